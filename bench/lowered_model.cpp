@@ -17,7 +17,7 @@ ir::ModelGraph lowered_model(std::string_view text) {
     std::fprintf(stderr, "the generated model does not check clean\n");
     std::exit(1);
   }
-  return ir::lower_model(tree.blocks, text, analysis, ir::Provenance{});
+  return ir::lower_model(tree.blocks, text, analysis, ir::Provenance{}).graph;
 }
 
 }  // namespace ovm::bench

@@ -25,7 +25,13 @@ Finding build_and_read(const syntax::ParseOutput& tree, std::string_view source,
   provenance.source_path = "fuzz.ovm";
   provenance.source_sha256 = engine::sha256_hex(source);
   provenance.generator = "ovm fuzz";
-  ir::ModelGraph graph = ir::lower_model(tree.blocks, source, analysis, std::move(provenance));
+  ir::LoweredModel lowered = ir::lower_model(tree.blocks, source, analysis, std::move(provenance));
+  if (!lowered.unread.empty()) {
+    diagnostics::SourceFile file("fuzz.ovm", 0, std::string(source));
+    return "a model that checks clean leaves part of it unread by lowering: " +
+           ir::unread_part_text(lowered.unread.front(), file);
+  }
+  ir::ModelGraph& graph = lowered.graph;
 
   std::vector<std::string> defects = ir::check_model_graph(graph);
   if (!defects.empty()) return "a model that checks clean lowers into an inconsistent graph: " + defects.front();

@@ -85,7 +85,17 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
   provenance.source_path = diagnostics::display_text(path);
   provenance.source_sha256 = engine::sha256_hex(source);
   provenance.generator = std::string(program_version);
-  ir::ModelGraph graph = ir::lower_model(tree.blocks, source, kinds, std::move(provenance));
+  ir::LoweredModel lowered = ir::lower_model(tree.blocks, source, kinds, std::move(provenance));
+  if (!lowered.unread.empty()) {
+    write_err(console, diagnostics::display_text(path) +
+                           ": lowering made nothing of these parts of a model the checks accept, which is a compiler "
+                           "defect, so nothing is written:\n");
+    for (const ir::UnreadPart& part : lowered.unread) {
+      write_err(console, "  " + ir::unread_part_text(part, sources.file(parsed->id)) + "\n");
+    }
+    return 3;
+  }
+  ir::ModelGraph& graph = lowered.graph;
   record_databases(graph.provenance, path);
   // The graph holds what it needs of them: their memory goes before the file is written.
   kinds = std::vector<const sema::BlockSpec*>{};

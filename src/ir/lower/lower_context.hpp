@@ -9,6 +9,7 @@
 #include "ir/graph/graph_ids.hpp"
 #include "ir/graph/graph_substances.hpp"
 #include "ir/graph/model_graph.hpp"
+#include "ir/lower/read_ledger.hpp"
 #include "ir/lower/view_map.hpp"
 #include "sema/scoped_name.hpp"
 #include "syntax/tree.hpp"
@@ -37,6 +38,9 @@ std::uint32_t owned_name_hash(std::optional<std::string_view> owner, std::string
 struct LoweringContext {
   ModelGraph graph;
   std::string_view source;  // the model text, for steps that copy text by span
+  // What lowering took of the tree. Reading changes nothing lowering makes, so passes that
+  // only read the context record here too.
+  mutable ReadLedger read;
 
   std::unordered_map<std::string, std::string> unit_defaults;  // dimension name -> unit name
   std::unordered_map<std::string, SpeciesId> species_by_formula;

@@ -14,9 +14,10 @@ void declare(LoweringContext& context, const syntax::Statement& statement, std::
   context.declared_parameters.assign(&statement, add_parameter(context, std::move(owner), std::move(name), std::nullopt));
 }
 
-void set_value(LoweringContext& context, ParameterId id, const syntax::AssignmentBody& assignment,
-               const std::optional<std::string>& owner) {
-  Expr value = with_written_unit(lower_expr(context, *assignment.expr, owner), assignment.unit);
+void set_value(LoweringContext& context, ParameterId id, const syntax::Statement& statement,
+               const syntax::AssignmentBody& assignment, const std::optional<std::string>& owner) {
+  context.read.mark(statement);
+  Expr value = with_written_unit(context, lower_expr(context, *assignment.expr, owner), assignment.unit);
   context.graph.parameters[id.index].value = std::move(value);
 }
 
@@ -46,7 +47,7 @@ void define_model_parameters(LoweringContext& context, const syntax::Block& bloc
       define_parameter(context, statement, *assignment, std::nullopt, std::string(statement.key().text()));
       continue;
     }
-    set_value(context, *next, *assignment, std::nullopt);
+    set_value(context, *next, statement, *assignment, std::nullopt);
     ++next->index;
   }
 }
@@ -71,7 +72,7 @@ ParameterId define_parameter(LoweringContext& context, const syntax::Statement& 
                              std::string name) {
   const ParameterId* declared = context.declared_parameters.find(&statement);
   ParameterId id = declared != nullptr ? *declared : add_parameter(context, owner, std::move(name), std::nullopt);
-  set_value(context, id, assignment, owner);
+  set_value(context, id, statement, assignment, owner);
   return id;
 }
 

@@ -67,6 +67,7 @@ std::optional<Expr> lower_law(const LoweringContext& context, std::span<const sy
   const syntax::AssignmentBody* assignment = first.assignment();
   if (assignment == nullptr) return std::nullopt;
   Expr x = lower_expr(context, *assignment->expr, owner);
+  context.read.mark(first);
   if (key_is(first, "alpha")) return x;
   Expr per_mil = binary_expr(BinaryOp::Divide, std::move(x), constant_expr(1000.0));
   if (key_is(first, "epsilon")) return binary_expr(BinaryOp::Add, constant_expr(1.0), std::move(per_mil));

@@ -83,15 +83,16 @@ std::vector<const sema::BlockSpec*> block_kinds(const sema::Analysis& analysis) 
   return kinds;
 }
 
-ModelGraph lower_model(const std::vector<syntax::Block>& blocks, std::string_view source,
-                       const sema::Analysis& analysis, Provenance provenance) {
+LoweredModel lower_model(const std::vector<syntax::Block>& blocks, std::string_view source,
+                         const sema::Analysis& analysis, Provenance provenance) {
   return lower_model(blocks, source, block_kinds(analysis), std::move(provenance));
 }
 
-ModelGraph lower_model(const std::vector<syntax::Block>& blocks, std::string_view source,
-                       std::span<const sema::BlockSpec* const> kinds, Provenance provenance) {
+LoweredModel lower_model(const std::vector<syntax::Block>& blocks, std::string_view source,
+                         std::span<const sema::BlockSpec* const> kinds, Provenance provenance) {
   LoweringContext context;
   context.source = source;
+  context.read = ReadLedger(source.size());
   context.graph.provenance = std::move(provenance);
   context.graph.provenance.ir_version = std::string(lowered_ir_version);
 
@@ -108,7 +109,8 @@ ModelGraph lower_model(const std::vector<syntax::Block>& blocks, std::string_vie
     remaining = remaining.subspan(lowering_pass_sizes[p]);
   }
   context.graph.requires_ = required_capabilities(kinds);
-  return std::move(context.graph);
+  std::vector<UnreadPart> unread = unread_parts(blocks, kinds, context.read);
+  return LoweredModel{std::move(context.graph), std::move(unread)};
 }
 
 }  // namespace ovm::ir

@@ -7,6 +7,7 @@
 
 #include "ir/graph/graph_provenance.hpp"
 #include "ir/graph/model_graph.hpp"
+#include "ir/lower/unread_parts.hpp"
 #include "sema/analysis.hpp"
 #include "syntax/tree.hpp"
 
@@ -33,13 +34,21 @@ inline constexpr auto lowering_pass_sizes = std::to_array<std::size_t>({1, 4, 1,
 // that lowering reads of the analysis.
 std::vector<const sema::BlockSpec*> block_kinds(const sema::Analysis& analysis);
 
-// The graph of a model that passed the semantic checks. Never fails and reports nothing: what
-// cannot be lowered is left out. `blocks` are the tree's, whose texts view `source`; only the
-// per-block kinds of the analysis are read. The provenance is taken over with its version set.
-ModelGraph lower_model(const std::vector<syntax::Block>& blocks, std::string_view source,
-                       const sema::Analysis& analysis, Provenance provenance);
+// The graph of a model, and what of its tree lowering made nothing of. A model that passed the
+// semantic checks leaves nothing unread: every part of it reaches the graph, or `left_unread`
+// says why not.
+struct LoweredModel {
+  ModelGraph graph;
+  std::vector<UnreadPart> unread;
+};
+
+// Lowers a model that passed the semantic checks. Never fails and reports nothing but what it
+// left unread. `blocks` are the tree's, whose texts view `source`; only the per-block kinds of
+// the analysis are read. The provenance is taken over with its version set.
+LoweredModel lower_model(const std::vector<syntax::Block>& blocks, std::string_view source,
+                         const sema::Analysis& analysis, Provenance provenance);
 // The same from the kinds alone, one per block, so that the analysis can go before lowering.
-ModelGraph lower_model(const std::vector<syntax::Block>& blocks, std::string_view source,
-                       std::span<const sema::BlockSpec* const> kinds, Provenance provenance);
+LoweredModel lower_model(const std::vector<syntax::Block>& blocks, std::string_view source,
+                         std::span<const sema::BlockSpec* const> kinds, Provenance provenance);
 
 }  // namespace ovm::ir

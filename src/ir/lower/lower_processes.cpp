@@ -19,18 +19,23 @@ namespace {
 
 std::optional<ReservoirId> reservoir_of_statement(const LoweringContext& context, const syntax::Statement& statement) {
   std::optional<std::string> name = value_text(statement);
-  if (!name) return std::nullopt;
-  return reservoir_id_of(context, *name);
+  std::optional<ReservoirId> id = name ? reservoir_id_of(context, *name) : std::nullopt;
+  if (id) mark_read(context, statement, *sema::first_value(statement));
+  return id;
 }
 
 // A number as written, or a parameter the block can see.
 std::optional<Expr> extent_of(const LoweringContext& context, const syntax::Statement& statement,
                               const std::string& owner) {
   const syntax::Value* first = sema::first_value(statement);
-  if (std::optional<double> number = first ? sema::value_number(*first) : std::nullopt) return constant_expr(*number);
+  if (std::optional<double> number = first ? sema::value_number(*first) : std::nullopt) {
+    mark_read(context, statement, *first);
+    return constant_expr(*number);
+  }
   if (!sema::is_kind(first, ValueKind::Identifier)) return std::nullopt;
   std::optional<ParameterId> id = lookup_parameter(context, sema::value_text(*first), owner);
   if (!id) return std::nullopt;
+  mark_read(context, statement, *first);
   return parameter_expr(*id);
 }
 
@@ -43,7 +48,9 @@ void add_mixing_source(const LoweringContext& context, const syntax::Statement& 
   std::optional<double> fraction = number_or_name(context, body->values[1], owner);
   if (!fraction) return;
   std::optional<ReservoirId> reservoir = reservoir_id_of(context, *name);
-  if (reservoir) sources.push_back(MixingSource{*reservoir, *fraction});
+  if (!reservoir) return;
+  mark_read(context, statement, body->values[0]);
+  sources.push_back(MixingSource{*reservoir, *fraction});
 }
 
 struct ProcessDraft {
@@ -56,17 +63,17 @@ void read_process_statement(LoweringContext& context, const syntax::Statement& s
   Process& process = draft.process;
   ProcessEndpoints& ends = draft.endpoints;
   if (key_is(statement, "type")) {
-    draft.type = value_text(statement);
+    draft.type = read_text(context, statement);
   } else if (key_is(statement, "reactant")) {
-    ends.reactant = value_text(statement);
+    ends.reactant = read_text(context, statement);
   } else if (key_is(statement, "product")) {
-    ends.product = value_text(statement);
+    ends.product = read_text(context, statement);
   } else if (key_is(statement, "sorbent")) {
-    ends.sorbent = value_text(statement);
+    ends.sorbent = read_text(context, statement);
   } else if (key_is(statement, "phase_a")) {
-    ends.phase_a = value_text(statement);
+    ends.phase_a = read_text(context, statement);
   } else if (key_is(statement, "phase_b")) {
-    ends.phase_b = value_text(statement);
+    ends.phase_b = read_text(context, statement);
   } else if (key_is(statement, "from")) {
     process.from = reservoir_of_statement(context, statement);
   } else if (key_is(statement, "into")) {
@@ -74,9 +81,9 @@ void read_process_statement(LoweringContext& context, const syntax::Statement& s
   } else if (key_is(statement, "location")) {
     process.location = reservoir_of_statement(context, statement);
   } else if (key_is(statement, "context")) {
-    process.context = enum_of_word<Context>(value_text(statement).value_or(""), sema::property_lists::process_contexts);
+    process.context = read_enum<Context>(context, statement, sema::property_lists::process_contexts);
   } else if (key_is(statement, "regime")) {
-    process.regime = enum_of_word<Regime>(value_text(statement).value_or(""), sema::property_lists::process_regimes);
+    process.regime = read_enum<Regime>(context, statement, sema::property_lists::process_regimes);
   } else if (key_is(statement, "extent")) {
     process.extent = extent_of(context, statement, process.name);
   } else if (key_is(statement, "source")) {
@@ -143,13 +150,14 @@ void read_factor(const LoweringContext& context, const syntax::Statement& statem
   } else if (const auto law = syntax::body_as<syntax::NestedBody>(statement); law && key_is(statement, "law")) {
     std::optional<Expr> alpha = lower_law(context, law->statements, owner);
     if (alpha) {
+      context.read.mark(statement);
       set_factor(factor, FractionationFactor::Law{std::move(*alpha)});
     } else {
       factor.reset();
     }
   } else if (key_is(statement, "law") || key_is(statement, "law_file")) {
     // `law file <path>`, the two-word form; the one-word key passes the checks as well.
-    if (std::optional<std::string> path = last_value_text(statement)) {
+    if (std::optional<std::string> path = read_last_text(context, statement)) {
       set_factor(factor, FractionationFactor::Table{std::move(*path)});
     }
   }
@@ -164,19 +172,23 @@ void lower_fractionation(LoweringContext& context, const syntax::Block& block) {
   std::optional<IsotopeId> isotope;
   std::optional<FractionationFactor> factor;
   std::optional<double> phase;
+  const syntax::Statement* isotope_statement = nullptr;
   for (const syntax::Statement& statement : block.statements) {
     if (key_is(statement, "isotope")) {
       const syntax::Value* first = sema::first_value(statement);
       if (!sema::is_kind(first, ValueKind::Ratio)) continue;
       auto found = context.isotopes_by_notation.find(std::string(sema::value_text(*first)));
       isotope = found == context.isotopes_by_notation.end() ? std::nullopt : std::optional<IsotopeId>(found->second);
+      isotope_statement = isotope ? &statement : nullptr;
     } else if (key_is(statement, "phase")) {
       phase = main_number(context, statement, owner);
     } else {
       read_factor(context, statement, owner, factor);
     }
   }
+  // Without a factor nothing is lowered, and the isotope line stays unread.
   if (!isotope || !factor) return;
+  mark_read(context, *isotope_statement, *sema::first_value(*isotope_statement));
   auto same = std::find_if(process->fractionations.begin(), process->fractionations.end(),
                            [&](const Fractionation& existing) { return existing.isotope == *isotope; });
   Fractionation& target = same != process->fractionations.end() ? *same : process->fractionations.emplace_back();
@@ -199,6 +211,7 @@ std::optional<Expr> rate_term(const LoweringContext& context, const syntax::Stat
   if (!sema::is_kind(first, ValueKind::Identifier)) return std::nullopt;
   std::optional<ParameterId> id = lookup_parameter(context, sema::value_text(*first), owner);
   if (!id) return std::nullopt;
+  mark_read(context, statement, *first);
   return parameter_expr(*id);
 }
 
@@ -221,7 +234,7 @@ void lower_kinetics(LoweringContext& context, const syntax::Block& block) {
   std::optional<Expr> half_saturation;
   for (const syntax::Statement& statement : block.statements) {
     if (key_is(statement, "rate")) {
-      rate = value_text(statement);
+      rate = read_text(context, statement);
     } else if (key_is(statement, "constant")) {
       constant = rate_term(context, statement, "rate_constant", owner);
     } else if (key_is(statement, "half_saturation")) {

@@ -56,8 +56,8 @@ std::string_view subject_dimension(const LoweringContext& context, const Subject
 
 // The stop value in the base unit of the subject: the unit written, else the UNITS default of
 // the subject's dimension, else the number as it stands.
-double stop_value(const LoweringContext& context, const syntax::ConditionBody& condition, const Subject& subject,
-                  double value) {
+std::optional<double> stop_value(const LoweringContext& context, const syntax::ConditionBody& condition,
+                                 const Subject& subject, double value) {
   std::optional<std::string> unit;
   if (condition.unit) {
     unit = std::string(condition.unit->text());
@@ -67,7 +67,9 @@ double stop_value(const LoweringContext& context, const syntax::ConditionBody& c
   }
   if (!unit) return value;
   std::optional<sema::UnitMatch> match = sema::find_unit(*unit);
-  return match ? sema::to_base(match->unit, value) : value;
+  // A written unit that names none leaves the stop unread.
+  if (!match) return condition.unit ? std::nullopt : std::optional<double>(value);
+  return sema::to_base(match->unit, value);
 }
 
 // The stop condition of an `until` statement.
@@ -84,9 +86,12 @@ std::optional<StopCondition> stop_condition(const LoweringContext& context, cons
   if (!subject) return std::nullopt;
   std::optional<double> value = constant_value(lower_expr(context, *condition->comparison->rhs, std::nullopt));
   if (!value) return std::nullopt;
+  std::optional<double> stop = stop_value(context, *condition, *subject, *value);
+  if (!stop) return std::nullopt;
+  context.read.mark(statement);
+  context.read.mark(condition->unit);
   // CompareOp and Comparison list the operators in the same order.
-  return StopCondition{*subject, static_cast<Comparison>(condition->comparison->op),
-                       stop_value(context, *condition, *subject, *value)};
+  return StopCondition{*subject, static_cast<Comparison>(condition->comparison->op), *stop};
 }
 
 template <typename Id, typename Record>
@@ -108,12 +113,15 @@ void lower_simulation(LoweringContext& context, const syntax::Block& block) {
     } else if (key_is(statement, "until")) {
       simulation.stop = stop_condition(context, statement);
     } else if (key_is(statement, "progress")) {
-      if (value_text(statement) == "extent") simulation.progress = Progress::Extent;
+      std::optional<std::string> progress = read_text(context, statement);
+      if (progress == "extent") simulation.progress = Progress::Extent;
     } else if (key_is(statement, "processes")) {
       const auto list = syntax::body_as<syntax::ListBody>(statement);
+      if (list) context.read.mark(statement);
       simulation.processes = list ? collect_process_ids(context, list->items) : std::vector<ProcessId>{};
     } else if (key_is(statement, "reservoirs")) {
       const auto list = syntax::body_as<syntax::ListBody>(statement);
+      if (list) context.read.mark(statement);
       simulation.reservoirs = list ? collect_reservoir_ids(context, list->items) : std::vector<ReservoirId>{};
     }
   }
@@ -127,8 +135,9 @@ namespace {
 
 std::optional<SampleId> sample_of_statement(const LoweringContext& context, const syntax::Statement& statement) {
   std::optional<std::string> name = value_text(statement);
-  if (!name) return std::nullopt;
-  return sample_id_of(context, *name);
+  std::optional<SampleId> id = name ? sample_id_of(context, *name) : std::nullopt;
+  if (id) mark_read(context, statement, *sema::first_value(statement));
+  return id;
 }
 
 // The fraction dropped, clamped to the unsigned 32-bit range; NaN gives 0.
@@ -154,15 +163,16 @@ void lower_identify(LoweringContext& context, const syntax::Block& block) {
     } else if (key_is(statement, "product")) {
       product = sample_of_statement(context, statement);
     } else if (key_is(statement, "mode")) {
-      mode = enum_of_word<IdentificationMode>(value_text(statement).value_or(""), sema::property_lists::identify_modes);
+      mode = read_enum<IdentificationMode>(context, statement, sema::property_lists::identify_modes);
     } else if (key_is(statement, "candidates")) {
       if (const auto list = syntax::body_as<syntax::ListBody>(statement)) {
-        identification.candidates = collect_value_texts(list->items);
+        context.read.mark(statement);
+        identification.candidates = collect_value_texts(context, list->items);
       }
     } else if (key_is(statement, "context")) {
-      identification.context = value_text(statement);
+      identification.context = read_text(context, statement);
     } else if (key_is(statement, "regime")) {
-      identification.regime = value_text(statement);
+      identification.regime = read_text(context, statement);
     } else if (key_is(statement, "max_chain")) {
       identification.max_chain = count_of(main_number(context, statement, std::nullopt));
     } else if (key_is(statement, "top")) {
@@ -189,13 +199,18 @@ std::optional<Output> output_of(const LoweringContext& context, const syntax::St
     std::optional<Subject> subject = resolve_reference(context, first->parts());
     if (!subject) return std::nullopt;
     Variable variable = std::visit([](const auto& quantity) { return Variable{quantity}; }, subject->kind);
+    mark_read(context, statement, *first);
     return Output{std::move(variable), value_text(*first).value_or("")};
   }
   if (first->kind != ValueKind::Identifier) return std::nullopt;
   std::string_view word = sema::value_text(*first);
-  if (word == "time") return Output{Variable{Variable::Time{}}, std::string(word)};
+  if (word == "time") {
+    mark_read(context, statement, *first);
+    return Output{Variable{Variable::Time{}}, std::string(word)};
+  }
   std::optional<ParameterId> id = lookup_parameter(context, word, std::nullopt);
   if (!id) return std::nullopt;
+  mark_read(context, statement, *first);
   return Output{Variable{Variable::Parameter{*id}}, std::string(word)};
 }
 
@@ -216,9 +231,9 @@ void lower_export(LoweringContext& context, const syntax::Block& block) {
   std::optional<ExportFormat> format;
   for (const syntax::Statement& statement : block.statements) {
     if (key_is(statement, "file")) {
-      path = value_text(statement);
+      path = read_text(context, statement);
     } else if (key_is(statement, "format")) {
-      format = enum_of_word<ExportFormat>(value_text(statement).value_or(""), sema::property_lists::export_formats);
+      format = read_enum<ExportFormat>(context, statement, sema::property_lists::export_formats);
     }
   }
   if (!path || !format) return;

@@ -43,6 +43,7 @@ void lower_units(LoweringContext& context, const syntax::Block& block, const sem
     if (!match) continue;
     if (!diagnostics::contains_str(match->dimension.name, property->admissible_dimensions)) continue;
     context.unit_defaults[std::string(match->dimension.name)] = *unit;
+    context.read.mark_whole(statement);
   }
 }
 
@@ -73,7 +74,10 @@ void lower_title(LoweringContext& context, const syntax::Block& block) {
   if (span.start > span.end || span.end > context.source.size()) return;
   std::string_view line = context.source.substr(span.start, span.end - span.start);
   std::string_view title = sema::trim_white_space(text_before_comment(line));
-  if (!title.empty()) context.graph.meta.title = std::string(title);
+  if (title.empty()) return;
+  context.graph.meta.title = std::string(title);
+  // The title is the line as written, whatever it parsed as.
+  context.read.mark_whole(block.statements.front());
 }
 
 namespace {
@@ -97,9 +101,10 @@ constexpr auto meta_fields = std::to_array<MetaField>({
 // their text as every statement does.
 std::optional<std::string> meta_text(const LoweringContext& context, const syntax::Statement& statement) {
   const syntax::Value* first = sema::first_value(statement);
-  if (first == nullptr || first->kind != syntax::ValueKind::Number) return value_text(statement);
+  if (first == nullptr || first->kind != syntax::ValueKind::Number) return read_text(context, statement);
   const diagnostics::Span& span = first->span;
-  if (span.start > span.end || span.end > context.source.size()) return value_text(statement);
+  if (span.start > span.end || span.end > context.source.size()) return read_text(context, statement);
+  mark_read(context, statement, *first);
   return std::string(context.source.substr(span.start, span.end - span.start));
 }
 
@@ -115,7 +120,7 @@ void lower_meta(LoweringContext& context, const syntax::Block& block) {
 
 void lower_database(LoweringContext& context, const syntax::Block& block) {
   for (const syntax::Statement& statement : block.statements) {
-    std::optional<std::string> path = value_text(statement);
+    std::optional<std::string> path = read_text(context, statement);
     if (path) context.graph.provenance.databases.push_back(DatabaseRef{std::move(*path), std::nullopt, std::nullopt});
   }
 }
@@ -145,10 +150,12 @@ void lower_standard(LoweringContext& context, const syntax::Block& block) {
     if (!name) continue;
     std::optional<double> ratio = number_or_name(context, body->values[1], std::nullopt);
     if (!ratio) continue;
+    mark_read(context, statement, body->values[0]);
     std::optional<std::size_t> word = sema::modifier_position(body->values, "uncertainty");
     std::optional<double> uncertainty;
     if (word && *word + 1 < body->values.size()) {
       uncertainty = number_or_name(context, body->values[*word + 1], std::nullopt);
+      if (uncertainty) context.read.mark(body->values[*word]);
     }
     context.standards_by_name[*name] = Standard{*name, *ratio, uncertainty};
   }
@@ -164,6 +171,8 @@ void lower_backend_export(LoweringContext& context, const syntax::Statement& sta
   if (!column) return;
   const syntax::Value& target = body->values.back();
   if (target.kind != syntax::ValueKind::Identifier) return;
+  // The column, the `to` word and the target: the whole line.
+  context.read.mark_whole(statement);
   ParameterId id = add_parameter(context, std::nullopt, std::string(sema::value_text(target)), std::nullopt);
   backend.exports.push_back(BackendExport{std::move(*column), id});
 }
@@ -179,11 +188,11 @@ void lower_phreeqc(LoweringContext& context, const syntax::Block& block) {
     // `input file <path>` is the two-word form; the one-word key passes the checks as well and
     // must not lose the backend.
     if (key_is(statement, "input") || key_is(statement, "input_file")) {
-      input = last_value_text(statement);
+      input = read_last_text(context, statement);
     } else if (key_is(statement, "database")) {
-      backend.database = value_text(statement);
+      backend.database = read_text(context, statement);
     } else if (key_is(statement, "mode")) {
-      backend.mode = value_text(statement) == "series" ? BackendMode::Series : BackendMode::Oneshot;
+      backend.mode = read_text(context, statement) == "series" ? BackendMode::Series : BackendMode::Oneshot;
     } else if (key_is(statement, "export")) {
       lower_backend_export(context, statement, backend);
     }

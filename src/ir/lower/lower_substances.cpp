@@ -29,17 +29,20 @@ void lower_parameters(LoweringContext& context, const syntax::Block& block) { de
 
 void lower_species(LoweringContext& context, const syntax::Block& block) {
   for (const syntax::Statement& statement : block.statements) {
-    if (std::optional<std::string> formula = value_text(statement)) species_for_formula(context, *formula);
+    if (std::optional<std::string> formula = read_text(context, statement)) species_for_formula(context, *formula);
   }
 }
 
 namespace {
 
-bool is_relative_block(const syntax::Block& block) {
+bool is_relative_block(const LoweringContext& context, const syntax::Block& block) {
+  bool relative = false;
   for (const syntax::Statement& statement : block.statements) {
-    if (key_is(statement, "mode") && value_text(statement) == "relative") return true;
+    if (!key_is(statement, "mode")) continue;
+    std::optional<std::string> mode = read_text(context, statement);
+    relative = relative || mode == "relative";
   }
-  return false;
+  return relative;
 }
 
 // The standard named after the first `standard` word; in a relative block the unit standard
@@ -50,7 +53,11 @@ std::optional<Standard> ratio_standard(const LoweringContext& context, std::span
   if (word && *word + 1 < values.size()) {
     if (std::optional<std::string> name = value_text(values[*word + 1])) {
       auto found = context.standards_by_name.find(*name);
-      if (found != context.standards_by_name.end()) return found->second;
+      if (found != context.standards_by_name.end()) {
+        context.read.mark(values[*word]);
+        context.read.mark(values[*word + 1]);
+        return found->second;
+      }
     }
   }
   if (relative) return Standard{"relative", 1.0, std::nullopt};
@@ -60,7 +67,7 @@ std::optional<Standard> ratio_standard(const LoweringContext& context, std::span
 }  // namespace
 
 void lower_isotopes(LoweringContext& context, const syntax::Block& block) {
-  bool relative = is_relative_block(block);
+  bool relative = is_relative_block(context, block);
   for (const syntax::Statement& statement : block.statements) {
     const syntax::Value* first = sema::first_value(statement);
     if (!sema::is_kind(first, ValueKind::Ratio)) continue;
@@ -74,6 +81,7 @@ void lower_isotopes(LoweringContext& context, const syntax::Block& block) {
                                                    ratio_standard(context, sema::values_body(statement)->values, relative),
                                                    relative});
     context.isotopes_by_notation[std::string(notation)] = id;
+    mark_read(context, statement, *first);
   }
 }
 
@@ -94,14 +102,21 @@ std::optional<Amount> pool_amount(const LoweringContext& context, const syntax::
   const std::optional<syntax::ValuesBody> body = sema::values_body(statement);
   if (!body || body->values.empty()) return std::nullopt;
   std::optional<NamedNumber> named = named_number(context, body->values.front(), owner);
-  if (named && named->dimension) return body->unit ? std::nullopt : amount_of(*named->dimension, named->value);
-  std::optional<double> number = named ? std::optional<double>(named->value) : first_number(statement);
+  if (named && named->dimension) {
+    if (body->unit) return std::nullopt;
+    std::optional<Amount> amount = amount_of(*named->dimension, named->value);
+    if (amount) context.read.mark(statement);
+    return amount;
+  }
+  std::optional<double> number = named ? std::optional<double>(named->value) : first_number(context, statement);
   if (!number) return std::nullopt;
   std::optional<std::string> unit;
+  bool leading_unit = false;
   if (body->unit) {
     unit = std::string(body->unit->text());
   } else if (!named && body->values.front().kind == ValueKind::Identifier) {
     unit = std::string(sema::value_text(body->values.front()));
+    leading_unit = true;
   } else if (auto molality = context.unit_defaults.find("molality"); molality != context.unit_defaults.end()) {
     unit = molality->second;
   } else if (auto mass = context.unit_defaults.find("mass_concentration"); mass != context.unit_defaults.end()) {
@@ -110,7 +125,12 @@ std::optional<Amount> pool_amount(const LoweringContext& context, const syntax::
   if (!unit) return std::nullopt;
   std::optional<sema::UnitMatch> match = sema::find_unit(*unit);
   if (!match) return std::nullopt;
-  return amount_of(match->dimension.name, sema::to_base(match->unit, *number));
+  std::optional<Amount> amount = amount_of(match->dimension.name, sema::to_base(match->unit, *number));
+  if (!amount) return std::nullopt;
+  context.read.mark(statement);
+  context.read.mark(body->unit);
+  if (leading_unit) context.read.mark(body->values.front());
+  return amount;
 }
 
 // Each delta line applies to every pool whose formula holds its isotope system's element: as
@@ -169,7 +189,9 @@ void lower_reservoir(LoweringContext& context, const syntax::Block& block) {
         break;
       }
       case StatementKey::Kind::Delta:
-        if (auto delta = written_delta(context, statement, statement.key().text(), reservoir.name)) deltas.push_back(*delta);
+        if (auto delta = written_delta(context, statement, statement.key().text(), reservoir.name)) {
+          deltas.push_back(*delta);
+        }
         break;
       case StatementKey::Kind::Word:
         lower_reservoir_word(context, statement, reservoir);
@@ -192,18 +214,24 @@ void lower_sample(LoweringContext& context, const syntax::Block& block) {
     if (statement.key().kind == StatementKey::Kind::Delta) {
       std::optional<WrittenDelta> delta = written_delta(context, statement, statement.key().text(), std::nullopt);
       std::optional<double> ratio = delta ? delta_as_ratio(context, *delta) : std::nullopt;
-      if (ratio) sample.compositions.push_back(Composition{delta->isotope, *ratio});
+      if (ratio) {
+        sample.compositions.push_back(Composition{delta->isotope, *ratio});
+        context.read.mark(statement);
+      }
       continue;
     }
     if (statement.key().kind != StatementKey::Kind::Word) continue;
     if (key_is(statement, "note")) {
-      sample.note = value_text(statement);
+      sample.note = read_text(context, statement);
     } else if (key_is(statement, "material")) {
-      sample.material = value_text(statement);
+      sample.material = read_text(context, statement);
     } else if (key_is(statement, "element")) {
-      sample.element = value_text(statement).value_or("");
+      sample.element = read_text(context, statement).value_or("");
     } else if (key_is(statement, "series")) {
-      if (const auto list = syntax::body_as<syntax::ListBody>(statement)) sample.series = collect_numbers(list->items);
+      if (const auto list = syntax::body_as<syntax::ListBody>(statement)) {
+        context.read.mark(statement);
+        sample.series = collect_numbers(context, list->items);
+      }
     } else if (key_is(statement, "uncertainty")) {
       sample.uncertainty_permil = main_number(context, statement, std::nullopt);
     }

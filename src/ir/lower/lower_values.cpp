@@ -41,19 +41,45 @@ std::optional<std::string> value_text(const syntax::Statement& statement) {
   return value_text(*first);
 }
 
-std::optional<std::string> last_value_text(const syntax::Statement& statement) {
-  const std::optional<syntax::ValuesBody> body = sema::values_body(statement);
-  if (!body || body->values.empty()) return std::nullopt;
-  return value_text(body->values.back());
+std::optional<std::string> read_text(const LoweringContext& context, const syntax::Statement& statement) {
+  const syntax::Value* first = sema::first_value(statement);
+  if (first == nullptr) return std::nullopt;
+  std::optional<std::string> text = value_text(*first);
+  if (text) mark_read(context, statement, *first);
+  return text;
 }
 
-std::optional<double> first_number(const syntax::Statement& statement) {
+std::optional<std::string> read_last_text(const LoweringContext& context, const syntax::Statement& statement) {
   const std::optional<syntax::ValuesBody> body = sema::values_body(statement);
-  if (!body) return std::nullopt;
-  for (const syntax::Value& value : body->values) {
-    if (std::optional<double> number = sema::value_number(value)) return number;
+  if (!body || body->values.empty()) return std::nullopt;
+  std::optional<std::string> text = value_text(body->values.back());
+  // The words before the path are the label of the two-word form.
+  if (text) context.read.mark_whole(statement);
+  return text;
+}
+
+namespace {
+
+const syntax::Value* first_number_value(const syntax::ValuesBody& body) {
+  for (const syntax::Value& value : body.values) {
+    if (value.kind == ValueKind::Number) return &value;
   }
-  return std::nullopt;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<double> first_number(const LoweringContext& context, const syntax::Statement& statement) {
+  const std::optional<syntax::ValuesBody> body = sema::values_body(statement);
+  const syntax::Value* value = body ? first_number_value(*body) : nullptr;
+  if (value == nullptr) return std::nullopt;
+  mark_read(context, statement, *value);
+  return value->number();
+}
+
+void mark_read(const LoweringContext& context, const syntax::Statement& statement, const syntax::Value& value) {
+  context.read.mark(statement);
+  context.read.mark(value);
 }
 
 namespace {
@@ -126,9 +152,13 @@ std::optional<NamedNumber> named_number(const LoweringContext& context, const sy
   const syntax::AssignmentBody& assignment = *found;
   std::optional<double> number = sema::constant_expression_value(*assignment.expr);
   if (!number) return std::nullopt;
-  if (assignment.unit == nullptr) return NamedNumber{*number, std::nullopt};
+  if (assignment.unit == nullptr) {
+    context.read.mark(value);
+    return NamedNumber{*number, std::nullopt};
+  }
   std::optional<sema::UnitMatch> unit = sema::find_unit(assignment.unit->text());
   if (!unit) return std::nullopt;
+  context.read.mark(value);
   return NamedNumber{sema::to_base(unit->unit, *number), unit->dimension.name};
 }
 
@@ -153,16 +183,35 @@ void gather_parameter_definitions(LoweringContext& context, const std::vector<sy
 std::optional<double> number_or_name(const LoweringContext& context, const syntax::Value& value,
                                      const std::optional<std::string>& owner) {
   if (std::optional<NamedNumber> named = named_number(context, value, owner)) return named->value;
-  return sema::value_number(value);
+  std::optional<double> number = sema::value_number(value);
+  if (number) context.read.mark(value);
+  return number;
 }
 
 std::optional<double> main_number(const LoweringContext& context, const syntax::Statement& statement,
                                   const std::optional<std::string>& owner) {
-  const syntax::Value* first = sema::first_value(statement);
+  const std::optional<syntax::ValuesBody> body = sema::values_body(statement);
+  if (!body) return std::nullopt;
+  const syntax::Value* first = body->values.empty() ? nullptr : &body->values.front();
   if (first != nullptr) {
-    if (std::optional<NamedNumber> named = named_number(context, *first, owner)) return named->value;
+    if (std::optional<NamedNumber> named = named_number(context, *first, owner)) {
+      context.read.mark(statement);
+      return named->value;
+    }
   }
-  return first_number(statement);
+  const syntax::Value* value = first_number_value(*body);
+  if (value == nullptr) return std::nullopt;
+  double number = value->number();
+  // The units these statements take are their dimension's base unit, so the number stands.
+  if (body->unit != nullptr) {
+    std::optional<sema::UnitMatch> match = sema::find_unit(body->unit->text());
+    if (!match) return std::nullopt;
+    // A base unit leaves the number as written, -0 included.
+    if (match->unit.factor != 1 || match->unit.offset != 0) number = sema::to_base(match->unit, number);
+    context.read.mark(body->unit);
+  }
+  mark_read(context, statement, *value);
+  return number;
 }
 
 std::optional<double> quantity_to_base(const LoweringContext& context, const syntax::Statement& statement,
@@ -170,23 +219,33 @@ std::optional<double> quantity_to_base(const LoweringContext& context, const syn
   const std::optional<syntax::ValuesBody> body = sema::values_body(statement);
   if (!body) return std::nullopt;
   std::optional<double> number;
+  const syntax::Value* number_value = nullptr;
   std::optional<std::string> unit;
-  std::optional<NamedNumber> named = body->values.empty() ? std::nullopt : named_number(context, body->values.front(), owner);
+  const syntax::Value* front = body->values.empty() ? nullptr : &body->values.front();
+  std::optional<NamedNumber> named = front ? named_number(context, *front, owner) : std::nullopt;
   if (named && named->dimension) {
     // The parameter's own unit has converted it already; a second unit has no meaning.
     if (body->unit) return std::nullopt;
+    context.read.mark(statement);
     return named->value;
   }
   if (named) {
     number = named->value;
     unit = unit_name_for(context, *body, dimension, false);
   } else {
-    number = first_number(statement);
+    number_value = first_number_value(*body);
+    if (number_value != nullptr) number = sema::value_number(*number_value);
     unit = unit_name_for(context, *body, dimension, true);
   }
   if (!number || !unit) return std::nullopt;
   std::optional<sema::UnitMatch> match = sema::find_unit(*unit);
   if (!match) return std::nullopt;
+  // Marked only once the quantity is known: a part read and then dropped stays unread.
+  context.read.mark(statement);
+  context.read.mark(body->unit);
+  if (number_value != nullptr) context.read.mark(*number_value);
+  // A leading unit word, when that is where the unit came from.
+  if (!named && !body->unit && front != nullptr && front->kind == ValueKind::Identifier) context.read.mark(*front);
   return sema::to_base(match->unit, *number);
 }
 
@@ -203,43 +262,63 @@ std::optional<double> constant_value(const Expr& expr) {
   return negated ? -constant->value : constant->value;
 }
 
-Expr with_written_unit(Expr expr, const syntax::UnitExpr* unit) {
+Expr with_written_unit(const LoweringContext& context, Expr expr, const syntax::UnitExpr* unit) {
   if (unit == nullptr) return expr;
-  std::optional<double> value = constant_value(expr);
-  if (!value) return expr;
   std::optional<sema::UnitMatch> match = sema::find_unit(unit->text());
   if (!match) return expr;
-  return constant_expr(sema::to_base(match->unit, *value));
+  context.read.mark(unit);
+  if (std::optional<double> value = constant_value(expr)) return constant_expr(sema::to_base(match->unit, *value));
+  // Any other expression is converted when the run computes it.
+  if (match->unit.factor != 1) expr = binary_expr(BinaryOp::Multiply, std::move(expr), constant_expr(match->unit.factor));
+  if (match->unit.offset != 0) expr = binary_expr(BinaryOp::Add, std::move(expr), constant_expr(match->unit.offset));
+  return expr;
 }
 
-std::vector<std::string> collect_value_texts(std::span<const syntax::Value> values) {
+std::vector<std::string> collect_value_texts(const LoweringContext& context, std::span<const syntax::Value> values) {
   std::vector<std::string> texts;
   for (const syntax::Value& value : values) {
-    if (std::optional<std::string> text = value_text(value)) texts.push_back(std::move(*text));
+    if (std::optional<std::string> text = value_text(value)) {
+      context.read.mark(value);
+      texts.push_back(std::move(*text));
+    }
   }
   return texts;
 }
 
-std::vector<ReservoirId> collect_reservoir_ids(const LoweringContext& context, std::span<const syntax::Value> values) {
-  std::vector<ReservoirId> ids;
-  for (const std::string& text : collect_value_texts(values)) {
-    if (std::optional<ReservoirId> id = reservoir_id_of(context, text)) ids.push_back(*id);
+namespace {
+
+// The ids the values name; a value that names none stays unread.
+template <typename Id>
+std::vector<Id> collect_ids(const LoweringContext& context, std::span<const syntax::Value> values,
+                            std::optional<Id> (*id_of)(const LoweringContext&, std::string_view)) {
+  std::vector<Id> ids;
+  for (const syntax::Value& value : values) {
+    std::optional<std::string> text = value_text(value);
+    std::optional<Id> id = text ? id_of(context, *text) : std::nullopt;
+    if (!id) continue;
+    context.read.mark(value);
+    ids.push_back(*id);
   }
   return ids;
+}
+
+}  // namespace
+
+std::vector<ReservoirId> collect_reservoir_ids(const LoweringContext& context, std::span<const syntax::Value> values) {
+  return collect_ids<ReservoirId>(context, values, reservoir_id_of);
 }
 
 std::vector<ProcessId> collect_process_ids(const LoweringContext& context, std::span<const syntax::Value> values) {
-  std::vector<ProcessId> ids;
-  for (const std::string& text : collect_value_texts(values)) {
-    if (std::optional<ProcessId> id = process_id_of(context, text)) ids.push_back(*id);
-  }
-  return ids;
+  return collect_ids<ProcessId>(context, values, process_id_of);
 }
 
-std::vector<double> collect_numbers(std::span<const syntax::Value> values) {
+std::vector<double> collect_numbers(const LoweringContext& context, std::span<const syntax::Value> values) {
   std::vector<double> numbers;
   for (const syntax::Value& value : values) {
-    if (std::optional<double> number = sema::value_number(value)) numbers.push_back(*number);
+    if (std::optional<double> number = sema::value_number(value)) {
+      context.read.mark(value);
+      numbers.push_back(*number);
+    }
   }
   return numbers;
 }

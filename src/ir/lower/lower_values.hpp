@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "ir/graph/lower_words.hpp"
 #include "ir/lower/lower_context.hpp"
 #include "sema/block_schema.hpp"
+#include "sema/validate_reading.hpp"
 #include "syntax/tree.hpp"
 #include "syntax/value.hpp"
 
@@ -21,12 +23,32 @@ bool key_is(const syntax::Statement& statement, std::string_view key);
 // form (2.0); a qualified name's parts joined with "."; nothing for an unreadable value.
 std::optional<std::string> value_text(const syntax::Value& value);
 
-// The text of the first (last) value of a values body; nothing for another body or no value.
+// The text of the first value of a values body; nothing for another body or no value. It
+// records nothing: for a look at a statement that something else lowers.
 std::optional<std::string> value_text(const syntax::Statement& statement);
-std::optional<std::string> last_value_text(const syntax::Statement& statement);
+
+// The readers below record in the context's ledger what they take, and only when they give
+// something: a part of the tree that lowering reads and then drops stays unread.
+void mark_read(const LoweringContext& context, const syntax::Statement& statement, const syntax::Value& value);
+
+// The text of the first value of a values body, as value_text.
+std::optional<std::string> read_text(const LoweringContext& context, const syntax::Statement& statement);
+// The text of the last value, the path of a two-word form (`law file "x"`), and the label
+// before it.
+std::optional<std::string> read_last_text(const LoweringContext& context, const syntax::Statement& statement);
+
+// The enumerator the first value names in `names`.
+template <typename Enum>
+std::optional<Enum> read_enum(const LoweringContext& context, const syntax::Statement& statement,
+                              std::span<const std::string_view> names) {
+  const syntax::Value* first = sema::first_value(statement);
+  std::optional<Enum> found = first ? enum_of_word<Enum>(sema::value_text(*first), names) : std::nullopt;
+  if (found) mark_read(context, statement, *first);
+  return found;
+}
 
 // The first value of kind number of a values body.
-std::optional<double> first_number(const syntax::Statement& statement);
+std::optional<double> first_number(const LoweringContext& context, const syntax::Statement& statement);
 
 // Fills the context's parameter definitions from every block, before any pass lowers.
 void gather_parameter_definitions(LoweringContext& context, const std::vector<syntax::Block>& blocks,
@@ -64,12 +86,12 @@ std::optional<double> constant_value(const Expr& expr);
 
 // A constant (or negated constant) lowered from an expression, converted with the unit written after it when the
 // registry knows that unit; any other expression is returned as it is.
-Expr with_written_unit(Expr expr, const syntax::UnitExpr* unit);
+Expr with_written_unit(const LoweringContext& context, Expr expr, const syntax::UnitExpr* unit);
 
 // Value texts of a list, dropping values without text or, for the id lists, without a match.
-std::vector<std::string> collect_value_texts(std::span<const syntax::Value> values);
+std::vector<std::string> collect_value_texts(const LoweringContext& context, std::span<const syntax::Value> values);
 std::vector<ReservoirId> collect_reservoir_ids(const LoweringContext& context, std::span<const syntax::Value> values);
 std::vector<ProcessId> collect_process_ids(const LoweringContext& context, std::span<const syntax::Value> values);
-std::vector<double> collect_numbers(std::span<const syntax::Value> values);
+std::vector<double> collect_numbers(const LoweringContext& context, std::span<const syntax::Value> values);
 
 }  // namespace ovm::ir

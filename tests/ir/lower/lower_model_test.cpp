@@ -28,7 +28,7 @@ TEST(LowerModelTest, TakesTheProvenanceOverAndStampsItsOwnVersion) {
   given.source_sha256 = std::string(64, 'a');
   given.generator = "ovm 0.1.0";
   given.ir_version = "9.9";
-  ModelGraph graph = lower_model(tree.blocks, source, analysis, given);
+  ModelGraph graph = lower_model(tree.blocks, source, analysis, given).graph;
   EXPECT_EQ(graph.provenance.ir_version, "1.3");
   EXPECT_EQ(graph.provenance.source_path, given.source_path);
   EXPECT_EQ(graph.provenance.source_sha256, given.source_sha256);

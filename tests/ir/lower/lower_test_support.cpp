@@ -28,7 +28,15 @@ ModelGraph lower(std::string_view text, sema::Profile profile, bool must_check) 
       ADD_FAILURE() << d.code.as_str() << " at " << d.span.start << ": " << d.label.value_or("") << "\nin:\n" << text;
     }
   }
-  return lower_model(tree.blocks, source, analysis, Provenance{});
+  LoweredModel lowered = lower_model(tree.blocks, source, analysis, Provenance{});
+  // What the checks accept reaches the graph whole.
+  if (must_check) {
+    diagnostics::SourceFile file("model.ovm", 0, source);
+    for (const UnreadPart& part : lowered.unread) {
+      ADD_FAILURE() << "lowering left unread: " << unread_part_text(part, file) << "\nin:\n" << text;
+    }
+  }
+  return std::move(lowered.graph);
 }
 
 }  // namespace

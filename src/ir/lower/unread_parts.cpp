@@ -1,0 +1,101 @@
+#include "ir/lower/unread_parts.hpp"
+
+#include <algorithm>
+#include <variant>
+
+#include "sema/validate_reading.hpp"
+
+namespace ovm::ir {
+namespace {
+
+// Keys and modifier words are matched under ASCII case folding, as the checks match them.
+const LeftUnread* excused(std::string_view kind, std::string_view key, std::string_view modifier) {
+  for (const LeftUnread& entry : left_unread) {
+    if (entry.kind != kind || entry.after_the_first) continue;
+    if (!diagnostics::equals_ascii_folded(entry.modifier, modifier)) continue;
+    if (entry.key.empty() || diagnostics::equals_ascii_folded(key, entry.key)) return &entry;
+  }
+  return nullptr;
+}
+
+bool excused_after_the_first(std::string_view kind) {
+  return std::any_of(left_unread.begin(), left_unread.end(),
+                     [&](const LeftUnread& entry) { return entry.kind == kind && entry.after_the_first; });
+}
+
+struct Walk {
+  const ReadLedger& ledger;
+  std::string_view kind;
+  std::vector<UnreadPart>& found;
+
+  void check(const diagnostics::Span& span, std::string_view part) {
+    if (!ledger.was_read(span)) found.push_back(UnreadPart{span, part});
+  }
+
+  void values(std::string_view key, std::span<const syntax::Value> values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const syntax::Value& value = values[i];
+      if (value.kind == syntax::ValueKind::Identifier && excused(kind, key, sema::value_text(value))) {
+        ++i;  // the modifier's own value goes with it
+        continue;
+      }
+      check(value.span, "value");
+    }
+  }
+
+  void unit(const syntax::UnitExpr* unit) {
+    if (unit != nullptr) check(unit->span, "unit");
+  }
+
+  // Nested bodies are as deep as the parser lets them be.
+  void statement(const syntax::Statement& statement) {
+    std::string_view key = statement.key().text();
+    if (excused(kind, key, {})) return;
+    check(statement.span, "statement");
+    syntax::StatementBody body = statement.body();
+    if (const auto* held = std::get_if<syntax::ValuesBody>(&body)) {
+      values(key, held->values);
+      unit(held->unit);
+    } else if (const auto* assignment = std::get_if<syntax::AssignmentBody>(&body)) {
+      unit(assignment->unit);
+    } else if (const auto* list = std::get_if<syntax::ListBody>(&body)) {
+      values(key, list->items);
+    } else if (const auto* condition = std::get_if<syntax::ConditionBody>(&body)) {
+      unit(condition->unit);
+    } else if (const auto* nested = std::get_if<syntax::NestedBody>(&body)) {
+      for (const syntax::Statement& inner : nested->statements) this->statement(inner);
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<UnreadPart> unread_parts(const std::vector<syntax::Block>& blocks,
+                                     std::span<const sema::BlockSpec* const> kinds, const ReadLedger& ledger) {
+  std::vector<UnreadPart> found;
+  for (std::size_t i = 0; i < blocks.size() && i < kinds.size(); ++i) {
+    if (kinds[i] == nullptr || excused(kinds[i]->name, {}, {})) continue;
+    Walk walk{ledger, kinds[i]->name, found};
+    std::span<const syntax::Statement> statements = blocks[i].statements;
+    if (excused_after_the_first(kinds[i]->name) && !statements.empty()) statements = statements.first(1);
+    for (const syntax::Statement& statement : statements) walk.statement(statement);
+  }
+  std::sort(found.begin(), found.end(),
+            [](const UnreadPart& a, const UnreadPart& b) { return a.span.start < b.span.start; });
+  return found;
+}
+
+std::string unread_part_text(const UnreadPart& part, const diagnostics::SourceFile& source) {
+  diagnostics::LineColumn at = source.line_column(part.span.start);
+  std::string_view text;
+  if (part.span.start <= part.span.end && part.span.end <= source.text.size()) {
+    text = std::string_view(source.text).substr(part.span.start, part.span.end - part.span.start);
+  }
+  // A statement's span holds its nested lines: its first line says which it is.
+  text = text.substr(0, std::min(text.find('\n'), text.size()));
+  while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return "line " + std::to_string(at.line) + " column " + std::to_string(at.column) + ": " + std::string(part.part) +
+         " `" + std::string(text) + "`";
+}
+
+}  // namespace ovm::ir

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagnostics/span.hpp"
+#include "ir/lower/read_ledger.hpp"
+#include "sema/block_schema.hpp"
+#include "syntax/tree.hpp"
+
+namespace ovm::ir {
+
+// What lowering deliberately leaves unread, each with its reason: a whole kind (no key), the
+// statements of one key, one modifier word with the value after it, or every statement after
+// a block's first.
+struct LeftUnread {
+  std::string_view kind;
+  std::string_view key{};
+  std::string_view modifier{};
+  bool after_the_first = false;
+  std::string_view reason{};
+};
+
+inline constexpr auto left_unread = std::to_array<LeftUnread>({
+    {.kind = "LAW", .reason = "no pass lowers it: the model requires the extended profile, which the run refuses"},
+    {.kind = "RAYLEIGH", .reason = "no pass lowers it: the model requires the extended profile, which the run refuses"},
+    {.kind = "ADSORPTION", .reason = "no pass lowers it: the model requires the extended profile, which the run refuses"},
+    {.kind = "EXCHANGE", .reason = "no pass lowers it: the model requires the extended profile, which the run refuses"},
+    {.kind = "SOLUTION", .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
+    {.kind = "INITIAL", .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
+    {.kind = "DATASET", .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
+    {.kind = "FIT", .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
+    {.kind = "MONTE_CARLO", .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
+    {.kind = "SENSITIVITY", .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
+    {.kind = "PLOT", .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
+    {.kind = "REPORT", .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
+    {.kind = "TITLE", .after_the_first = true,
+     .reason = "the title is the block's first line; the lines under it are notes for the reader"},
+    {.kind = "PROCESS", .key = "law",
+     .reason = "names a LAW block, which only the extended profile has and the run refuses"},
+    {.kind = "STANDARD", .key = "standard", .modifier = "ratio",
+     .reason = "the checks match it against the ratio that uses the standard; the standard itself is one number"},
+});
+
+// A part of the tree that lowering was given and made nothing of: a statement, one of its
+// values or its unit.
+struct UnreadPart {
+  diagnostics::Span span;
+  std::string_view part;  // "statement", "value" or "unit"
+};
+
+// Every part of the blocks that the ledger does not hold and `left_unread` does not excuse, in
+// source order. `kinds` holds each block's kind, null where none matched.
+std::vector<UnreadPart> unread_parts(const std::vector<syntax::Block>& blocks,
+                                     std::span<const sema::BlockSpec* const> kinds, const ReadLedger& ledger);
+
+// "line 4 column 13: value `20`": where the part is, what it is and its text as written.
+std::string unread_part_text(const UnreadPart& part, const diagnostics::SourceFile& source);
+
+}  // namespace ovm::ir
