@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "diagnostics/text_match.hpp"
+
 namespace ovm::sema {
 namespace {
 
@@ -18,10 +20,11 @@ std::size_t word_count(std::string_view text) {
 
 }  // namespace
 
-std::size_t main_value_index(const PropertySpec& property) {
+std::size_t main_value_index(const PropertySpec& property, std::string_view key) {
   std::size_t index = 0;
   if (property.shape == StatementShape::NamedNumber) ++index;
-  if (property.label && word_count(*property.label) == 2) ++index;
+  bool labelled = property.label && word_count(*property.label) == 2;
+  if (labelled && !diagnostics::equals_ascii_folded(key, property.key)) ++index;
   return index;
 }
 

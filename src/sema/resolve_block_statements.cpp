@@ -21,6 +21,7 @@ struct StatementUses {
   diagnostics::Diagnostics& out;
   std::optional<std::string_view> scope;
   const PropertySpec* property;  // null when the key is no property of the kind
+  std::string_view key;
 
   void values(const syntax::ValuesBody& body) const {
     if (!property || body.values.empty()) return;
@@ -35,7 +36,7 @@ struct StatementUses {
   // in an expression.
   void number_written_as_name(const syntax::ValuesBody& body) const {
     if (property->value_type != PropertyType::Number) return;
-    std::size_t main = main_value_index(*property);
+    std::size_t main = main_value_index(*property, key);
     if (main >= body.values.size()) return;
     const Value& value = body.values[main];
     if (value.kind != ValueKind::Identifier) return;
@@ -67,7 +68,7 @@ void resolve_block_statements(const SymbolTable& symbols, diagnostics::Diagnosti
   const syntax::StatementBody statement_body = statement.body();
   bool reads_property = std::holds_alternative<syntax::ListBody>(statement_body) ||
                         (std::holds_alternative<syntax::ValuesBody>(statement_body) && key.kind == KeyKind::Word);
-  StatementUses uses{symbols, out, scope, reads_property ? find_property_spec(kind, key.text()) : nullptr};
+  StatementUses uses{symbols, out, scope, reads_property ? find_property_spec(kind, key.text()) : nullptr, key.text()};
   // Nesting is bounded by the parser, so this recursion is bounded too.
   std::visit(
       [&](const auto& body) {

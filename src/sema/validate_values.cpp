@@ -91,12 +91,30 @@ void check_statement_unit(ValidationContext& context, const PropertySpec& proper
   if (property.dimension) check_unit(context, body.unit, std::span(&*property.dimension, 1), statement.span);
 }
 
+// Whether the line must hold a value at its main position: every key that sets or names
+// something does, but a UNITS key may give its unit as a unit expression (concentration mg/L).
+bool takes_a_value(const PropertySpec& property, const syntax::ValuesBody& body) {
+  if (!property.admissible_dimensions.empty() && body.unit != nullptr) return false;
+  if (property.shape == StatementShape::List || property.shape == StatementShape::Condition ||
+      property.shape == StatementShape::Law) {
+    return false;  // written in another form
+  }
+  return property.value_type != PropertyType::None || property.shape != StatementShape::Plain;
+}
+
 }  // namespace
 
 void check_values(ValidationContext& context, const PropertySpec& property, const syntax::Statement& statement,
                   const syntax::ValuesBody& body, std::optional<std::string_view> scope) {
   std::span<const syntax::Value> values = body.values;
-  std::size_t main = main_value_index(property);
+  std::size_t main = main_value_index(property, statement.key().text());
+  if (main >= values.size() && takes_a_value(property, body)) {
+    // Nothing would be lowered of the line, so it would vanish without a word.
+    push_diagnostic(context.diagnostics,
+                    Diagnostic(DiagnosticCode::OV202, key_span(statement))
+                        .with_label(diagnostics::fill_message("`{}` is written without its value", {statement.key().text()})));
+    return;
+  }
   check_scalar_heads(context, values);
   bool check_the_unit = true;
   if (property.value_type != PropertyType::None && main < values.size()) {

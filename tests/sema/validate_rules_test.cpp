@@ -163,7 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A source without a plain number leaves the sum untested.
         Case{"fraction_by_name",
              "PARAMETERS\n    f = 0.3\n\n" + mixing + "    source River f\n    source Sea 0.3\n", {}},
-        Case{"fraction_missing", mixing + "    source River\n    source Sea 0.3\n", {}},
+        // A source without its fraction would mix nothing in.
+        Case{"fraction_missing", mixing + "    source River\n    source Sea 0.3\n",
+             {{"OV202", "`source` is written without its value", "source"}}},
         // Each fraction is a share between 0 and 1, whatever the sum.
         Case{"fractions_out_of_range",
              mixing + "    source River 1.5\n    source Sea -0.5\n",

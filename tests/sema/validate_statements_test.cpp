@@ -132,10 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"two_word_form_in_any_case",
              "PHREEQC Speciation\n    Input FILE \"run.pqi\"\n",
              {}},
-        // The one-word key of such a property still counts its main value one further on.
+        // The one-word key of such a property has its main value first, as lowering reads it.
         Case{"one_word_key_of_a_two_word_property",
-             "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    law_file 5\n" + ratio_declared_below,
-             {}}),
+             "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    law_file 7\n" + ratio_declared_below,
+             {{"OV202", "expected path, found number", "7"}}}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
