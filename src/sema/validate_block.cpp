@@ -180,8 +180,11 @@ void check_word_statement(ValidationContext& context, BlockState& state, const B
     check_expression_statement(context, statement);
     return;
   }
-  // Local bindings are name resolution's business.
-  if (kind.local_parameters && key_is(statement, "parameter")) return;
+  // Local bindings are name resolution's business, but for the unit that converts their value.
+  if (kind.local_parameters && key_is(statement, "parameter")) {
+    if (const syntax::AssignmentBody* assignment = statement.assignment()) check_assignment_unit(context, *assignment);
+    return;
+  }
   const PropertySpec* property = statement_property(kind, statement);
   if (property == nullptr) {
     report_unknown_property(context, kind, statement);

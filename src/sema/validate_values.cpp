@@ -6,6 +6,8 @@
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
 #include "sema/main_value.hpp"
+#include "sema/names_of.hpp"
+#include "sema/unit_registry.hpp"
 #include "sema/suggest.hpp"
 #include "sema/validate_facts.hpp"
 #include "sema/validate_isotopes.hpp"
@@ -163,7 +165,15 @@ void check_list(ValidationContext& context, const PropertySpec& property, const 
   }
 }
 
+void check_assignment_unit(ValidationContext& context, const syntax::AssignmentBody& assignment) {
+  if (assignment.unit == nullptr) return;
+  // A parameter may measure anything, but its unit must be one: it converts the value.
+  static constexpr auto every_dimension = names_of(dimension_table);
+  check_unit_name(context, assignment.unit->text(), assignment.unit->span, every_dimension);
+}
+
 void check_literal_assignment(ValidationContext& context, const syntax::AssignmentBody& assignment) {
+  check_assignment_unit(context, assignment);
   const syntax::SyntaxExpr::Kind kind = assignment.expr->kind();
   const auto* literal = std::get_if<syntax::SyntaxExpr::Literal>(&kind);
   if (literal == nullptr) return;

@@ -21,4 +21,7 @@ void check_list(ValidationContext& context, const PropertySpec& property, const 
 // An assignment whose whole expression is a literal (a string, a ratio...) has no number.
 void check_literal_assignment(ValidationContext& context, const syntax::AssignmentBody& assignment);
 
+// The unit written after an assignment's expression must be a known one.
+void check_assignment_unit(ValidationContext& context, const syntax::AssignmentBody& assignment);
+
 }  // namespace ovm::sema
