@@ -172,6 +172,52 @@ INSTANTIATE_TEST_SUITE_P(
              {{"OV201", "`volume` cannot be negative", "-2"}}}),
     case_name);
 
+// Lowering reads each statement in one form; any other is refused at its key, and nothing in
+// it is examined further (no finding about the names or values it holds).
+const std::string values_help = "write the value right after the key, with no `=`, brackets or indented lines";
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ValidationCaseTest,
+    ::testing::Values(
+        Case{"reference_list_where_one_is_read",
+             "OUTPUT\n    variable [time, Sea.Cr(VI)]\n",
+             {{"OV202", "`variable` takes its value after the key, not a list in brackets", "variable", 0, values_help}}},
+        Case{"value_nested_under_its_key",
+             "RESERVOIR Ocean\n    volume\n        size 1 L\n",
+             {{"OV202", "`volume` takes its value after the key, not indented lines", "volume"}}},
+        Case{"value_compared",
+             "RESERVOIR Ocean\n    volume 1 > 2\n",
+             {{"OV202", "`volume` takes its value after the key, not a comparison", "volume"}}},
+        Case{"inline_law_left_empty",
+             "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    law\n" + ratio_declared_below,
+             {{"OV202", "`law` takes indented lines below it", "law", 0,
+               "write one assignment on an indented line below, such as `epsilon = -3.0`"}}},
+        // A table is named by the two-word form `law file`.
+        Case{"law_given_a_path",
+             "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    law \"r.csv\"\n" + ratio_declared_below,
+             {{"OV202", "`law` takes indented lines below it, not values", "law"}}},
+        Case{"law_line_without_equals_sign",
+             "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    law\n        epsilon -3.0\n" + ratio_declared_below,
+             {{"OV202", "`epsilon` takes `=` and an expression, not values", "epsilon", 0, "write `epsilon = expression`"}}},
+        Case{"law_line_with_a_name",
+             "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    law\n        alpha a = 1\n" + ratio_declared_below,
+             {{"OV202", "`alpha` takes `=` and an expression, not a named assignment", "alpha"}}},
+        Case{"law_assigning_twice",
+             "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    law\n        alpha = 1\n        epsilon = undeclared\n" +
+                 ratio_declared_below,
+             {{"OV213", "a law assigns one quantity only", "epsilon"}}},
+        // The UNITS line is read as lowering reads it: a written unit before a name before it.
+        Case{"units_written_unit_is_looked_up",
+             "UNITS\n    concentration umol/L\n    volume mol/kgw\n    time d\n    mass mg/L\n",
+             {{"OV008", "`umol/L` is not a known unit", "umol/L", 0,
+               "known: g/L, mg/L, mmol/kgw, mol/kgw, ng/L, ug/L, umol/kgw"},
+              {"OV204", "`mol/kgw` measures molality, not volume", "mol/kgw"},
+              {"OV204", "`mg/L` measures mass_concentration, not mass", "mg/L"}}},
+        Case{"units_name_and_written_unit",
+             "UNITS\n    volume mL m^3\n",
+             {{"OV202", "`volume` names one unit", "mL", 0, "write the unit alone after the key: `volume m^3`"}}}),
+    case_name);
+
 TEST(ExclusiveGroupTest, PointsBackAtTheFirstMember) {
   std::string model = "ISOTOPES\n    ratio 53Cr/52Cr\n\n"
                       "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    alpha 0.9984\n    epsilon -1.6\n"
