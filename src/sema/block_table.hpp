@@ -52,7 +52,8 @@ inline constexpr auto block_table = std::to_array<BlockSpec>({
      .properties = property_lists::export_properties},
     {.name = "STANDARD", .description = "Reference standards overriding OVDB for this model.",
      .properties = property_lists::standard_properties},
-    {.name = "CONDITIONS", .species_lines = true, .local_parameters = true,
+    // Nothing lowers a species line or a block-local parameter of CONDITIONS, so it takes none.
+    {.name = "CONDITIONS",
      .description = "Model wide temperature, pressure and pH.",
      .properties = property_lists::conditions_properties},
     {.name = "LAW", .profile = Profile::Extended, .takes_identifier = true, .declares = "Law", .repeatable = true,

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "sema/block_table.hpp"
+#include "sema/body_form.hpp"
 #include "sema/main_value.hpp"
 #include "sema/resolve_expression.hpp"
 #include "sema/resolve_statement_refs.hpp"
@@ -62,13 +63,13 @@ struct StatementUses {
 
 void resolve_block_statements(const SymbolTable& symbols, diagnostics::Diagnostics& out, const BlockSpec& kind,
                               std::optional<std::string_view> scope, const syntax::Statement& statement) {
-  // Only the values of a word key and a list read the property: other statements spare the lookup.
   using KeyKind = syntax::StatementKey::Kind;
+  const StatementPlace place = place_of(kind, statement);
+  // A statement in a form its place does not take is reported by the checks, and nothing in
+  // it is read: its names would only add findings about a line already refused.
+  if (place.checked && !form_is_read(place, statement)) return;
   const syntax::StatementKey key = statement.key();
-  const syntax::StatementBody statement_body = statement.body();
-  bool reads_property = std::holds_alternative<syntax::ListBody>(statement_body) ||
-                        (std::holds_alternative<syntax::ValuesBody>(statement_body) && key.kind == KeyKind::Word);
-  StatementUses uses{symbols, out, scope, reads_property ? find_property_spec(kind, key.text()) : nullptr, key.text()};
+  StatementUses uses{symbols, out, scope, place.property, key.text()};
   // Nesting is bounded by the parser, so this recursion is bounded too.
   std::visit(
       [&](const auto& body) {
@@ -86,13 +87,19 @@ void resolve_block_statements(const SymbolTable& symbols, diagnostics::Diagnosti
         } else if constexpr (std::is_same_v<Body, syntax::ConditionBody>) {
           resolve_expression(symbols, out, scope, *body.comparison->lhs);
           resolve_expression(symbols, out, scope, *body.comparison->rhs);
+        } else if (place.checked) {
+          // An inline law: lowering reads its one assignment.
+          if (const syntax::Statement* line = read_law_line(body)) {
+            resolve_expression(symbols, out, scope, *line->assignment()->expr);
+          }
         } else {
+          // Nesting is bounded by the parser, so this recursion is bounded too.
           for (const syntax::Statement& nested : body.statements) {
             resolve_block_statements(symbols, out, kind, scope, nested);
           }
         }
       },
-      statement_body);
+      statement.body());
 }
 
 }  // namespace ovm::sema

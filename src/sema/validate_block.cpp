@@ -9,10 +9,12 @@
 
 #include "diagnostics/message_text.hpp"
 #include "sema/block_table.hpp"
+#include "sema/body_form.hpp"
 #include "sema/suggest.hpp"
 #include "sema/unit_registry.hpp"
 #include "sema/validate_block_rules.hpp"
 #include "sema/validate_block_state.hpp"
+#include "sema/validate_form.hpp"
 #include "sema/validate_isotopes.hpp"
 #include "sema/validate_law.hpp"
 #include "sema/validate_named_numbers.hpp"
@@ -83,14 +85,39 @@ const VariantSpec* find_variant(ValidationContext& context, const syntax::Block&
   return nullptr;
 }
 
-// The values of a species or delta line; none when the kind takes no such line (reported
-// with `refusal`) or when the line has another body.
+// The kinds that read the lines `flag` admits, for the help of a kind that has none.
+std::string readers_of(bool BlockSpec::*flag) {
+  std::vector<std::string_view> names;
+  for (const BlockSpec& reader : block_table) {
+    if (reader.*flag) names.push_back(reader.name);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += diagnostics::fill_message("`{}`", {names[i]});
+  }
+  return text + (names.size() == 1 ? " reads them" : " read them");
+}
+
+// A line of a kind that reads none of its sort: lowering would pass over it.
+void report_unread_line(ValidationContext& context, const BlockSpec& kind, diagnostics::Span span, std::string_view label,
+                        std::string_view lines, bool BlockSpec::*flag) {
+  std::string help = diagnostics::fill_message("{} have no effect in `{}`: only {}", {lines, kind.name, readers_of(flag)});
+  push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV210, span)
+                                           .with_label(diagnostics::fill_message(label, {kind.name}))
+                                           .with_help(help));
+}
+
+// The values of a species or delta line; none when the kind takes no such line or when the
+// line is written in another form (both reported).
 std::optional<syntax::ValuesBody> line_values(ValidationContext& context, const BlockSpec& kind,
-                                              const syntax::Statement& statement, bool accepted, std::string_view refusal) {
-  if (!accepted) {
-    report(context, DiagnosticCode::OV210, key_span(statement), diagnostics::fill_message(refusal, {kind.name}));
+                                              const syntax::Statement& statement, bool BlockSpec::*flag,
+                                              std::string_view refusal, std::string_view lines) {
+  if (!(kind.*flag)) {
+    report_unread_line(context, kind, key_span(statement), refusal, lines, flag);
     return std::nullopt;
   }
+  if (!check_form(context, statement, BodyForm::Values)) return std::nullopt;
   return values_body(statement);
 }
 
@@ -104,7 +131,7 @@ const syntax::Value* line_number_name(const syntax::ValuesBody& body) {
 void check_species_line(ValidationContext& context, const BlockState& state, const BlockSpec& kind,
                         const syntax::Statement& statement) {
   const std::optional<syntax::ValuesBody> body =
-      line_values(context, kind, statement, kind.species_lines, "`{}` does not take species lines");
+      line_values(context, kind, statement, &BlockSpec::species_lines, "`{}` does not take species lines", "species lines");
   if (!body) return;
   if (const syntax::Value* name = line_number_name(*body)) {
     check_named_number(context, state.scope, *name, statement, body->unit, species_line_dimensions);
@@ -119,7 +146,7 @@ void check_species_line(ValidationContext& context, const BlockState& state, con
 void check_delta_line(ValidationContext& context, const BlockState& state, const BlockSpec& kind,
                       const syntax::Statement& statement) {
   const std::optional<syntax::ValuesBody> body =
-      line_values(context, kind, statement, kind.delta_lines, "`{}` does not take delta lines");
+      line_values(context, kind, statement, &BlockSpec::delta_lines, "`{}` does not take delta lines", "delta lines");
   if (!body) return;
   if (const syntax::Value* name = line_number_name(*body)) {
     check_named_number(context, state.scope, *name, statement, body->unit, delta_line_dimensions);
@@ -131,26 +158,21 @@ void check_delta_line(ValidationContext& context, const BlockState& state, const
 
 // PARAMETERS binds names to expressions and holds nothing else.
 void check_expression_statement(ValidationContext& context, const syntax::Statement& statement) {
-  const syntax::AssignmentBody* assignment = statement.assignment();
-  if (assignment == nullptr) {
+  if (written_form(statement) != expression_form) {
     report(context, DiagnosticCode::OV007, statement.span, "this block takes `name = expression` only");
     return;
   }
-  check_literal_assignment(context, *assignment);
-}
-
-// A two-word form (law file, input file) is tried before the key alone.
-const PropertySpec* statement_property(const BlockSpec& kind, const syntax::Statement& statement) {
-  const syntax::Value* first = first_value(statement);
-  if (is_kind(first, ValueKind::Identifier)) {
-    if (const PropertySpec* labelled = find_property_by_label(kind, statement.key().text(), value_text(*first))) {
-      return labelled;
-    }
-  }
-  return find_property_spec(kind, statement.key().text());
+  check_literal_assignment(context, *statement.assignment());
 }
 
 void report_unknown_property(ValidationContext& context, const BlockSpec& kind, const syntax::Statement& statement) {
+  if (key_is(statement, "parameter")) {
+    // Block-local parameters are read in the kinds that own some.
+    report_unread_line(context, kind, key_span(statement),
+                       diagnostics::fill_message("`{}` is not a property of `{}`", {statement.key().text(), "{}"}),
+                       "`parameter` lines", &BlockSpec::local_parameters);
+    return;
+  }
   std::vector<std::string_view> offered;
   for (const PropertySpec& property : kind.properties) offered.push_back(offered_name(property));
   push_diagnostic(context.diagnostics,
@@ -180,8 +202,10 @@ void check_word_statement(ValidationContext& context, BlockState& state, const B
     check_expression_statement(context, statement);
     return;
   }
-  // Local bindings are name resolution's business, but for the unit that converts their value.
-  if (kind.local_parameters && key_is(statement, "parameter")) {
+  // Local bindings are name resolution's business; their form and the unit that converts their
+  // value are checked here.
+  if (is_local_parameter_line(kind, statement)) {
+    check_form(context, statement, local_parameter_form);
     if (const syntax::AssignmentBody* assignment = statement.assignment()) check_assignment_unit(context, *assignment);
     return;
   }
@@ -192,11 +216,10 @@ void check_word_statement(ValidationContext& context, BlockState& state, const B
   }
   state.present_properties |= std::uint64_t{1} << (property - kind.properties.data());
   if (property->group) check_group(context, state, *property->group, statement);
+  if (!check_form(context, statement, form_of(property->shape))) return;
   if (const auto values = syntax::body_as<syntax::ValuesBody>(statement)) {
     check_values(context, *property, statement, *values, state.scope);
     if (kind.name == "FRACTIONATION" && property->key == "isotope") check_fractionation_isotope(context, statement);
-  } else if (const syntax::AssignmentBody* assignment = statement.assignment()) {
-    check_literal_assignment(context, *assignment);
   } else if (const auto list = syntax::body_as<syntax::ListBody>(statement)) {
     check_list(context, *property, *list);
   } else if (const auto law = syntax::body_as<syntax::NestedBody>(statement)) {

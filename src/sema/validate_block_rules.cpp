@@ -7,6 +7,7 @@
 
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
+#include "sema/body_form.hpp"
 #include "sema/validate_reading.hpp"
 
 namespace ovm::sema {
@@ -60,6 +61,8 @@ void check_model_stop(ValidationContext& context, const syntax::Block& block) {
                                [](const syntax::Statement& statement) { return key_is(statement, "progress"); });
   std::string_view mode = "time";
   if (progress != statements.end()) {
+    // A progress in another form is refused for it; what it meant is not guessed here.
+    if (written_form(*progress) != BodyForm::Values) return;
     const syntax::Value* first = first_value(*progress);
     if (is_kind(first, syntax::ValueKind::Identifier)) mode = value_text(*first);
   }

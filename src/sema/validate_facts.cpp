@@ -6,6 +6,7 @@
 #include "diagnostics/text_match.hpp"
 #include "sema/block_table.hpp"
 #include "sema/unit_registry.hpp"
+#include "sema/units_statement.hpp"
 #include "sema/validate_reading.hpp"
 
 namespace ovm::sema {
@@ -81,19 +82,11 @@ void gather_standards(ValidationContext& context, const syntax::Block& block) {
 void gather_unit_defaults(ValidationContext& context, const syntax::Block& block, const BlockSpec& kind) {
   for (const syntax::Statement& statement : block.statements) {
     const PropertySpec* property = find_property_spec(kind, statement.key().text());
-    const std::optional<syntax::ValuesBody> body = values_body(statement);
-    if (property == nullptr || !body) continue;
-    std::string_view text;
-    if (!body->values.empty() && body->values.front().kind == ValueKind::Identifier) {
-      text = value_text(body->values.front());
-    } else if (body->unit) {
-      text = body->unit->text();
-    } else {
-      continue;
-    }
-    std::optional<UnitMatch> unit = unit_lookup(text);
+    std::optional<NamedUnit> named = units_statement_unit(statement);
+    if (property == nullptr || !named) continue;
+    std::optional<UnitMatch> unit = unit_lookup(named->text);
     if (!unit || !diagnostics::contains_str(unit->dimension.name, property->admissible_dimensions)) continue;
-    context.unit_defaults.insert_or_assign(std::string(unit->dimension.name), std::string(text));
+    context.unit_defaults.insert_or_assign(std::string(unit->dimension.name), std::string(named->text));
   }
 }
 

@@ -5,7 +5,7 @@
 
 namespace ovm::sema {
 
-// The statements of an inline law may assign only the fractionation quantities.
+// An inline law is one assignment of a fractionation quantity.
 void check_inline_law(ValidationContext& context, const syntax::NestedBody& law);
 
 }  // namespace ovm::sema

@@ -8,6 +8,7 @@
 
 #include "diagnostics/message_text.hpp"
 #include "sema/block_table.hpp"
+#include "sema/body_form.hpp"
 #include "sema/builtins.hpp"
 
 namespace ovm::sema {
@@ -69,8 +70,8 @@ struct OperandCheck {
         expr.kind());
   }
 
-  // Nesting is bounded by the parser. `whole_checked`: the block checks already refuse an
-  // assignment whose whole expression is a literal.
+  // `whole_checked`: the block checks already refuse an assignment whose whole expression is
+  // a literal.
   void statement(const syntax::Statement& statement, bool whole_checked) {
     if (const syntax::AssignmentBody* assignment = statement.assignment()) {
       if (whole_checked && std::holds_alternative<SyntaxExpr::Literal>(assignment->expr->kind())) return;
@@ -83,18 +84,11 @@ struct OperandCheck {
       if (!named) operand(subject);
       operand(*condition->comparison->rhs);
     } else if (const auto nested = syntax::body_as<syntax::NestedBody>(statement)) {
-      for (const syntax::Statement& inner : nested->statements) this->statement(inner, false);
+      // An inline law: lowering reads its one assignment.
+      if (const syntax::Statement* line = read_law_line(*nested)) this->statement(*line, false);
     }
   }
 };
-
-// Whether validate_block gives the statement the literal check of an assignment: PARAMETERS
-// statements and the statements of known properties, not the `parameter` lines of a block.
-bool literal_checked(const BlockSpec& kind, const syntax::Statement& statement) {
-  if (kind.expressions_only) return true;
-  if (kind.local_parameters && statement.key().text() == "parameter") return false;
-  return find_property_spec(kind, statement.key().text()) != nullptr;
-}
 
 }  // namespace
 
@@ -106,9 +100,12 @@ void check_operands(ValidationContext& context, const syntax::ParseOutput& tree,
     if (kind == nullptr || !kind->implemented || kind->content_line || kind->law_body) continue;
     OperandCheck check{context, resolution.blocks[i].name(tree.blocks[i])};
     for (const syntax::Statement& statement : tree.blocks[i].statements) {
-      // Only an assignment asks; the property lookup is spared for every other statement.
-      bool assignment = statement.assignment() != nullptr;
-      check.statement(statement, assignment && literal_checked(*kind, statement));
+      // Values hold no expression: the place of those, most statements, is not looked up.
+      if (syntax::body_as<syntax::ValuesBody>(statement)) continue;
+      // A statement in a form its place does not take is refused already.
+      if (!form_is_read(place_of(*kind, statement), statement)) continue;
+      // PARAMETERS statements get the literal check of the block checks; `parameter` lines not.
+      check.statement(statement, kind->expressions_only);
     }
   }
 }

@@ -232,13 +232,9 @@ struct ReferenceCheck {
       }
       return;
     }
+    // A list written in another form is refused where statement forms are checked.
     const auto list = syntax::body_as<syntax::ListBody>(statement);
-    if (!list) {
-      // Lowering reads the names of a list only; without brackets it would take every one.
-      return report(Diagnostic(DiagnosticCode::OV202, key_span(statement))
-                        .with_label(diagnostics::fill_message("`{}` takes a list of names in brackets", {property->key}))
-                        .with_help(diagnostics::fill_message("write `{} [A, B]`", {property->key})));
-    }
+    if (!list) return;
     for (const syntax::Value& item : list->items) check_reference_value(context, item, reference_kind, reference_kind);
   }
 };

@@ -9,6 +9,7 @@
 #include "sema/names_of.hpp"
 #include "sema/unit_registry.hpp"
 #include "sema/suggest.hpp"
+#include "sema/units_statement.hpp"
 #include "sema/validate_facts.hpp"
 #include "sema/validate_isotopes.hpp"
 #include "sema/validate_modifiers.hpp"
@@ -84,10 +85,19 @@ void check_scalar_heads(ValidationContext& context, std::span<const syntax::Valu
 void check_statement_unit(ValidationContext& context, const PropertySpec& property, const syntax::Statement& statement,
                           const syntax::ValuesBody& body) {
   if (!property.admissible_dimensions.empty()) {
-    // The UNITS keys name a unit as their value; a unit expression such as mg/L is not one.
-    if (body.values.empty() || body.values.front().kind != ValueKind::Identifier) return;
-    const syntax::Value& first = body.values.front();
-    check_unit_name(context, value_text(first), first.span, property.admissible_dimensions);
+    // The UNITS keys name a unit, as a name (mg) or as a written unit (umol/L), read as
+    // lowering reads it. Lowering takes the written unit over a name before it.
+    if (body.unit != nullptr && !body.values.empty()) {
+      push_diagnostic(context.diagnostics,
+                      Diagnostic(DiagnosticCode::OV202, body.values.front().span)
+                          .with_label(diagnostics::fill_message("`{}` names one unit", {property.key}))
+                          .with_help(diagnostics::fill_message("write the unit alone after the key: `{} {}`",
+                                                               {property.key, body.unit->text()})));
+      return;
+    }
+    if (std::optional<NamedUnit> unit = units_statement_unit(statement)) {
+      check_unit_name(context, unit->text, unit->span, property.admissible_dimensions);
+    }
     return;
   }
   if (property.dimension) check_unit(context, body.unit, std::span(&*property.dimension, 1), statement.span);

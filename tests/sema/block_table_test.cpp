@@ -48,7 +48,8 @@ const std::vector<KindRow> expected_kinds = {
     {"OUTPUT", C, false, nullopt, nullopt, nullopt, false, "", true, nullopt, 2},
     {"EXPORT", C, false, nullopt, nullopt, nullopt, true, "", true, nullopt, 2},
     {"STANDARD", C, false, nullopt, nullopt, nullopt, false, "", true, nullopt, 1},
-    {"CONDITIONS", C, false, nullopt, nullopt, nullopt, false, "species_lines local_parameters", true, nullopt, 5},
+    // Nothing lowers a species line or a `parameter` line of CONDITIONS: it takes neither.
+    {"CONDITIONS", C, false, nullopt, nullopt, nullopt, false, "", true, nullopt, 5},
     {"LAW", E, true, "Law", nullopt, nullopt, true, "law_body", true, nullopt, 0},
     {"PHREEQC", E, true, "Backend", nullopt, nullopt, true, "", true, nullopt, 4},
     {"RAYLEIGH", E, true, nullopt, nullopt, nullopt, true, "", true, "PROCESS", 7},

@@ -96,16 +96,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"OV108", 4, "k", "`k` also exists at global scope"},
                      {"OV108", 5, "Flow", "`Flow` also exists at global scope"}}},
         ResolveCase{"LocalBuiltInNameIsAccepted", model({"RESERVOIR Ocean", "  parameter T = 300", "  mass = T"}), {}},
-        // CONDITIONS has no name, so its `parameter` lines bind nothing.
-        ResolveCase{"UnnamedBlockBindsNothing",
-                    model({"CONDITIONS", "  parameter k = 2", "  pH = k"}),
+        // CONDITIONS takes no `parameter` lines (nothing lowers them), so they bind nothing.
+        ResolveCase{"ConditionsBindNothing",
+                    model({"CONDITIONS", "  parameter k = 2", "  pH k"}),
                     {{"OV107", 3, "k", "`k` is not declared", "nothing of that kind is declared"}}},
         ResolveCase{"KindWithoutLocalsBindsNothing",
                     model({"MODEL Main", "  parameter x = 1", "  until x > 2"}),
                     {{"OV107", 3, "x", "`x` is not declared", "known: Main"}}},
         // Only top-level statements bind.
         ResolveCase{"NestedStatementsBindNothing",
-                    model({"RESERVOIR Ocean", "  group", "    parameter y = 1", "  mass = y"}),
+                    model({"RESERVOIR Ocean", "  group", "    parameter y = 1", "  mass y"}),
                     {{"OV107", 4, "y", "`y` is not declared", "known: Ocean"}}}),
     testing::case_name);
 

@@ -97,13 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                     model({"PARAMETERS", "  a = b + Ocean", "  b = 1", "RESERVOIR Ocean"}),
                     {}},
         ResolveCase{"LocalsOfTheBlock",
-                    with_entities({"RESERVOIR Sea", "  parameter depth = 4", "  mass = depth * 2", "RESERVOIR Bay",
-                                   "  mass = depth"}),
+                    with_entities({"RESERVOIR Sea", "  parameter depth = 4", "  mass depth", "RESERVOIR Bay",
+                                   "  mass depth"}),
                     {{"OV107", 10, "depth", "`depth` is not declared", "known: Bay, Flow, Lake, Ocean, Sea, k"}}},
         // Blocks that share a name share a scope.
         ResolveCase{"LocalsSharedByName",
-                    model({"PROCESS Flow", "  parameter kf = 2", "KINETICS Flow", "  constant = kf * 3",
-                           "FRACTIONATION Flow", "  alpha = 1 + kf", "KINETICS Other", "  constant = kf"}),
+                    model({"PROCESS Flow", "  parameter kf = 2", "KINETICS Flow", "  constant kf",
+                           "FRACTIONATION Flow", "  alpha kf", "KINETICS Other", "  constant kf"}),
                     {{"OV101", 7, "Other", "no Process named `Other`", "known: Flow"},
                      {"OV107", 8, "kf", "`kf` is not declared", "known: Flow"}}},
         ResolveCase{"QualifiedHeadIsAnEntity", with_entities({"  a = Ocean.Cr(VI) + Lake.volume"}), {}},
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                     with_entities({"  a = Ocan.Cr"}),
                     {{"OV101", 6, "Ocan", "`Ocan` is not declared", "did you mean `Ocean`?"}}},
         ResolveCase{"QualifiedHeadIsNeverLocalNorBuiltIn",
-                    model({"RESERVOIR Sea", "  parameter r = 1", "  mass = r.x + time.x"}),
+                    model({"RESERVOIR Sea", "  parameter r = 1", "  parameter m = r.x + time.x"}),
                     {{"OV101", 3, "r", "`r` is not declared", "known: Sea"},
                      {"OV101", 3, "time", "`time` is not declared", "known: Sea"}}},
         ResolveCase{"ConditionSides",
@@ -124,9 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"NestedStatementsAreResolved",
                     with_entities({"FRACTIONATION Flow", "  law", "    alpha = 1 + gamma", "    epsilon = k"}),
                     {{"OV107", 8, "gamma", "`gamma` is not declared", "known: Flow, Lake, Ocean, k"}}},
-        ResolveCase{"AssignmentsWithoutAProperty",
-                    with_entities({"RESERVOIR Sea", "  colour = hue"}),
-                    {{"OV107", 7, "hue", "`hue` is not declared", "known: Flow, Lake, Ocean, Sea, k"}}}),
+        // A statement in a form its place does not take is refused by the block checks, and
+        // nothing in it is resolved: a key that is no property, a property written as an
+        // assignment, a list or indented lines where a value belongs.
+        ResolveCase{"StatementsInAFormNotReadAreNotResolved",
+                    with_entities({"RESERVOIR Sea", "  colour = hue", "  volume = hue", "  mass [hue]", "  Cr(VI) = hue",
+                                   "  temperature", "    parameter t = hue", "MODEL Main", "  until hue"}),
+                    {}}),
     testing::case_name);
 
 const std::string known_functions = "known: abs, exp, ln, log10, max, min, pow, sqrt";

@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"model_lists",
              "RESERVOIR Sea\n    volume 1 L\n    Cr(VI) 1 mol/kgw\n\nMODEL Run\n    progress extent\n"
              "    reservoirs [Sea, Cr(VI)]\n    processes Sea\n",
-             {{"OV101", "no Reservoir named `Cr(VI)`", "Cr(VI)", 1, "known: Sea"},
-              {"OV202", "`processes` takes a list of names in brackets", "processes", 0,
-               "write `processes [A, B]`"}}}),
+             {{"OV202", "`processes` takes a list in brackets, not values", "processes", 0,
+               "write `processes [A, B]`"},
+              {"OV101", "no Reservoir named `Cr(VI)`", "Cr(VI)", 1, "known: Sea"}}}),
     case_name);
 
 const std::string two_reservoirs =

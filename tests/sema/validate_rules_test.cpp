@@ -54,8 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unknown_target",
              "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    law\n        alpha = 1.0 + 0.001 * T\n"
              "        beta = 2\n        Epsilon = 1\n        1000ln_alpha = 1.2\n        alpha 2\n" + ratio_declared_below,
+             // Lowering reads one assignment: every further target is refused, whatever
+             // its case or form.
              {{"OV210", "a law assigns alpha, epsilon or 1000ln_alpha", "beta", 0,
-               "known: 1000ln_alpha, alpha, epsilon"}}},
+               "known: 1000ln_alpha, alpha, epsilon"},
+              {"OV213", "a law assigns one quantity only", "Epsilon"},
+              {"OV213", "a law assigns one quantity only", "1000ln_alpha"},
+              {"OV213", "a law assigns one quantity only", "alpha", 2}}},
         Case{"close_to_a_target",
              "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    law\n        epsilom = 2\n" + ratio_declared_below,
              {{"OV210", "a law assigns alpha, epsilon or 1000ln_alpha", "epsilom", 0, "did you mean `epsilon`?"}}}),
@@ -101,13 +106,17 @@ INSTANTIATE_TEST_SUITE_P(
              {{"OV211", "`MODEL` requires `until` when progress is time", "Run", 0,
                "or declare `progress extent` to apply the processes in order"}}},
         Case{"extent_needs_none", "MODEL Run\n    PROGRESS extent\n", {}},
-        Case{"until_in_any_form", "MODEL Run\n    step 1 d\n    Until 5\n", {}},
+        // An `until` without a comparison is refused for its form, and the stop rule adds
+        // nothing to that.
+        Case{"until_in_another_form",
+             "MODEL Run\n    step 1 d\n    Until 5\n",
+             {{"OV202", "`Until` takes a comparison, not values", "Until", 0, "write `Until time >= 60 d`"}}},
         Case{"first_progress_decides", "MODEL Run\n    progress extent\n    progress time\n", {}},
-        // A progress in another form counts as time.
+        // A progress in another form is refused for it, and the stop rule does not guess
+        // what it meant.
         Case{"progress_of_another_form",
              "MODEL Run\n    progress = extent\n",
-             {{"OV211", "`MODEL` requires `until` when progress is time", "Run", 0,
-               "or declare `progress extent` to apply the processes in order"}}}),
+             {{"OV202", "`progress` takes its value after the key, not an assignment", "progress"}}}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,11 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
              mixing + "    source River 1.5\n    source Sea -0.5\n",
              {{"OV201", "`source` cannot exceed 1", "1.5"},
               {"OV201", "`source` cannot be below 0", "-0.5"}}},
-        // Every `source` statement counts as a source, whatever its body, and the sum then
-        // goes untested.
+        // A `source` in another form is refused for it; it still counts as a source, and
+        // the sum then goes untested.
         Case{"source_of_another_form",
              mixing + "    source = 1\n",
-             {{"OV211", "mixing needs at least 2 sources, found 1", "Blend"}}},
+             {{"OV202", "`source` takes its value after the key, not an assignment", "source"},
+              {"OV211", "mixing needs at least 2 sources, found 1", "Blend"}}},
         // The sum starts from negative zero, so zeros written as -0 sum to -0.
         Case{"negative_zero_fractions",
              mixing + "    source A -0\n    source B -0\n",

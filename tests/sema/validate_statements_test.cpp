@@ -55,13 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
              {{"OV210", "`PARAMETERS` does not take species lines", "Cr(VI)"}}},
         Case{"delta_line_where_none_is_taken",
              "PROCESS Reduce\n    type reduction\n" + reduction_body + "    delta53Cr 0.5\n",
-             {{"OV210", "`PROCESS` does not take delta lines", "delta53Cr"}}},
+             {{"OV210", "`PROCESS` does not take delta lines", "delta53Cr", 0,
+               "delta lines have no effect in `PROCESS`: only `RESERVOIR` and `SAMPLE` read them"}}},
         Case{"species_line_needs_a_unit",
              "RESERVOIR Ocean\n    Cr(VI) 10\n",
              {{"OV205", "several units measure molality or mass_concentration, so one has to be written",
                "Cr(VI) 10\n"}}},
         Case{"species_line_with_a_unit_of_another_dimension",
-             "CONDITIONS\n    Ca+2 2 mol\n",
+             "RESERVOIR Ocean\n    Ca+2 2 mol\n",
              {{"OV204", "`mol` measures amount, not molality or mass_concentration", "mol"}}},
         Case{"negative_concentration",
              "RESERVOIR Ocean\n    Cr(VI) -1 umol/kgw\n",
@@ -69,14 +70,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"species_line_default_unit",
              "UNITS\n    concentration umol/kgw\n\nRESERVOIR Ocean\n    Cr(VI) 10\n    Cr(III) 0\n",
              {}},
-        // A species line in another form is passed over.
+        // Lowering reads a species or delta line's values only: another form is refused,
+        // and nothing else is examined (no ratio is declared for the delta line).
         Case{"species_line_assignment",
              "RESERVOIR Ocean\n    Cr(VI) = 2\n",
-             {}},
-        // Nor is a delta line: no ratio is declared, yet nothing is reported.
+             {{"OV202", "`Cr(VI)` takes its value after the key, not an assignment", "Cr(VI)", 0,
+               "write the value right after the key, with no `=`, brackets or indented lines"}}},
         Case{"delta_line_assignment",
              "RESERVOIR Ocean\n    delta53Cr = 0.5\n",
-             {}}),
+             {{"OV202", "`delta53Cr` takes its value after the key, not an assignment", "delta53Cr"}}}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,10 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"arithmetic_passes",
              "PARAMETERS\n    k = 2\n    j = 2 * k\n    m = -k\n",
              {}},
-        // A property written as an assignment gets the same literal check.
-        Case{"literal_assigned_to_a_property",
+        // A property written as an assignment is refused for its form, whatever it assigns.
+        Case{"property_written_as_an_assignment",
              "RESERVOIR Ocean\n    volume = \"two\" L\n    mass = 2 kg\n",
-             {{"OV202", "a string has no arithmetic value", "\"two\""}}},
+             {{"OV202", "`volume` takes its value after the key, not an assignment", "volume"},
+              {"OV202", "`mass` takes its value after the key, not an assignment", "mass"}}},
         // A list is no expression either; a nested key is reported at its whole span.
         Case{"list_statement",
              "PARAMETERS\n    k [1, 2]\n",
@@ -118,13 +121,25 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"keys_fold_case",
              "RESERVOIR Ocean\n    VOLUME 2 L\n    Temperature 25 C\n",
              {}},
+        // A `parameter` line binds a name to an expression; lowering reads no other form.
         Case{"parameter_line_in_a_kind_with_local_parameters",
-             "RESERVOIR Ocean\n    parameter x = 2\n    parameter y\n\nCONDITIONS\n    parameter k = 1\n",
-             {}},
+             "RESERVOIR Ocean\n    parameter x = 2\n    parameter y\n    parameter = 3\n\nPROCESS Flow\n"
+             "    type reduction\n    reactant Cr(VI)\n    product Cr(III)\n    parameter z 4\n",
+             {{"OV202", "`parameter` takes a name, `=` and an expression, not values", "parameter", 1,
+               "write `parameter name = expression`"},
+              {"OV202", "`parameter` takes a name, `=` and an expression, not an assignment", "parameter", 2},
+              {"OV202", "`parameter` takes a name, `=` and an expression, not values", "parameter", 3}}},
         Case{"parameter_line_elsewhere",
              "MODEL Run\n    progress extent\n    parameter x = 2\n",
              {{"OV210", "`parameter` is not a property of `MODEL`", "parameter", 0,
-               "known: processes, progress, reservoirs, step, until"}}},
+               "`parameter` lines have no effect in `MODEL`: only `RESERVOIR` and `PROCESS` read them"}}},
+        // Nothing lowers a CONDITIONS `parameter` line or species line.
+        Case{"lines_conditions_does_not_read",
+             "CONDITIONS\n    temperature 25 C\n    parameter k = 1\n    Cr(VI) 5 mg/L\n",
+             {{"OV210", "`parameter` is not a property of `CONDITIONS`", "parameter", 0,
+               "`parameter` lines have no effect in `CONDITIONS`: only `RESERVOIR` and `PROCESS` read them"},
+              {"OV210", "`CONDITIONS` does not take species lines", "Cr(VI)", 0,
+               "species lines have no effect in `CONDITIONS`: only `RESERVOIR` reads them"}}},
         // The two-word form reaches `law_file`, whose main value is the path after the word.
         Case{"two_word_form_takes_the_value_after_the_word",
              "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    law file 7\n" + ratio_declared_below,
@@ -155,6 +170,52 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"repeated_key",
              "RESERVOIR Ocean\n    volume 2 L\n    volume -2 L\n",
              {{"OV201", "`volume` cannot be negative", "-2"}}}),
+    case_name);
+
+// Lowering reads each statement in one form; any other is refused at its key, and nothing in
+// it is examined further (no finding about the names or values it holds).
+const std::string values_help = "write the value right after the key, with no `=`, brackets or indented lines";
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ValidationCaseTest,
+    ::testing::Values(
+        Case{"reference_list_where_one_is_read",
+             "OUTPUT\n    variable [time, Sea.Cr(VI)]\n",
+             {{"OV202", "`variable` takes its value after the key, not a list in brackets", "variable", 0, values_help}}},
+        Case{"value_nested_under_its_key",
+             "RESERVOIR Ocean\n    volume\n        size 1 L\n",
+             {{"OV202", "`volume` takes its value after the key, not indented lines", "volume"}}},
+        Case{"value_compared",
+             "RESERVOIR Ocean\n    volume 1 > 2\n",
+             {{"OV202", "`volume` takes its value after the key, not a comparison", "volume"}}},
+        Case{"inline_law_left_empty",
+             "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    law\n" + ratio_declared_below,
+             {{"OV202", "`law` takes indented lines below it", "law", 0,
+               "write one assignment on an indented line below, such as `epsilon = -3.0`"}}},
+        // A table is named by the two-word form `law file`.
+        Case{"law_given_a_path",
+             "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    law \"r.csv\"\n" + ratio_declared_below,
+             {{"OV202", "`law` takes indented lines below it, not values", "law"}}},
+        Case{"law_line_without_equals_sign",
+             "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    law\n        epsilon -3.0\n" + ratio_declared_below,
+             {{"OV202", "`epsilon` takes `=` and an expression, not values", "epsilon", 0, "write `epsilon = expression`"}}},
+        Case{"law_line_with_a_name",
+             "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    law\n        alpha a = 1\n" + ratio_declared_below,
+             {{"OV202", "`alpha` takes `=` and an expression, not a named assignment", "alpha"}}},
+        Case{"law_assigning_twice",
+             "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    law\n        alpha = 1\n        epsilon = undeclared\n" +
+                 ratio_declared_below,
+             {{"OV213", "a law assigns one quantity only", "epsilon"}}},
+        // The UNITS line is read as lowering reads it: a written unit before a name before it.
+        Case{"units_written_unit_is_looked_up",
+             "UNITS\n    concentration umol/L\n    volume mol/kgw\n    time d\n    mass mg/L\n",
+             {{"OV008", "`umol/L` is not a known unit", "umol/L", 0,
+               "known: g/L, mg/L, mmol/kgw, mol/kgw, ng/L, ug/L, umol/kgw"},
+              {"OV204", "`mol/kgw` measures molality, not volume", "mol/kgw"},
+              {"OV204", "`mg/L` measures mass_concentration, not mass", "mg/L"}}},
+        Case{"units_name_and_written_unit",
+             "UNITS\n    volume mL m^3\n",
+             {{"OV202", "`volume` names one unit", "mL", 0, "write the unit alone after the key: `volume m^3`"}}}),
     case_name);
 
 TEST(ExclusiveGroupTest, PointsBackAtTheFirstMember) {

@@ -10,39 +10,22 @@
 #include "sema/block_table.hpp"
 #include "sema/statement_text.hpp"
 #include "sema/unit_registry.hpp"
+#include "sema/units_statement.hpp"
 #include "sema/validate_reading.hpp"
 #include "syntax/lexer.hpp"
 
 namespace ovm::ir {
 
-namespace {
-
-std::optional<std::string> units_statement_unit(const syntax::Statement& statement) {
-  if (const auto values = syntax::body_as<syntax::ValuesBody>(statement)) {
-    if (values->unit) return std::string(values->unit->text());
-    if (!values->values.empty() && values->values.front().kind == syntax::ValueKind::Identifier) {
-      return std::string(sema::value_text(values->values.front()));
-    }
-    return std::nullopt;
-  }
-  if (const auto condition = syntax::body_as<syntax::ConditionBody>(statement)) {
-    if (condition->unit) return std::string(condition->unit->text());
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
 void lower_units(LoweringContext& context, const syntax::Block& block, const sema::BlockSpec& kind) {
   for (const syntax::Statement& statement : block.statements) {
     const sema::PropertySpec* property = sema::find_property_spec(kind, statement.key().text());
     if (property == nullptr) continue;
-    std::optional<std::string> unit = units_statement_unit(statement);
+    std::optional<sema::NamedUnit> unit = sema::units_statement_unit(statement);
     if (!unit) continue;
-    std::optional<sema::UnitMatch> match = sema::find_unit(*unit);
+    std::optional<sema::UnitMatch> match = sema::find_unit(unit->text);
     if (!match) continue;
     if (!diagnostics::contains_str(match->dimension.name, property->admissible_dimensions)) continue;
-    context.unit_defaults[std::string(match->dimension.name)] = *unit;
+    context.unit_defaults[std::string(match->dimension.name)] = std::string(unit->text);
     context.read.mark_whole(statement);
   }
 }
