@@ -6,6 +6,7 @@
 #include "sema/suggest.hpp"
 #include "sema/validate_form.hpp"
 #include "sema/validate_reading.hpp"
+#include "sema/validate_units.hpp"
 
 namespace ovm::sema {
 
@@ -14,9 +15,9 @@ namespace ovm::sema {
 void check_inline_law(ValidationContext& context, const syntax::NestedBody& law) {
   const syntax::Statement* assigned = nullptr;
   for (const syntax::Statement& statement : law.statements) {
-    bool target = std::any_of(inline_law_target_names.begin(), inline_law_target_names.end(),
-                              [&](std::string_view name) { return key_is(statement, name); });
-    if (!target) {
+    auto target = std::find_if(inline_law_targets.begin(), inline_law_targets.end(),
+                               [&](const InlineLawTarget& entry) { return key_is(statement, entry.name); });
+    if (target == inline_law_targets.end()) {
       push_diagnostic(context.diagnostics,
                       diagnostics::Diagnostic(diagnostics::DiagnosticCode::OV210, key_span(statement))
                           .with_label("a law assigns alpha, epsilon or 1000ln_alpha")
@@ -29,6 +30,9 @@ void check_inline_law(ValidationContext& context, const syntax::NestedBody& law)
     } else {
       assigned = &statement;
       check_form(context, statement, expression_form);
+      // A unit after the law's expression must measure what the target is.
+      const syntax::AssignmentBody* assignment = statement.assignment();
+      if (assignment != nullptr) check_unit(context, assignment->unit, std::span(&target->dimension, 1), statement.span);
     }
   }
 }

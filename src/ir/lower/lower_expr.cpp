@@ -66,7 +66,7 @@ std::optional<Expr> lower_law(const LoweringContext& context, std::span<const sy
   const syntax::Statement& first = statements.front();
   const syntax::AssignmentBody* assignment = first.assignment();
   if (assignment == nullptr) return std::nullopt;
-  Expr x = lower_expr(context, *assignment->expr, owner);
+  Expr x = with_written_unit(context, lower_expr(context, *assignment->expr, owner), assignment->unit);
   context.read.mark(first);
   if (key_is(first, "alpha")) return x;
   Expr per_mil = binary_expr(BinaryOp::Divide, std::move(x), constant_expr(1000.0));

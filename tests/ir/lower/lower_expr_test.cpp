@@ -110,8 +110,11 @@ TEST(LowerLawTest, TheTargetDecidesHowAlphaIsBuilt) {
   EXPECT_EQ(law_factor("        alpha = a\n"), law_of(parameter_expr(ParameterId{0})));
 }
 
-TEST(LowerLawTest, OnlyTheFirstStatementCountsAndItsUnitIsIgnored) {
-  EXPECT_EQ(law_factor("        alpha = 1.01 permil\n", false), law_of(constant_expr(1.01)));
+// The unit a law line may carry is its target's base unit, so it leaves the value as it is.
+TEST(LowerLawTest, OnlyTheFirstStatementCountsAndItsUnitIsTheTargets) {
+  EXPECT_EQ(law_factor("        epsilon = 2.5 permil\n"), law_factor("        epsilon = 2.5\n"));
+  EXPECT_EQ(law_factor("        alpha = 1.01 * a 1\n"),
+            law_of(binary_expr(BinaryOp::Multiply, constant_expr(1.01), parameter_expr(ParameterId{0}))));
   EXPECT_EQ(law_factor("        alpha = 1.01\n        epsilon = 3\n", false), law_of(constant_expr(1.01)));
   EXPECT_FALSE(law_factor("        alpha 1.01\n", false));
 }
