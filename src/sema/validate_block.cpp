@@ -220,6 +220,7 @@ void check_word_statement(ValidationContext& context, BlockState& state, const B
   if (const auto values = syntax::body_as<syntax::ValuesBody>(statement)) {
     check_values(context, *property, statement, *values, state.scope);
     if (kind.name == "FRACTIONATION" && property->key == "isotope") check_fractionation_isotope(context, statement);
+    if (kind.name == "ISOTOPES" && property->key == "ratio") check_ratio_standard(context, *values);
   } else if (const auto list = syntax::body_as<syntax::ListBody>(statement)) {
     check_list(context, *property, *list);
   } else if (const auto law = syntax::body_as<syntax::NestedBody>(statement)) {

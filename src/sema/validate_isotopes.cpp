@@ -6,6 +6,7 @@
 #include "diagnostics/message_text.hpp"
 #include "sema/isotope.hpp"
 #include "sema/validate_facts.hpp"
+#include "sema/statement_text.hpp"
 #include "sema/validate_reading.hpp"
 
 namespace ovm::sema {
@@ -53,6 +54,23 @@ void check_fractionation_isotope(ValidationContext& context, const syntax::State
                    ? std::move(diagnostic).with_help(diagnostics::fill_message("ISOTOPES declares it as `{}`", {same->notation}))
                    : std::move(diagnostic).with_help("declare it in ISOTOPES before fractionating it");
   push_diagnostic(context.diagnostics, std::move(diagnostic));
+}
+
+void check_ratio_standard(ValidationContext& context, const syntax::ValuesBody& body) {
+  std::optional<std::size_t> word = modifier_position(body.values, "standard");
+  if (!word || *word + 1 >= body.values.size()) return;
+  const syntax::Value& named = body.values[*word + 1];
+  if (named.kind != syntax::ValueKind::Identifier && named.kind != syntax::ValueKind::Species) return;
+  std::string_view name = value_text(named);
+  // Only an absolute system takes its standard from a database; a relative one falls back to
+  // the unit standard, so an undeclared name would be dropped without a word.
+  if (is_declared_standard(context, name) || (context.has_database && !context.relative_mode)) return;
+  push_diagnostic(context.diagnostics,
+                  Diagnostic(DiagnosticCode::OV106, named.span)
+                      .with_label(diagnostics::fill_message("no STANDARD block declares `{}`", {name}))
+                      .with_help(context.relative_mode
+                                     ? "in relative mode only a standard that a STANDARD block declares is taken"
+                                     : "declare it in a STANDARD block, or name a DATABASE that carries it"));
 }
 
 void check_delta_composition(ValidationContext& context, const syntax::Statement& statement) {

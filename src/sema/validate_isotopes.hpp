@@ -14,6 +14,10 @@ void check_ratio_elements(ValidationContext& context, std::string_view text, dia
 // A fractionation applies to an isotope system declared in ISOTOPES, found by the ratio as written.
 void check_fractionation_isotope(ValidationContext& context, const syntax::Statement& statement);
 
+// The standard an ISOTOPES ratio names must be one the run can find: declared in STANDARD, or
+// for an absolute system in a model that names a DATABASE, left to the database.
+void check_ratio_standard(ValidationContext& context, const syntax::ValuesBody& body);
+
 // A delta line needs a declared ratio for its isotope and a standard to measure against.
 void check_delta_composition(ValidationContext& context, const syntax::Statement& statement);
 

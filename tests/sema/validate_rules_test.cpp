@@ -11,6 +11,7 @@ const std::string ratio_with_standard = "ISOTOPES\n    ratio 53Cr/52Cr standard 
 const std::string nist979 = "STANDARD\n    standard NIST979 0.11339 ratio 53Cr/52Cr\n\n";
 const std::string ocean_delta = "RESERVOIR Ocean\n    delta53Cr 0.5\n\n";
 const std::string no_standard_help = "a delta is meaningless without the standard it is measured against";
+const std::string undeclared_standard_help = "declare it in a STANDARD block, or name a DATABASE that carries it";
 
 INSTANTIATE_TEST_SUITE_P(
     Deltas, ValidationCaseTest,
@@ -18,9 +19,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"resolving_standard", ratio_with_standard + nist979 + ocean_delta, {}},
         // Facts are gathered first: the order of the blocks does not matter.
         Case{"declarations_after_the_reservoir", ocean_delta + nist979 + ratio_with_standard, {}},
+        // The name is refused where it is written, and the delta it leaves without a standard too.
         Case{"standard_not_declared",
              ratio_with_standard + ocean_delta,
-             {{"OV106", "no reference standard resolves for 53Cr", "delta53Cr", 0, no_standard_help}}},
+             {{"OV106", "no STANDARD block declares `NIST979`", "NIST979", 0, undeclared_standard_help},
+              {"OV106", "no reference standard resolves for 53Cr", "delta53Cr", 0, no_standard_help}}},
         Case{"ratio_without_standard",
              "ISOTOPES\n    ratio 53Cr/52Cr\n\n" + nist979 + ocean_delta,
              {{"OV106", "no reference standard resolves for 53Cr", "delta53Cr", 0, no_standard_help}}},
@@ -45,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Standard names are compared exactly.
         Case{"standard_name_in_another_case",
              "ISOTOPES\n    ratio 53Cr/52Cr standard nist979\n\n" + nist979 + ocean_delta,
-             {{"OV106", "no reference standard resolves for 53Cr", "delta53Cr", 0, no_standard_help}}}),
+             {{"OV106", "no STANDARD block declares `nist979`", "nist979", 0, undeclared_standard_help},
+              {"OV106", "no reference standard resolves for 53Cr", "delta53Cr", 0, no_standard_help}}}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,8 +17,8 @@ struct TakenStandard {
 };
 
 // Gives every isotope system without a standard the first database standard of its ratio, in
-// load order; systems nothing matches stay without one. Returns what was taken, in the order
-// of the isotope systems.
+// load order, of the name the model gave when it gave one; systems nothing matches stay
+// without one. Returns what was taken, in the order of the isotope systems.
 std::vector<TakenStandard> fill_standards_from_databases(ir::ModelGraph& graph, const DatabaseSet& set);
 
 }  // namespace ovm::engine

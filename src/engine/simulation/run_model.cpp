@@ -28,6 +28,7 @@ std::string systems_without_standard(const ir::ModelGraph& model) {
     if (system.standard) continue;
     if (!joined.empty()) joined += ", ";
     joined += system.notation;
+    if (system.standard_name) joined += " (`" + *system.standard_name + "`)";
   }
   return joined;
 }

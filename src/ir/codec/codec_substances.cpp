@@ -12,7 +12,7 @@ constexpr JsonRecord species_record{"struct Species", species_members};
 
 constexpr JsonMember isotope_members[] = {{"id"},         {"notation"},   {"element"},
                                           {"heavy_mass"}, {"light_mass"}, {"standard", JsonPresence::Optional},
-                                          {"relative"}};
+                                          {"relative"},   {"standard_name", JsonPresence::Optional}};
 constexpr JsonRecord isotope_record{"struct IsotopeSystem", isotope_members};
 
 constexpr JsonMember standard_members[] = {{"name"}, {"ratio"}, {"uncertainty", JsonPresence::Optional}};
@@ -66,6 +66,7 @@ void serialize_isotope_system(const IsotopeSystem& system, JsonWriter& w) {
   json_key(w, "standard");
   json_optional(w, system.standard, [](JsonWriter& out, const Standard& s) { serialize_standard(s, out); });
   json_member_bool(w, "relative", system.relative);
+  if (system.standard_name) json_member_string(w, "standard_name", *system.standard_name);
   json_end_object(w);
 }
 
@@ -156,7 +157,8 @@ JsonStatus deserialize_isotope_system(JsonInput in, IsotopeSystem& out) {
       case 3: return read_u16(value, out.heavy_mass);
       case 4: return read_u16(value, out.light_mass);
       case 5: return deserialize_optional_standard(value, out.standard);
-      default: return read_bool(value, out.relative);
+      case 6: return read_bool(value, out.relative);
+      default: return read_optional(value, out.standard_name, read_string);
     }
   });
 }

@@ -35,6 +35,9 @@ struct IsotopeSystem {
   std::uint16_t light_mass = 0;  // the denominator's mass number
   std::optional<Standard> standard;
   bool relative = false;  // declared by an ISOTOPES block in relative mode
+  // The standard the model names without declaring it: the run takes the database standard of
+  // that name. Files that name none omit it.
+  std::optional<std::string> standard_name;
 
   friend bool operator==(const IsotopeSystem&, const IsotopeSystem&) = default;
 };

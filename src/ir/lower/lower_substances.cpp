@@ -45,23 +45,27 @@ bool is_relative_block(const LoweringContext& context, const syntax::Block& bloc
   return relative;
 }
 
-// The standard named after the first `standard` word; in a relative block the unit standard
-// stands in for a missing one.
-std::optional<Standard> ratio_standard(const LoweringContext& context, std::span<const syntax::Value> values,
-                                       bool relative) {
+// The standard named after the first `standard` word: one a STANDARD block declares, else in
+// an absolute block the name alone, for a database to give. In a relative block the unit
+// standard stands in for a missing one.
+void set_ratio_standard(const LoweringContext& context, std::span<const syntax::Value> values, IsotopeSystem& system) {
   std::optional<std::size_t> word = sema::modifier_position(values, "standard");
-  if (word && *word + 1 < values.size()) {
-    if (std::optional<std::string> name = value_text(values[*word + 1])) {
-      auto found = context.standards_by_name.find(*name);
-      if (found != context.standards_by_name.end()) {
-        context.read.mark(values[*word]);
-        context.read.mark(values[*word + 1]);
-        return found->second;
-      }
+  std::optional<std::string> name;
+  if (word && *word + 1 < values.size()) name = value_text(values[*word + 1]);
+  if (name) {
+    auto found = context.standards_by_name.find(*name);
+    if (found != context.standards_by_name.end()) {
+      system.standard = found->second;
+    } else if (!system.relative) {
+      system.standard_name = std::move(*name);
+    }
+    if (system.standard || system.standard_name) {
+      context.read.mark(values[*word]);
+      context.read.mark(values[*word + 1]);
+      return;
     }
   }
-  if (relative) return Standard{"relative", 1.0, std::nullopt};
-  return std::nullopt;
+  if (system.relative) system.standard = Standard{"relative", 1.0, std::nullopt};
 }
 
 }  // namespace
@@ -76,10 +80,10 @@ void lower_isotopes(LoweringContext& context, const syntax::Block& block) {
     const auto* ratio = std::get_if<sema::IsotopeRatio>(&parsed);
     if (ratio == nullptr) continue;
     auto id = static_cast<IsotopeId>(context.graph.isotopes.size());
-    context.graph.isotopes.push_back(IsotopeSystem{id, std::string(notation), ratio->element, ratio->numerator,
-                                                   ratio->denominator,
-                                                   ratio_standard(context, sema::values_body(statement)->values, relative),
-                                                   relative});
+    IsotopeSystem system{id, std::string(notation), ratio->element, ratio->numerator, ratio->denominator,
+                         std::nullopt, relative, std::nullopt};
+    set_ratio_standard(context, sema::values_body(statement)->values, system);
+    context.graph.isotopes.push_back(std::move(system));
     context.isotopes_by_notation[std::string(notation)] = id;
     mark_read(context, statement, *first);
   }

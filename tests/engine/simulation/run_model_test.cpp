@@ -39,7 +39,7 @@ class RunModelTest : public ::testing::Test {
     model.provenance.source_path = "tank.ovm";
     model.provenance.source_sha256 = digest;
     model.species = {ir::Species{0, "Cr(VI)", "Cr"}, ir::Species{1, "Cr(III)", "Cr"}};
-    model.isotopes.push_back(ir::IsotopeSystem{0, "53Cr/52Cr", "Cr", 53, 52, ir::Standard{"SRM979", 0.25, {}}, false});
+    model.isotopes.push_back(ir::IsotopeSystem{0, "53Cr/52Cr", "Cr", 53, 52, ir::Standard{"SRM979", 0.25, {}}, false, std::nullopt});
     ir::Reservoir tank;
     tank.name = "tank";
     tank.pools.push_back(ir::Pool{0, ir::Amount{ir::Amount::Molality{8}}, {{0, 0.5}, {0, 0.375}}, {}});
@@ -135,7 +135,7 @@ TEST_F(RunModelTest, StandardsTakenFromDatabasesAreNotedAfterTheOtherDiagnostics
   ir::ModelGraph model = tank_model_reading(ovdb_standard("crdb", "Cr standard", "53Cr/52Cr", 0.25) +
                                                           "[[standard]]\ncitation = \"Fe standard\"\nname = \"IRMM\"\n"
                                                           "ratio = \"56Fe/54Fe\"\nvalue = 15.7\n");
-  model.isotopes.push_back(ir::IsotopeSystem{1, "56Fe/54Fe", "Fe", 56, 54, std::nullopt, false});
+  model.isotopes.push_back(ir::IsotopeSystem{1, "56Fe/54Fe", "Fe", 56, 54, std::nullopt, false, std::nullopt});
   // An extent in a time-driven run makes the simulation warn.
   model.processes[0].extent = ir::constant_expr(0.5);
   ir::ResultsFile results = run(std::move(model));
@@ -190,7 +190,7 @@ TEST_F(RunModelTest, EveryIsotopeSystemNeedsAStandard) {
     if (!test.tank_standard) model.isotopes[0].standard.reset();
     for (const std::string& notation : test.without) {
       model.isotopes.push_back(ir::IsotopeSystem{static_cast<ir::IsotopeId>(model.isotopes.size()), notation, "X", 2, 1,
-                                                 std::nullopt, false});
+                                                 std::nullopt, false, std::nullopt});
     }
     ir::ResultsFile results = run(std::move(model));
     EXPECT_EQ(only_error(results), (ir::ResultsDiagnostic{"OV402", "error", test.message})) << test.message;

@@ -79,7 +79,7 @@ TEST(CodecSubstancesTest, SpeciesAndIsotopeSystems) {
   EXPECT_EQ(read_into("[0, \"Cr\"]", species, deserialize_species),
             "invalid length 2, expected struct Species with 3 elements at line 1 column 9");
 
-  IsotopeSystem system{2, "53Cr/52Cr", "Cr", 53, 52, Standard{"SRM979", 0.113459, std::nan("")}, true};
+  IsotopeSystem system{2, "53Cr/52Cr", "Cr", 53, 52, Standard{"SRM979", 0.113459, std::nan("")}, true, std::nullopt};
   EXPECT_EQ(written(system, serialize_isotope_system),
             "{\n  \"id\": 2,\n  \"notation\": \"53Cr/52Cr\",\n  \"element\": \"Cr\",\n  \"heavy_mass\": 53,\n"
             "  \"light_mass\": 52,\n  \"standard\": {\n    \"name\": \"SRM979\",\n    \"ratio\": 0.113459,\n"
@@ -88,8 +88,15 @@ TEST(CodecSubstancesTest, SpeciesAndIsotopeSystems) {
   EXPECT_EQ(read_into(written(system, serialize_isotope_system), back, deserialize_isotope_system), "ok");
   system.standard->uncertainty.reset();  // NaN is written null and reads back absent
   EXPECT_EQ(back, system);
-  EXPECT_EQ(read_into("[2, \"53Cr/52Cr\", \"Cr\", 65535, 52, null, false]", back, deserialize_isotope_system), "ok");
-  EXPECT_EQ(back, (IsotopeSystem{2, "53Cr/52Cr", "Cr", 65535, 52, {}, false}));
+  EXPECT_EQ(read_into("[2, \"53Cr/52Cr\", \"Cr\", 65535, 52, null, false, null]", back, deserialize_isotope_system), "ok");
+  EXPECT_EQ(back, (IsotopeSystem{2, "53Cr/52Cr", "Cr", 65535, 52, {}, false, std::nullopt}));
+  // A standard named for a database to give is written last, and only when there is one.
+  IsotopeSystem named{0, "53Cr/52Cr", "Cr", 53, 52, std::nullopt, false, "NIST979"};
+  EXPECT_EQ(written(named, serialize_isotope_system),
+            "{\n  \"id\": 0,\n  \"notation\": \"53Cr/52Cr\",\n  \"element\": \"Cr\",\n  \"heavy_mass\": 53,\n"
+            "  \"light_mass\": 52,\n  \"standard\": null,\n  \"relative\": false,\n  \"standard_name\": \"NIST979\"\n}");
+  EXPECT_EQ(read_into(written(named, serialize_isotope_system), back, deserialize_isotope_system), "ok");
+  EXPECT_EQ(back, named);
   EXPECT_EQ(read_into("{\"id\": 0}", back, deserialize_isotope_system), "missing field `notation` at line 1 column 9");
 
   auto kept = [](const std::string& text) {

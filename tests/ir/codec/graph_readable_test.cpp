@@ -37,7 +37,7 @@ Expr nested_calls(int calls) {
 ModelGraph base_graph() {
   ModelGraph graph;
   graph.species.push_back(Species{0, "Cr(VI)", "Cr"});
-  graph.isotopes.push_back(IsotopeSystem{0, "53Cr/52Cr", "Cr", 53, 52, Standard{"NIST979", 0.113, std::nullopt}, false});
+  graph.isotopes.push_back(IsotopeSystem{0, "53Cr/52Cr", "Cr", 53, 52, Standard{"NIST979", 0.113, std::nullopt}, false, std::nullopt});
   Process process;
   process.name = "Red";
   process.kind.kind = ProcessKind::Transfer{0, 0, Mechanism::Reduction};

@@ -21,7 +21,7 @@ ModelGraph consistent_graph() {
       Parameter{ParameterId{2}, "cr_out", std::nullopt, std::nullopt},
   };
   graph.species = {Species{0, "Cr(VI)", "Cr"}, Species{1, "Cr(III)", "Cr"}, Species{2, "Fe(OH)3", "Fe"}};
-  graph.isotopes = {IsotopeSystem{0, "53Cr/52Cr", "Cr", 53, 52, Standard{"SRM979", 0.113, std::nullopt}, false}};
+  graph.isotopes = {IsotopeSystem{0, "53Cr/52Cr", "Cr", 53, 52, Standard{"SRM979", 0.113, std::nullopt}, false, std::nullopt}};
   graph.reservoirs = {
       Reservoir{
           0,

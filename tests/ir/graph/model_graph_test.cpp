@@ -47,7 +47,8 @@ TEST(ModelGraphTest, RecordsHoldTheirMembersInFileOrder) {
                         .heavy_mass = 53,
                         .light_mass = 52,
                         .standard = Standard{.name = "SRM979", .ratio = 0.113, .uncertainty = std::nullopt},
-                        .relative = false};
+                        .relative = false,
+                        .standard_name = std::nullopt};
   Reservoir reservoir{.id = 0,
                       .name = "Ocean",
                       .extent = Extent{Extent::Volume{.litres = 2.5}},

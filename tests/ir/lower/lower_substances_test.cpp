@@ -121,11 +121,11 @@ TEST(LowerIsotopesTest, EachBlockDecidesItsModeAndRelativeBlocksFallBackToTheUni
       "ISOTOPES\n    mode absolute\n    ratio 56Fe/54Fe\n    ratio 57Fe/54Fe standard\n");
   Standard relative{"relative", 1.0, std::nullopt};
   std::vector<IsotopeSystem> expected = {
-      {0, "53Cr/52Cr", "Cr", 53, 52, Standard{"NIST979", 0.113386, std::nullopt}, true},
-      {1, "50Cr/52Cr", "Cr", 50, 52, relative, true},
-      {2, "54Cr/52Cr", "Cr", 54, 52, relative, true},
-      {3, "56Fe/54Fe", "Fe", 56, 54, std::nullopt, false},
-      {4, "57Fe/54Fe", "Fe", 57, 54, std::nullopt, false},
+      {0, "53Cr/52Cr", "Cr", 53, 52, Standard{"NIST979", 0.113386, std::nullopt}, true, std::nullopt},
+      {1, "50Cr/52Cr", "Cr", 50, 52, relative, true, std::nullopt},
+      {2, "54Cr/52Cr", "Cr", 54, 52, relative, true, std::nullopt},
+      {3, "56Fe/54Fe", "Fe", 56, 54, std::nullopt, false, std::nullopt},
+      {4, "57Fe/54Fe", "Fe", 57, 54, std::nullopt, false, std::nullopt},
   };
   EXPECT_EQ(graph.isotopes, expected);
 }
