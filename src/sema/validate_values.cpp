@@ -1,5 +1,6 @@
 #include "sema/validate_values.hpp"
 
+#include <cstdint>
 #include <string>
 #include <variant>
 
@@ -103,6 +104,22 @@ void check_statement_unit(ValidationContext& context, const PropertySpec& proper
   if (property.dimension) check_unit(context, body.unit, std::span(&*property.dimension, 1), statement.span);
 }
 
+// Reports every value that reads as none, but the one judged elsewhere; true when there was one. Lowering reads no such value,
+// so the line would lose it without a word.
+bool report_unreadable(ValidationContext& context, std::span<const syntax::Value> values,
+                       std::size_t judged_elsewhere = SIZE_MAX) {
+  bool found = false;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const syntax::Value& value = values[i];
+    if (value.kind != ValueKind::Unreadable || i == judged_elsewhere) continue;
+    push_diagnostic(context.diagnostics,
+                    Diagnostic(DiagnosticCode::OV202, value.span)
+                        .with_label(diagnostics::fill_message("`{}` is not readable as a value", {value_text(value)})));
+    found = true;
+  }
+  return found;
+}
+
 // Whether the line must hold a value at its main position: every key that sets or names
 // something does, but a UNITS key may give its unit as a unit expression (concentration mg/L).
 bool takes_a_value(const PropertySpec& property, const syntax::ValuesBody& body) {
@@ -120,6 +137,9 @@ void check_values(ValidationContext& context, const PropertySpec& property, cons
                   const syntax::ValuesBody& body, std::optional<std::string_view> scope) {
   std::span<const syntax::Value> values = body.values;
   std::size_t main = main_value_index(property, statement.key().text());
+  // The main value's kind is judged below, with the kind the property expects.
+  std::size_t judged = property.value_type != PropertyType::None ? main : values.size();
+  if (report_unreadable(context, values, judged)) return;
   if (main >= values.size() && takes_a_value(property, body)) {
     // Nothing would be lowered of the line, so it would vanish without a word.
     push_diagnostic(context.diagnostics,
@@ -155,9 +175,7 @@ void check_list(ValidationContext& context, const PropertySpec& property, const 
   for (const syntax::Value& item : list.items) {
     std::string found(syntax::display_name(item.kind));
     if (item.kind == ValueKind::Unreadable) {
-      push_diagnostic(context.diagnostics,
-                      Diagnostic(DiagnosticCode::OV202, item.span)
-                          .with_label(diagnostics::fill_message("`{}` is not readable as a value", {value_text(item)})));
+      report_unreadable(context, std::span(&item, 1));
     } else if (property.value_type == PropertyType::Number && item.kind != ValueKind::Number) {
       push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV202, item.span)
                                                .with_label(diagnostics::fill_message("expected a number, found {}", {found})));

@@ -169,6 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"modifier_without_value",
              "ISOTOPES\n    ratio 53Cr/52Cr standard\n",
              {{"OV211", "`standard` needs a value", "standard"}}},
+        // Lowering reads no value that reads as none, wherever it stands on the line.
+        Case{"modifier_value_that_reads_as_none",
+             "ISOTOPES\n    ratio 53Cr/52Cr standard -x y\n",
+             {{"OV202", "`-x y` is not readable as a value", "-x y"}}},
         // A word left without its value ends the walk, but the required modifiers are still
         // looked for.
         Case{"last_word_without_value_then_required",
