@@ -8,6 +8,7 @@
 #include "ir/lower/lower_expr.hpp"
 #include "ir/lower/lower_references.hpp"
 #include "ir/lower/lower_values.hpp"
+#include "sema/fractionation_factor.hpp"
 #include "sema/property_table.hpp"
 #include "sema/validate_reading.hpp"
 
@@ -163,6 +164,7 @@ void lower_fractionation(LoweringContext& context, const syntax::Block& block) {
   std::string owner(block.name()->text);
   std::optional<IsotopeId> isotope;
   std::optional<FractionationFactor> factor;
+  bool states_factor = false;
   std::optional<double> phase;
   for (const syntax::Statement& statement : block.statements) {
     if (key_is(statement, "isotope")) {
@@ -172,10 +174,14 @@ void lower_fractionation(LoweringContext& context, const syntax::Block& block) {
       isotope = found == context.isotopes_by_notation.end() ? std::nullopt : std::optional<IsotopeId>(found->second);
     } else if (key_is(statement, "phase")) {
       phase = main_number(context, statement, owner);
-    } else {
+    } else if (sema::states_fractionation_factor(statement)) {
+      states_factor = true;
       read_factor(context, statement, owner, factor);
     }
   }
+  // A factor stated and unreadable leaves the process as it was; one not stated at all is the
+  // databases' to give.
+  if (!states_factor) set_factor(factor, FractionationFactor::Database{});
   if (!isotope || !factor) return;
   auto same = std::find_if(process->fractionations.begin(), process->fractionations.end(),
                            [&](const Fractionation& existing) { return existing.isotope == *isotope; });
