@@ -102,7 +102,7 @@ void self_transfer_diagnostic(ValidationContext& context, diagnostics::Span span
   push_diagnostic(context.diagnostics,
                   Diagnostic(DiagnosticCode::OV214, span)
                       .with_label("a process whose product is its own reactant transfers nothing")
-                      .with_help("to carry it from one reservoir into another, name both `from` and `into`"));
+                      .with_help("a species is its own product only when `from` and `into` name two reservoirs"));
 }
 
 void check_process_rules(ValidationContext& context, const VariantSpec& variant, const syntax::Block& block) {

@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"product_is_the_reactant",
              "PROCESS Cycle\n    type oxidation\n    reactant Fe+3\n    product Fe+3\n",
              {{"OV214", "a process whose product is its own reactant transfers nothing", "Fe+3", 1,
-               "to carry it from one reservoir into another, name both `from` and `into`"}}},
+               "a species is its own product only when `from` and `into` name two reservoirs"}}},
         // Drawn from one reservoir and delivered into another, a species may stay itself: a
         // diffusion. `location` stands in for `from`, as in the run.
         Case{"carried_between_two_reservoirs",
