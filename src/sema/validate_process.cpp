@@ -28,11 +28,12 @@ struct Endpoint {
   const syntax::Value* value = nullptr;
 };
 
-// The first statement of the key gives the endpoint, when it has a value.
+// The last statement of the key gives the endpoint, when it has a value: lowering lets a later
+// statement replace an earlier one, so the rules judge what the run is given.
 std::optional<Endpoint> endpoint(const syntax::Block& block, std::string_view key) {
-  auto found = std::find_if(block.statements.begin(), block.statements.end(),
+  auto found = std::find_if(block.statements.rbegin(), block.statements.rend(),
                             [&](const syntax::Statement& statement) { return key_is(statement, key); });
-  if (found == block.statements.end()) return std::nullopt;
+  if (found == block.statements.rend()) return std::nullopt;
   const syntax::Value* first = first_value(*found);
   if (first == nullptr) return std::nullopt;
   bool names = first->kind == ValueKind::Identifier || first->kind == ValueKind::Species;

@@ -157,27 +157,33 @@ INSTANTIATE_TEST_SUITE_P(
                           "    reactant Cr(VI)\n    product Cr(VI)\n    location Lower\n    into Upper\n",
              {}},
         // Everything else keeps it in one reservoir: into the one it came from, from one alone,
-        // into one alone, and the first statement of a key counts.
+        // into one alone, `from` over `location`, and a later `into` over an earlier one.
         Case{"kept_in_one_reservoir",
              two_waters + "PROCESS Same\n    type diffusion\n    reactant Cr(VI)\n    product Cr(VI)\n"
                           "    from Upper\n    into Upper\n\nPROCESS Out\n    type diffusion\n"
                           "    reactant Cr(VI)\n    product Cr(VI)\n    from Upper\n\nPROCESS In\n"
                           "    type diffusion\n    reactant Cr(VI)\n    product Cr(VI)\n    into Lower\n\n"
                           "PROCESS Here\n    type diffusion\n    reactant Cr(VI)\n    product Cr(VI)\n"
-                          "    location Upper\n    from Lower\n    into Lower\n",
+                          "    location Upper\n    from Lower\n    into Lower\n\nPROCESS Back\n"
+                          "    type diffusion\n    reactant Cr(VI)\n    product Cr(VI)\n    from Upper\n"
+                          "    into Lower\n    into Upper\n",
              {{"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 1},
               {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 3},
               {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 5},
-              {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 7}}},
+              {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 7},
+              {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 9}}},
         Case{"names_compare_exactly",
              "PROCESS Cycle\n    type oxidation\n    reactant Fe+3\n    product Fe+2\n\nPROCESS Names\n"
              "    type evaporation\n    reactant water\n    product Water\n",
              {}},
-        // The first statement of each key counts; without a process type nothing is compared.
-        Case{"first_statements_and_variant",
+        // The last statement of each key counts, as in lowering; without a process type nothing
+        // is compared.
+        Case{"last_statements_and_variant",
              "PROCESS Cycle\n    type oxidation\n    reactant Fe+3\n    product Fe+2\n    product Fe+3\n\n"
+             "PROCESS Turn\n    type oxidation\n    reactant Fe+3\n    product Fe+3\n    product Fe+2\n\n"
              "PROCESS Unknown\n    type cycling\n    reactant Fe+3\n    product Fe+3\n",
-             {{"OV202", "`cycling` is not an admissible type", "cycling", 0,
+             {{"OV214", "a process whose product is its own reactant transfers nothing", "Fe+3", 1},
+              {"OV202", "`cycling` is not an admissible type", "cycling", 0,
                "known: adsorption, diffusion, dissolution, evaporation, exchange, ligand_exchange, mixing, "
                "oxidation, precipitation, reduction, uptake"},
               {"OV202", "`type` is not admissible here", "cycling"}}},
