@@ -29,11 +29,11 @@ std::optional<std::string_view> formula_of(const ir::ModelGraph& model, ir::Spec
 enum class OwnFactor { None, Stated, FromDatabase };
 
 OwnFactor own_factor(const ir::Process& process, ir::IsotopeId isotope) {
-  auto own = std::ranges::find_if(process.fractionations,
-                                  [isotope](const ir::Fractionation& own) { return own.isotope == isotope; });
-  if (own == process.fractionations.end()) return OwnFactor::None;
-  return std::holds_alternative<ir::FractionationFactor::Database>(own->factor.kind) ? OwnFactor::FromDatabase
-                                                                                     : OwnFactor::Stated;
+  auto found = std::ranges::find_if(process.fractionations,
+                                    [isotope](const ir::Fractionation& own) { return own.isotope == isotope; });
+  if (found == process.fractionations.end()) return OwnFactor::None;
+  return std::holds_alternative<ir::FractionationFactor::Database>(found->factor.kind) ? OwnFactor::FromDatabase
+                                                                                       : OwnFactor::Stated;
 }
 
 bool takes_a_database_factor(const ir::Process& process) {
