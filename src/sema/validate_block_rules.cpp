@@ -8,6 +8,7 @@
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
 #include "sema/body_form.hpp"
+#include "sema/fractionation_factor.hpp"
 #include "sema/validate_reading.hpp"
 
 namespace ovm::sema {
@@ -74,6 +75,17 @@ void check_model_stop(ValidationContext& context, const syntax::Block& block) {
                                            .with_help("or declare `progress extent` to apply the processes in order"));
 }
 
+// A fractionation that states no factor of its own is looked up in the databases at run time;
+// without a database there is nowhere to look, and the run would go unfractionated.
+void check_fractionation_factor(ValidationContext& context, const syntax::Block& block) {
+  if (context.has_database || std::ranges::any_of(block.statements, states_fractionation_factor)) return;
+  push_diagnostic(
+      context.diagnostics,
+      Diagnostic(DiagnosticCode::OV211, anchor_span(block))
+          .with_label("`FRACTIONATION` requires `alpha`, `epsilon` or `law` when the model names no DATABASE")
+          .with_help("or name a DATABASE that holds the factor of this process and isotope system"));
+}
+
 }  // namespace
 
 diagnostics::Span anchor_span(const syntax::Block& block) { return block.name() ? block.name()->span : block.keyword_span; }
@@ -83,6 +95,7 @@ void check_block_rules(ValidationContext& context, const BlockState& state, cons
   check_required(context, state, block, kind);
   check_recommended(context, state, block, kind);
   if (kind.name == "MODEL") check_model_stop(context, block);
+  if (kind.name == "FRACTIONATION") check_fractionation_factor(context, block);
   if (kind.name == "PROCESS" && state.variant != nullptr) check_process_rules(context, *state.variant, block);
 }
 

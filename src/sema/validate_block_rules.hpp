@@ -12,11 +12,13 @@ namespace ovm::sema {
 diagnostics::Span anchor_span(const syntax::Block& block);
 
 // The checks that need every statement of the block seen, in their order: required and
-// recommended properties, the MODEL stop rule, then self transfer and mixing.
+// recommended properties, the MODEL stop rule, a FRACTIONATION's factor, then self transfer
+// and mixing.
 void check_block_rules(ValidationContext& context, const BlockState& state, const syntax::Block& block,
                        const BlockSpec& kind);
 
-// Reports, at the product's value, a process that moves a substance onto itself.
+// Reports, at the product's value, a process that moves a substance onto itself within one
+// reservoir.
 void self_transfer_diagnostic(ValidationContext& context, diagnostics::Span span);
 
 // The rules of a PROCESS with a known type: self transfer, and the sources of a mixing.

@@ -28,21 +28,35 @@ struct Endpoint {
   const syntax::Value* value = nullptr;
 };
 
-// The first statement of the key gives the endpoint, when it has a value.
+// The last statement of the key gives the endpoint, when it has a value: lowering lets a later
+// statement replace an earlier one, so the rules judge what the run is given.
 std::optional<Endpoint> endpoint(const syntax::Block& block, std::string_view key) {
-  auto found = std::find_if(block.statements.begin(), block.statements.end(),
+  auto found = std::find_if(block.statements.rbegin(), block.statements.rend(),
                             [&](const syntax::Statement& statement) { return key_is(statement, key); });
-  if (found == block.statements.end()) return std::nullopt;
+  if (found == block.statements.rend()) return std::nullopt;
   const syntax::Value* first = first_value(*found);
   if (first == nullptr) return std::nullopt;
   bool names = first->kind == ValueKind::Identifier || first->kind == ValueKind::Species;
   return Endpoint{names ? value_text(*first) : std::string_view{}, first};
 }
 
+// The run draws from `from`, else `location`, and delivers into `into`, else where it drew from:
+// only with both named, and named apart, does matter leave one reservoir for another.
+bool moves_between_reservoirs(const syntax::Block& block) {
+  std::optional<Endpoint> source = endpoint(block, "from");
+  if (!source) source = endpoint(block, "location");
+  std::optional<Endpoint> destination = endpoint(block, "into");
+  if (!source || !destination || source->text.empty() || destination->text.empty()) return false;
+  return source->text != destination->text;
+}
+
+// A species turned into itself changes nothing in one reservoir; carried into another (a
+// diffusion of Cr(VI) from one water into the next) it is a transfer like any other.
 void check_self_transfer(ValidationContext& context, const syntax::Block& block) {
   std::optional<Endpoint> reactant = endpoint(block, "reactant");
   std::optional<Endpoint> product = endpoint(block, "product");
   if (!reactant || !product || reactant->text.empty() || reactant->text != product->text) return;
+  if (moves_between_reservoirs(block)) return;
   self_transfer_diagnostic(context, product->value->span);
 }
 
@@ -88,7 +102,8 @@ void check_mixing(ValidationContext& context, const VariantSpec& variant, const 
 void self_transfer_diagnostic(ValidationContext& context, diagnostics::Span span) {
   push_diagnostic(context.diagnostics,
                   Diagnostic(DiagnosticCode::OV214, span)
-                      .with_label("a process whose product is its own reactant transfers nothing"));
+                      .with_label("a process whose product is its own reactant transfers nothing")
+                      .with_help("a species is its own product only when `from` and `into` name two reservoirs"));
 }
 
 void check_process_rules(ValidationContext& context, const VariantSpec& variant, const syntax::Block& block) {

@@ -70,6 +70,36 @@ INSTANTIATE_TEST_SUITE_P(
              {{"OV210", "a law assigns alpha, epsilon or 1000ln_alpha", "epsilom", 0, "did you mean `epsilon`?"}}}),
     case_name);
 
+const std::string no_factor_label =
+    "`FRACTIONATION` requires `alpha`, `epsilon` or `law` when the model names no DATABASE";
+
+// A fractionation that states no factor leaves it to the databases, so the model must name one.
+INSTANTIATE_TEST_SUITE_P(
+    FactorLeftToADatabase, ValidationCaseTest,
+    ::testing::Values(
+        Case{"no_factor_and_no_database",
+             "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    phase 0.2\n" + ratio_declared_below,
+             {{"OV211", no_factor_label, "Reduce", 0,
+               "or name a DATABASE that holds the factor of this process and isotope system"}}},
+        // The database may be named anywhere in the file.
+        Case{"database_named_after_the_block",
+             "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n" + ratio_declared_below +
+                 "\nDATABASE\n    file \"chromium.ovdb\"\n",
+             {}},
+        // Each way of stating the factor, in any letter case, the two-word law file among them.
+        Case{"every_stated_factor",
+             "FRACTIONATION A\n    isotope 53Cr/52Cr\n    Alpha 0.998\n\nFRACTIONATION B\n    isotope 53Cr/52Cr\n"
+             "    epsilon -1.5\n\nFRACTIONATION C\n    isotope 53Cr/52Cr\n    law\n        alpha = 0.998\n\n"
+             "FRACTIONATION D\n    isotope 53Cr/52Cr\n    law file \"cr.law\"\n\nFRACTIONATION E\n"
+             "    isotope 53Cr/52Cr\n    law_file \"cr.law\"\n" + ratio_declared_below,
+             {}},
+        // Each block answers for itself.
+        Case{"one_block_of_two",
+             "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    alpha 0.998\n\nFRACTIONATION Oxidise\n"
+             "    isotope 53Cr/52Cr\n" + ratio_declared_below,
+             {{"OV211", no_factor_label, "Oxidise"}}}),
+    case_name);
+
 INSTANTIATE_TEST_SUITE_P(
     Required, ValidationCaseTest,
     ::testing::Values(
@@ -123,21 +153,50 @@ INSTANTIATE_TEST_SUITE_P(
              {{"OV202", "`progress` takes its value after the key, not an assignment", "progress"}}}),
     case_name);
 
+const std::string two_waters = "RESERVOIR Upper\n    volume 1 L\n\nRESERVOIR Lower\n    volume 1 L\n\n";
+
 INSTANTIATE_TEST_SUITE_P(
     SelfTransfer, ValidationCaseTest,
     ::testing::Values(
         Case{"product_is_the_reactant",
              "PROCESS Cycle\n    type oxidation\n    reactant Fe+3\n    product Fe+3\n",
-             {{"OV214", "a process whose product is its own reactant transfers nothing", "Fe+3", 1}}},
+             {{"OV214", "a process whose product is its own reactant transfers nothing", "Fe+3", 1,
+               "a species is its own product only when `from` and `into` name two reservoirs"}}},
+        // Drawn from one reservoir and delivered into another, a species may stay itself: a
+        // diffusion. `location` stands in for `from`, as in the run.
+        Case{"carried_between_two_reservoirs",
+             two_waters + "PROCESS Leak\n    type diffusion\n    reactant Cr(VI)\n    product Cr(VI)\n"
+                          "    from Upper\n    into Lower\n\nPROCESS Seep\n    type diffusion\n"
+                          "    reactant Cr(VI)\n    product Cr(VI)\n    location Lower\n    into Upper\n",
+             {}},
+        // Everything else keeps it in one reservoir: into the one it came from, from one alone,
+        // into one alone, `from` over `location`, and a later `into` over an earlier one.
+        Case{"kept_in_one_reservoir",
+             two_waters + "PROCESS Same\n    type diffusion\n    reactant Cr(VI)\n    product Cr(VI)\n"
+                          "    from Upper\n    into Upper\n\nPROCESS Out\n    type diffusion\n"
+                          "    reactant Cr(VI)\n    product Cr(VI)\n    from Upper\n\nPROCESS In\n"
+                          "    type diffusion\n    reactant Cr(VI)\n    product Cr(VI)\n    into Lower\n\n"
+                          "PROCESS Here\n    type diffusion\n    reactant Cr(VI)\n    product Cr(VI)\n"
+                          "    location Upper\n    from Lower\n    into Lower\n\nPROCESS Back\n"
+                          "    type diffusion\n    reactant Cr(VI)\n    product Cr(VI)\n    from Upper\n"
+                          "    into Lower\n    into Upper\n",
+             {{"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 1},
+              {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 3},
+              {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 5},
+              {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 7},
+              {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 9}}},
         Case{"names_compare_exactly",
              "PROCESS Cycle\n    type oxidation\n    reactant Fe+3\n    product Fe+2\n\nPROCESS Names\n"
              "    type evaporation\n    reactant water\n    product Water\n",
              {}},
-        // The first statement of each key counts; without a process type nothing is compared.
-        Case{"first_statements_and_variant",
+        // The last statement of each key counts, as in lowering; without a process type nothing
+        // is compared.
+        Case{"last_statements_and_variant",
              "PROCESS Cycle\n    type oxidation\n    reactant Fe+3\n    product Fe+2\n    product Fe+3\n\n"
+             "PROCESS Turn\n    type oxidation\n    reactant Fe+3\n    product Fe+3\n    product Fe+2\n\n"
              "PROCESS Unknown\n    type cycling\n    reactant Fe+3\n    product Fe+3\n",
-             {{"OV202", "`cycling` is not an admissible type", "cycling", 0,
+             {{"OV214", "a process whose product is its own reactant transfers nothing", "Fe+3", 1},
+              {"OV202", "`cycling` is not an admissible type", "cycling", 0,
                "known: adsorption, diffusion, dissolution, evaporation, exchange, ligand_exchange, mixing, "
                "oxidation, precipitation, reduction, uptake"},
               {"OV202", "`type` is not admissible here", "cycling"}}},

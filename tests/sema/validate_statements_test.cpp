@@ -116,8 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Properties with a two-word form are offered by it.
         Case{"two_word_form_is_offered",
              "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    lawfile \"x.law\"\n" + ratio_declared_below,
+             // Misspelt, the law file states no factor either.
              {{"OV210", "`lawfile` is not a property of `FRACTIONATION`", "lawfile", 0,
-               "did you mean `law file`?"}}},
+               "did you mean `law file`?"},
+              {"OV211", "`FRACTIONATION` requires `alpha`, `epsilon` or `law` when the model names no DATABASE",
+               "Reduce"}}},
         Case{"keys_fold_case",
              "RESERVOIR Ocean\n    VOLUME 2 L\n    Temperature 25 C\n",
              {}},

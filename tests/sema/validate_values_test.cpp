@@ -46,11 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
              "RESERVOIR Ocean\n    volume \"2\" extra\n",
              {{"OV202", "expected number, found string", "\"2\""}}},
         Case{"not_a_ratio",
-             "FRACTIONATION Reduce\n    isotope Cr53\n",
+             "FRACTIONATION Reduce\n    isotope Cr53\n    alpha 0.998\n",
              {{"OV103", "expected an isotope ratio", "Cr53", 0,
                "ratios are written mass then symbol on both sides, as in `53Cr/52Cr`"}}},
         Case{"ratio_of_two_elements",
-             "FRACTIONATION Reduce\n    isotope 53Cr/52Fe\n\nISOTOPES\n    ratio 56Fe/54Cr\n",
+             "FRACTIONATION Reduce\n    isotope 53Cr/52Fe\n    alpha 0.998\n\nISOTOPES\n    ratio 56Fe/54Cr\n",
              {{"OV104", "`Cr` and `Fe` are different elements", "53Cr/52Fe"},
               {"OV104", "`Fe` and `Cr` are different elements", "56Fe/54Cr"}}},
         // The admissible-values check rejects the value, so the MODEL stop rule reads a

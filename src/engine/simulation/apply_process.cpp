@@ -25,7 +25,7 @@ ReservoirState& reservoir_at(SimulationState& state, ir::ReservoirId id) {
   return state.reservoirs[id];
 }
 
-// The alpha of one of the process's own factors.
+// The alpha of one of the factors the process states; one left to the databases never comes here.
 EvalResult own_alpha(const SimulationState& state, const ir::FractionationFactor& factor) {
   if (const auto* constant = std::get_if<ir::FractionationFactor::Constant>(&factor.kind)) return constant->alpha;
   if (const auto* law = std::get_if<ir::FractionationFactor::Law>(&factor.kind)) return eval_expr(state, law->expr);
@@ -167,6 +167,8 @@ std::optional<EngineError> apply_process(SimulationState& state, const ir::Proce
   ProductDeltas& product_deltas = state.product_deltas;  // kept between calls, so a step allocates nothing
   product_deltas.clear();
   for (const ir::Fractionation& own : process.fractionations) {
+    // A factor left to the databases came with them.
+    if (std::holds_alternative<ir::FractionationFactor::Database>(own.factor.kind)) continue;
     EvalResult alpha = own_alpha(state, own.factor);
     if (auto* error = std::get_if<EngineError>(&alpha)) return std::move(*error);
     auto failed = fractionate_isotope(source_pool, reaction, own.isotope, std::get<double>(alpha), product_deltas);

@@ -25,9 +25,21 @@ std::optional<std::string_view> formula_of(const ir::ModelGraph& model, ir::Spec
   return model.species[species].formula;
 }
 
-bool fractionates_itself(const ir::Process& process, ir::IsotopeId isotope) {
-  return std::ranges::any_of(process.fractionations,
-                             [isotope](const ir::Fractionation& own) { return own.isotope == isotope; });
+// How the process's own fractionations speak of an isotope system.
+enum class OwnFactor { None, Stated, FromDatabase };
+
+OwnFactor own_factor(const ir::Process& process, ir::IsotopeId isotope) {
+  auto found = std::ranges::find_if(process.fractionations,
+                                    [isotope](const ir::Fractionation& own) { return own.isotope == isotope; });
+  if (found == process.fractionations.end()) return OwnFactor::None;
+  return std::holds_alternative<ir::FractionationFactor::Database>(found->factor.kind) ? OwnFactor::FromDatabase
+                                                                                       : OwnFactor::Stated;
+}
+
+bool takes_a_database_factor(const ir::Process& process) {
+  return std::ranges::any_of(process.fractionations, [](const ir::Fractionation& own) {
+    return std::holds_alternative<ir::FractionationFactor::Database>(own.factor.kind);
+  });
 }
 
 }  // namespace
@@ -46,7 +58,8 @@ std::variant<std::vector<DatabaseFactor>, EngineError> database_factors(Simulati
                                                                         const ir::Process& process,
                                                                         ir::SpeciesId source, ir::SpeciesId product) {
   std::vector<DatabaseFactor> factors;
-  if (state.databases.standards.empty() && state.databases.fractionations.empty()) return factors;
+  bool empty = state.databases.standards.empty() && state.databases.fractionations.empty();
+  if (empty && !takes_a_database_factor(process)) return factors;
   std::optional<std::string_view> process_name = database_process_name(process.kind);
   if (!process_name) return factors;
 
@@ -65,11 +78,19 @@ std::variant<std::vector<DatabaseFactor>, EngineError> database_factors(Simulati
   query.ph = model.conditions.ph;
 
   for (const ir::IsotopeSystem& system : model.isotopes) {
-    if (fractionates_itself(process, system.id)) continue;
+    OwnFactor own = own_factor(process, system.id);
+    if (own == OwnFactor::Stated) continue;
     query.ratio = system.notation;
     FractionationLookup found = lookup_fractionation(state.databases, query);
     if (const auto* tie = std::get_if<FractionationTie>(&found)) return EngineError{"OV402", tie->message};
     const auto* match = std::get_if<FractionationMatch>(&found);
+    // A factor the model leaves to the databases must be there: the run does not go on as if
+    // the process did not fractionate.
+    if (!match && own == OwnFactor::FromDatabase) {
+      return EngineError{"OV402", diagnostics::fill_message(
+                                      "`{}` takes its factor on {} from a database, and no database holds one for {}",
+                                      {process.name, system.notation, *process_name})};
+    }
     if (!match) continue;
     factors.push_back(DatabaseFactor{system.id, match->alpha});
     note_factor(state, FactorNote{diagnostics::fill_message("{} on {}", {process.name, system.notation}),

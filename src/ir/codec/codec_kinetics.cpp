@@ -10,7 +10,8 @@ namespace {
 constexpr JsonMember fractionation_members[] = {{"isotope"}, {"factor"}, {"phase_permil", JsonPresence::Optional}};
 constexpr JsonRecord fractionation_record{"struct Fractionation", fractionation_members};
 
-constexpr JsonVariant factor_variants[] = {{"constant", "Constant"}, {"law", "Law"}, {"table", "Table"}};
+constexpr JsonVariant factor_variants[] = {
+    {"constant", "Constant"}, {"law", "Law"}, {"table", "Table"}, {"database", "Database", false}};
 constexpr JsonEnum factor_enum{"FractionationFactor", factor_variants};
 // The content of the table variant is an object only.
 constexpr JsonMember table_members[] = {{"path"}};
@@ -82,6 +83,7 @@ void serialize_fractionation(const Fractionation& fractionation, JsonWriter& w) 
 
 void serialize_fractionation_factor(const FractionationFactor& factor, JsonWriter& w) {
   json_begin_tagged(w, factor_variants[factor.kind.index()].name);
+  if (std::holds_alternative<FractionationFactor::Database>(factor.kind)) return json_end_object(w);
   json_content(w);
   if (const auto* constant = std::get_if<FractionationFactor::Constant>(&factor.kind)) {
     json_double(w, constant->alpha);
@@ -128,9 +130,12 @@ JsonStatus deserialize_fractionation_list(JsonInput in, std::vector<Fractionatio
 
 JsonStatus deserialize_fractionation_factor(JsonInput in, FractionationFactor& out) {
   std::size_t variant = 0;
-  return read_adjacently_tagged(in, factor_enum, variant, [&](std::size_t chosen, JsonInput content) {
+  auto status = read_adjacently_tagged(in, factor_enum, variant, [&](std::size_t chosen, JsonInput content) {
     return read_factor_content(chosen, content, out);
   });
+  if (status) return status;
+  if (!factor_variants[variant].has_content) out.kind = FractionationFactor::Database{};
+  return std::nullopt;
 }
 
 JsonStatus deserialize_kinetics(JsonInput in, Kinetics& out) {

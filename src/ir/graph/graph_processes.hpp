@@ -91,8 +91,13 @@ struct FractionationFactor {
 
     friend bool operator==(const Table&, const Table&) = default;
   };
+  // Stated by no statement of its own: the run takes it from the databases and fails when
+  // none holds it.
+  struct Database {
+    friend bool operator==(const Database&, const Database&) = default;
+  };
 
-  std::variant<Constant, Law, Table> kind = Constant{};
+  std::variant<Constant, Law, Table, Database> kind = Constant{};
 
   friend bool operator==(const FractionationFactor&, const FractionationFactor&) = default;
 };

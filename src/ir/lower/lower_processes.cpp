@@ -8,6 +8,7 @@
 #include "ir/lower/lower_expr.hpp"
 #include "ir/lower/lower_references.hpp"
 #include "ir/lower/lower_values.hpp"
+#include "sema/fractionation_factor.hpp"
 #include "sema/property_table.hpp"
 #include "sema/validate_reading.hpp"
 
@@ -171,6 +172,7 @@ void lower_fractionation(LoweringContext& context, const syntax::Block& block) {
   std::string owner(block.name()->text);
   std::optional<IsotopeId> isotope;
   std::optional<FractionationFactor> factor;
+  bool states_factor = false;
   std::optional<double> phase;
   const syntax::Statement* isotope_statement = nullptr;
   for (const syntax::Statement& statement : block.statements) {
@@ -182,11 +184,14 @@ void lower_fractionation(LoweringContext& context, const syntax::Block& block) {
       isotope_statement = isotope ? &statement : nullptr;
     } else if (key_is(statement, "phase")) {
       phase = main_number(context, statement, owner);
-    } else {
+    } else if (sema::states_fractionation_factor(statement)) {
+      states_factor = true;
       read_factor(context, statement, owner, factor);
     }
   }
-  // Without a factor nothing is lowered, and the isotope line stays unread.
+  // A factor stated and unreadable leaves the process as it was, and its lines unread; one not
+  // stated at all is the databases' to give.
+  if (!states_factor) set_factor(factor, FractionationFactor::Database{});
   if (!isotope || !factor) return;
   mark_read(context, *isotope_statement, *sema::first_value(*isotope_statement));
   auto same = std::find_if(process->fractionations.begin(), process->fractionations.end(),

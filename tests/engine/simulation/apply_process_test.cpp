@@ -132,6 +132,63 @@ TEST(ApplyProcessTest, EndpointsChooseTheReservoirs) {
   EXPECT_EQ(pool(itself, 0, 0), (PoolState{1 + 1.0, {{0, (d_prod * 1 + 1 * d_rem) / (1 + 1.0)}}}));
 }
 
+// Cr(VI) diffusing from the water into the sediment's pore water: one species, two pools. What
+// the water loses the sediment gains, and the fractionated deltas balance the start.
+TEST(ApplyProcessTest, OneSpeciesCarriedIntoAnotherReservoir) {
+  SimulationState state = chromium_state();
+  state.model.processes[0].kind.kind = ir::ProcessKind::Transfer{0, 0, ir::Mechanism::Diffusion};
+  state.model.processes[0].into = 1;
+  state.reservoirs[0].pools[0] = PoolState{2, {{0, 1}}};
+  state.reservoirs[1].pools[0] = PoolState{1, {{0, -2}}};
+  ASSERT_FALSE(apply(state, 0.25));
+  double d_rem = (1.0 + 1000) * std::pow(0.75, 0.99 - 1) - 1000;
+  double d_prod = (1 - 0.75 * d_rem) / (1 - 0.75);
+  EXPECT_EQ(pool(state, 0, 0), (PoolState{1.5, {{0, d_rem}}}));
+  EXPECT_EQ(pool(state, 1, 0), (PoolState{1.5, {{0, (d_prod * 0.5 + 1 * -2.0) / (0.5 + 1)}}}));
+  EXPECT_EQ(pool(state, 0, 0).amount + pool(state, 1, 0).amount, 3);
+  // The isotope budget holds: 2 at +1 and 1 at -2 are 3 at 0 before and after.
+  EXPECT_NEAR(pool(state, 0, 0).amount * d_rem + pool(state, 1, 0).amount * pool(state, 1, 0).deltas.at(0), 0, 1e-12);
+  EXPECT_FALSE(state.reservoirs[0].pools.contains(1));
+}
+
+// A fractionation whose factor the model leaves to the databases takes it from them, and ends
+// the call, naming the process and the system, when none holds it.
+TEST(ApplyProcessTest, FactorLeftToTheDatabases) {
+  auto leaving = [] {
+    SimulationState state = chromium_state();
+    state.model.processes[0].fractionations[0].factor.kind = ir::FractionationFactor::Database{};
+    return state;
+  };
+  SimulationState found = leaving();
+  found.databases.fractionations = {testing::reduction_entry("53Cr/52Cr", "Cr paper", "crdb", 0.996)};
+  ASSERT_FALSE(apply(found, 0.5));
+  double d_rem = (0.0 + 1000) * std::pow(0.5, 0.996 - 1) - 1000;
+  EXPECT_EQ(pool(found, 0, 0), (PoolState{1, {{0, d_rem}}}));
+  EXPECT_EQ(pool(found, 0, 1), (PoolState{1, {{0, (0 - 0.5 * d_rem) / (1 - 0.5)}}}));
+  EXPECT_EQ(found.factor_notes, (std::vector<FactorNote>{{"reduce on 53Cr/52Cr", "crdb", "Cr paper", std::nullopt}}));
+
+  const EngineError missing{"OV402",
+                            "`reduce` takes its factor on 53Cr/52Cr from a database, and no database holds one for "
+                            "reduction"};
+  // No database at all, one whose only entry is for another system, and one for another process.
+  SimulationState empty = leaving();
+  SimulationState other_system = leaving();
+  other_system.databases.fractionations = {testing::reduction_entry("65Cu/63Cu", "Cu paper", "cudb", 0.998)};
+  SimulationState other_process = leaving();
+  other_process.databases.fractionations = {testing::reduction_entry("53Cr/52Cr", "Cr paper", "crdb", 0.996)};
+  other_process.databases.fractionations[0].process = "oxidation";
+  for (SimulationState* state : {&empty, &other_system, &other_process}) {
+    std::vector<ReservoirState> before = state->reservoirs;
+    EXPECT_EQ(failure(apply(*state, 0.5)), missing);
+    EXPECT_EQ(state->reservoirs, before);
+  }
+
+  // A factor the process states for the same system is not looked up, found or not.
+  SimulationState stated = chromium_state();
+  ASSERT_FALSE(apply(stated, 0.5));
+  EXPECT_TRUE(stated.factor_notes.empty());
+}
+
 TEST(ApplyProcessTest, EmptyOrMissingSourceDoesNothing) {
   for (std::optional<double> amount : {std::optional<double>{}, std::optional<double>{0}, std::optional<double>{-1}}) {
     SimulationState state = chromium_state();

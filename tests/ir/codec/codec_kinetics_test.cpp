@@ -33,6 +33,8 @@ FractionationFactor table_factor(std::string path) {
   return FractionationFactor{FractionationFactor::Table{std::move(path)}};
 }
 
+FractionationFactor database_factor() { return FractionationFactor{FractionationFactor::Database{}}; }
+
 // A fractionation in a file sits at level 4: the document, the processes list, a process and
 // its fractionations list.
 TEST(CodecKineticsTest, FractionationInsideADocument) {
@@ -92,6 +94,14 @@ TEST(CodecKineticsTest, Layouts) {
   },
   "phase_permil": null
 })json");
+  // A factor left to the databases carries nothing, so it has no content.
+  EXPECT_EQ(written(Fractionation{1, database_factor(), std::nullopt}, serialize_fractionation), R"json({
+  "isotope": 1,
+  "factor": {
+    "kind": "database"
+  },
+  "phase_permil": null
+})json");
   Kinetics first{RateLaw{RateLaw::FirstOrder{constant_expr(0.1)}}};
   EXPECT_EQ(written(first, serialize_kinetics), R"json({
   "rate": {
@@ -121,6 +131,7 @@ TEST(CodecKineticsTest, RoundTrips) {
       constant_fractionation(1, 3.25),
       Fractionation{7, law_factor(binary_expr(BinaryOp::Add, Expr(Expr::Temperature{}), constant_expr(1))), {}},
       Fractionation{4294967295u, table_factor("t\u00e9/\"x\".csv"), 0},
+      Fractionation{1, database_factor(), 0.5},
   };
   for (const Fractionation& fractionation : fractionations) {
     std::string text = written(fractionation, serialize_fractionation);
@@ -211,6 +222,9 @@ TEST(CodecKineticsTest, FactorForms) {
            {"[\"law\", {\"kind\": \"constant\", \"of\": 2}]", law_factor(constant_expr(2))},
            {"{\"kind\": \"table\", \"of\": {\"note\": 1, \"path\": \"t.csv\"}}", table_factor("t.csv")},
            {"{\"of\": {\"path\": \"t.csv\"}, \"kind\": \"table\"}", table_factor("t.csv")},
+           {"{\"kind\": \"database\"}", database_factor()},
+           {"{\"of\": null, \"kind\": \"database\"}", database_factor()},
+           {"[\"database\", null]", database_factor()},
        }) {
     FractionationFactor factor;
     EXPECT_EQ(read_into(c.text, factor, deserialize_fractionation_factor), "ok") << c.text;
@@ -229,7 +243,7 @@ TEST(CodecKineticsTest, FactorMessages) {
            {"{\"of\": 1, \"kind\": \"constant\", \"of\": 2}", "duplicate field `of` at line 1 column 34"},
            {"{\"of\": 1, \"kind\": \"constant\", \"kind\": \"law\"}", "duplicate field `kind` at line 1 column 36"},
            {"{\"kind\": \"epsilon\", \"of\": 1}",
-            "unknown variant `epsilon`, expected one of `constant`, `law`, `table` at line 1 column 18"},
+            "unknown variant `epsilon`, expected one of `constant`, `law`, `table`, `database` at line 1 column 18"},
            {"{\"kind\": {\"constant\": 1}, \"of\": 1}", "invalid type: integer `1`, expected unit at line 1 column 23"},
            {"[{\"constant\": null}, 0.998]", "invalid type: map, expected variant identifier at line 1 column 1"},
            {"[1, 0.998]", "invalid type: integer `1`, expected variant identifier at line 1 column 2"},
@@ -248,6 +262,12 @@ TEST(CodecKineticsTest, FactorMessages) {
            {"{\"kind\": \"table\", \"of\": \"t.csv\"}",
             "invalid type: string \"t.csv\", expected struct variant FractionationFactor::Table at line 1 column 31"},
            {"{\"kind\": \"table\", \"of\": {}}", "missing field `path` at line 1 column 26"},
+           {"{\"kind\": \"database\", \"of\": 0.998}",
+            "invalid type: floating point `0.998`, expected unit variant FractionationFactor::Database at line 1 "
+            "column 32"},
+           {"[\"database\", 0.998]",
+            "invalid type: floating point `0.998`, expected unit variant FractionationFactor::Database at line 1 "
+            "column 18"},
            {"{\"kind\": \"table\", \"of\": {\"path\": \"a\", \"path\": \"b\"}}",
             "duplicate field `path` at line 1 column 44"},
            {"{\"kind\": \"table\", \"of\": {\"path\": 1}}",

@@ -200,6 +200,20 @@ TEST(CheckModelGraphTest, EachDefectGivesItsMessage) {
       {"table factor has no expression",
        [](ModelGraph& g) { process_named(g, "p").fractionations[0].factor.kind = FractionationFactor::Table{"t.csv"}; },
        {}},
+      // A diffusion of one species between two reservoirs, its factor left to the databases.
+      {"species carried onto itself with a database factor",
+       [](ModelGraph& g) {
+         Process& p = process_named(g, "p");
+         p.kind.kind = ProcessKind::Transfer{0, 0, Mechanism::Diffusion};
+         p.fractionations[0].factor.kind = FractionationFactor::Database{};
+       },
+       {}},
+      {"database factor of an unknown isotope",
+       [](ModelGraph& g) {
+         process_named(g, "sorb").fractionations[0] =
+             Fractionation{4, FractionationFactor{FractionationFactor::Database{}}, std::nullopt};
+       },
+       {"process `sorb` fractionates unknown isotope 4"}},
       {"monod rate",
        [](ModelGraph& g) {
          process_named(g, "p").kinetics =

@@ -164,6 +164,39 @@ TEST(LowerFractionationTest, WithoutIsotopeFactorOrProcessNothingChanges) {
   EXPECT_TRUE(graph.processes.at(0).fractionations.empty());
 }
 
+// A block that states no factor leaves it to the databases; one that states a factor it cannot
+// read still changes nothing.
+TEST(LowerFractionationTest, AFactorNotStatedIsLeftToTheDatabases) {
+  const std::string database = "DATABASE\n    file \"cr.ovdb\"\n\n";
+  ModelGraph graph =
+      lower_checked(database + reduction() + "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    phase 0.2\n");
+  EXPECT_EQ(graph.processes.at(0).fractionations,
+            (std::vector<Fractionation>{{0, FractionationFactor{FractionationFactor::Database{}}, 0.2}}));
+
+  ModelGraph replaced = lower_checked(database + reduction() +
+                                      "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    alpha 0.998\n\n"
+                                      "FRACTIONATION Red\n    isotope 53Cr/52Cr\n");
+  EXPECT_EQ(replaced.processes.at(0).fractionations,
+            (std::vector<Fractionation>{{0, FractionationFactor{FractionationFactor::Database{}}, std::nullopt}}));
+
+  ModelGraph unreadable = lower_unchecked(database + reduction() +
+                                          "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    alpha 0.998\n\n"
+                                          "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    epsilon\n");
+  EXPECT_EQ(unreadable.processes.at(0).fractionations,
+            (std::vector<Fractionation>{{0, FractionationFactor{FractionationFactor::Constant{0.998}}, std::nullopt}}));
+}
+
+// One species drawn from one reservoir into another is a transfer of that species onto itself.
+TEST(LowerProcessTest, ADiffusionBetweenTwoReservoirsKeepsItsSpecies) {
+  ModelGraph graph = lower_checked(std::string(aquifer) +
+                                   "RESERVOIR River\n    volume 1 L\n\nPROCESS Leak\n    type diffusion\n"
+                                   "    reactant Cr(VI)\n    product Cr(VI)\n    from Aquifer\n    into River\n");
+  const Process& leak = graph.processes.at(0);
+  EXPECT_EQ(leak.kind, (ProcessKind{ProcessKind::Transfer{0, 0, Mechanism::Diffusion}}));
+  EXPECT_EQ(leak.from, std::optional<ReservoirId>(0));
+  EXPECT_EQ(leak.into, std::optional<ReservoirId>(1));
+}
+
 TEST(LowerKineticsTest, TheRateConstantNeedsAUnitOrAParameter) {
   EXPECT_FALSE(lower_unchecked(reduction() + "KINETICS Red\n    rate first_order\n    constant 0.01\n")
                    .processes.at(0)
