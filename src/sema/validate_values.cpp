@@ -101,11 +101,18 @@ void check_statement_unit(ValidationContext& context, const PropertySpec& proper
     }
     return;
   }
-  if (property.dimension) check_unit(context, body.unit, std::span(&*property.dimension, 1), statement.span);
+  if (property.dimension) {
+    check_unit(context, body.unit, std::span(&*property.dimension, 1), statement.span);
+  } else if (body.unit != nullptr) {
+    // Nothing would convert the value by it: the unit would be lost without a word.
+    push_diagnostic(context.diagnostics,
+                    Diagnostic(DiagnosticCode::OV204, body.unit->span)
+                        .with_label(diagnostics::fill_message("`{}` takes no unit", {statement.key().text()})));
+  }
 }
 
-// Reports every value that reads as none, but the one judged elsewhere; true when there was one. Lowering reads no such value,
-// so the line would lose it without a word.
+// Reports every value that reads as none, but the one judged elsewhere; true when there was
+// one. Lowering reads no such value, so the line would lose it without a word.
 bool report_unreadable(ValidationContext& context, std::span<const syntax::Value> values,
                        std::size_t judged_elsewhere = SIZE_MAX) {
   bool found = false;

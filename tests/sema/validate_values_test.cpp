@@ -138,6 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unit_of_another_dimension",
              "RESERVOIR Ocean\n    volume 2 kg\n",
              {{"OV204", "`kg` measures mass, not volume", "kg"}}},
+        // A unit on a value nothing converts would be dropped: a version, a word, a fraction.
+        Case{"unit_where_the_value_takes_none",
+             "META\n" + language + "    version 0.1 d\n\nPROCESS Blend\n    type mixing mg/L\n    product Sea\n"
+             "    source River 0.5 h\n    source Lake 0.5\n",
+             {{"OV204", "`version` takes no unit", "d"},
+              {"OV204", "`type` takes no unit", "mg/L"},
+              {"OV204", "`source` takes no unit", "h"}}},
         Case{"unknown_unit",
              "RESERVOIR Ocean\n    volume 2 litre\n",
              {{"OV008", "`litre` is not a known unit", "litre", 0, "known: L, mL, m^3"}}},
