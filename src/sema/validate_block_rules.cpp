@@ -86,6 +86,17 @@ void check_fractionation_factor(ValidationContext& context, const syntax::Block&
           .with_help("or name a DATABASE that holds the factor of this process and isotope system"));
 }
 
+// Mixing keeps each source's composition: a factor on it would be dropped without a word.
+void check_fractionation_target(ValidationContext& context, const syntax::Block& block) {
+  if (!block.name()) return;
+  std::string_view process = block.name()->text;
+  if (!std::binary_search(context.mixing_processes.begin(), context.mixing_processes.end(), process)) return;
+  push_diagnostic(context.diagnostics,
+                  Diagnostic(DiagnosticCode::OV214, anchor_span(block))
+                      .with_label(diagnostics::fill_message("`{}` is a mixing process, which does not fractionate", {process}))
+                      .with_help("a mixture takes the composition of its sources as they are"));
+}
+
 }  // namespace
 
 diagnostics::Span anchor_span(const syntax::Block& block) { return block.name() ? block.name()->span : block.keyword_span; }
@@ -95,7 +106,10 @@ void check_block_rules(ValidationContext& context, const BlockState& state, cons
   check_required(context, state, block, kind);
   check_recommended(context, state, block, kind);
   if (kind.name == "MODEL") check_model_stop(context, block);
-  if (kind.name == "FRACTIONATION") check_fractionation_factor(context, block);
+  if (kind.name == "FRACTIONATION") {
+    check_fractionation_factor(context, block);
+    check_fractionation_target(context, block);
+  }
   if (kind.name == "PROCESS" && state.variant != nullptr) check_process_rules(context, *state.variant, block);
 }
 

@@ -58,6 +58,9 @@ struct ValidationContext {
   NameIndex parameter_index;
   bool relative_mode = false;
   bool has_database = false;
+  // The names of the mixing processes, sorted: few models have many, and a fractionation must
+  // not name one.
+  std::vector<std::string_view> mixing_processes;
   // The model and its names, for the few checks that look at another block (a stop condition
   // reads a reservoir's species line).
   const syntax::ParseOutput* tree = nullptr;

@@ -112,8 +112,22 @@ void gather_parameter_definitions(ValidationContext& context, const syntax::Bloc
   }
 }
 
+// The process's first `type` line is the one the checks and lowering read.
+void gather_mixing_process(ValidationContext& context, const syntax::Block& block) {
+  if (!block.name()) return;
+  for (const syntax::Statement& statement : block.statements) {
+    if (!key_is(statement, "type")) continue;
+    const syntax::Value* first = first_value(statement);
+    if (is_kind(first, syntax::ValueKind::Identifier) && value_text(*first) == "mixing") {
+      context.mixing_processes.push_back(block.name()->text);
+    }
+    return;
+  }
+}
+
 void gather_declarations(ValidationContext& context, const syntax::Block& block, const BlockSpec& kind) {
   gather_parameter_definitions(context, block, kind);
+  if (kind.name == "PROCESS") gather_mixing_process(context, block);
   if (kind.name == "ISOTOPES") gather_ratios(context, block);
   if (kind.name == "STANDARD") gather_standards(context, block);
   if (kind.name == "UNITS") gather_unit_defaults(context, block, kind);
@@ -191,6 +205,7 @@ ValidationContext gather_model_facts(const syntax::ParseOutput& tree, const Reso
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     if (const BlockSpec* kind = resolution.blocks[i].spec) gather_declarations(context, tree.blocks[i], *kind);
   }
+  std::sort(context.mixing_processes.begin(), context.mixing_processes.end());
   return context;
 }
 
