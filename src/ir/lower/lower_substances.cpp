@@ -7,6 +7,7 @@
 #include "ir/lower/lower_references.hpp"
 #include "ir/lower/lower_values.hpp"
 #include "sema/isotope.hpp"
+#include "sema/line_value.hpp"
 #include "sema/statement_text.hpp"
 #include "sema/unit_registry.hpp"
 #include "sema/validate_reading.hpp"
@@ -86,22 +87,24 @@ std::optional<Amount> amount_of(std::string_view dimension, double value) {
   return std::nullopt;
 }
 
-// A pool line: the first number (or the constant parameter a leading name gives) in the unit
-// written, a leading unit word or the default of molality, then of mass concentration. A
+// A pool line, read as the checks read it: its number (or the constant parameter its name
+// gives) in the unit written, else the default of molality, then of mass concentration. A
 // parameter written with a unit of its own is that amount already.
 std::optional<Amount> pool_amount(const LoweringContext& context, const syntax::Statement& statement,
                                   const std::string& owner) {
-  const std::optional<syntax::ValuesBody> body = sema::values_body(statement);
-  if (!body || body->values.empty()) return std::nullopt;
-  std::optional<NamedNumber> named = named_number(context, body->values.front(), owner);
-  if (named && named->dimension) return body->unit ? std::nullopt : amount_of(*named->dimension, named->value);
-  std::optional<double> number = named ? std::optional<double>(named->value) : first_number(statement);
-  if (!number) return std::nullopt;
+  const sema::LineReading reading = sema::read_line_value(statement);
+  const auto* line = std::get_if<sema::LineValue>(&reading);
+  if (line == nullptr) return std::nullopt;
+  std::optional<double> number = sema::value_number(*line->value);
+  if (!number) {
+    std::optional<NamedNumber> named = named_number(context, *line->value, owner);
+    if (!named) return std::nullopt;
+    if (named->dimension) return line->unit ? std::nullopt : amount_of(*named->dimension, named->value);
+    number = named->value;
+  }
   std::optional<std::string> unit;
-  if (body->unit) {
-    unit = std::string(body->unit->text());
-  } else if (!named && body->values.front().kind == ValueKind::Identifier) {
-    unit = std::string(sema::value_text(body->values.front()));
+  if (line->unit) {
+    unit = std::string(line->unit->text());
   } else if (auto molality = context.unit_defaults.find("molality"); molality != context.unit_defaults.end()) {
     unit = molality->second;
   } else if (auto mass = context.unit_defaults.find("mass_concentration"); mass != context.unit_defaults.end()) {
