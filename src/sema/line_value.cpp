@@ -16,18 +16,17 @@ using syntax::Value;
 using syntax::ValueKind;
 
 // A line says what it is by its key: messages name the line's kind and show its own key.
-struct LineWords {
-  std::string_view line;
-  std::string help;
-};
-
-LineWords line_words(const syntax::Statement& statement) {
+LineRefusal refusal(const syntax::Statement& statement, DiagnosticCode code, Span span, std::string label) {
   std::string_view key = statement.key().text();
-  if (statement.key().kind == syntax::StatementKey::Kind::Delta) {
-    return {"delta", diagnostics::fill_message("write one number or parameter name, in permil, as in `{} 0.5`", {key})};
-  }
-  return {"species",
-          diagnostics::fill_message("write one number or parameter name, then its unit, as in `{} 20 umol/kgw`", {key})};
+  std::string help =
+      statement.key().kind == syntax::StatementKey::Kind::Delta
+          ? diagnostics::fill_message("write one number or parameter name, in permil, as in `{} 0.5`", {key})
+          : diagnostics::fill_message("write one number or parameter name, then its unit, as in `{} 20 umol/kgw`", {key});
+  return LineRefusal{code, span, std::move(label), std::move(help)};
+}
+
+std::string_view line_kind(const syntax::Statement& statement) {
+  return statement.key().kind == syntax::StatementKey::Kind::Delta ? "delta" : "species";
 }
 
 // A unit word in front of the number: the one form besides `value [unit]` that a line is read in.
@@ -38,14 +37,14 @@ syntax::UnitExpr unit_word(const Value& value) { return syntax::UnitExpr(value.t
 }  // namespace
 
 LineReading read_line_value(const syntax::Statement& statement) {
-  LineWords words = line_words(statement);
+  // Texts are made for a refused line only: every line of a model is read here three times.
   auto refuse = [&](DiagnosticCode code, Span span, std::string label) -> LineReading {
-    return LineRefusal{code, span, std::move(label), std::move(words.help)};
+    return refusal(statement, code, span, std::move(label));
   };
   const std::optional<syntax::ValuesBody> body = values_body(statement);
   if (!body) {
     return refuse(DiagnosticCode::OV202, statement.span,
-                  diagnostics::fill_message("a {} line holds one value and its unit", {words.line}));
+                  diagnostics::fill_message("a {} line holds one value and its unit", {line_kind(statement)}));
   }
   std::span<const Value> values = body->values;
   if (values.empty()) {

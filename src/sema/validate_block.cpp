@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "diagnostics/message_text.hpp"
 #include "diagnostics/internal_error.hpp"
+#include "diagnostics/message_text.hpp"
 #include "sema/block_table.hpp"
 #include "sema/line_value.hpp"
 #include "sema/suggest.hpp"
