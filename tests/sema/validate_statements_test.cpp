@@ -102,6 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"signed_numbers",
              chromium + "RESERVOIR Ocean\n    Cr(VI) +20 umol/kgw\n    Cr(III) -1 umol/kgw\n    delta53Cr +1.0\n",
              {{"OV201", "a concentration cannot be negative", "-1"}}},
+        // A stop condition on a pool is measured as the pool's line is read: here in the
+        // unit its parameter is given in.
+        Case{"stop_unit_of_a_pool_named_by_a_parameter",
+             "PARAMETERS\n    c0 = 2 umol/kgw\n\nRESERVOIR Sea\n    volume 1 L\n    Cr(VI) c0\n\n"
+             "MODEL Run\n    until Sea.Cr(VI) < 1 mg/L\n",
+             {{"OV204", "`mg/L` measures mass_concentration, not molality", "mg/L"}}},
         Case{"line_without_a_value",
              "UNITS\n    concentration umol/kgw\n\nRESERVOIR Ocean\n    Cr(VI)\n",
              {{"OV211", "`Cr(VI)` needs a value", "Cr(VI)"}}}),
