@@ -1,9 +1,12 @@
 #include "sema/functions.hpp"
 
-#include "diagnostics/text_match.hpp"
-
 namespace ovm::sema {
 
-bool is_function_name(std::string_view name) { return diagnostics::contains_str(name, function_names); }
+const FunctionSpec* find_function(std::string_view name) {
+  for (const FunctionSpec& function : function_table) {
+    if (function.name == name) return &function;
+  }
+  return nullptr;
+}
 
 }  // namespace ovm::sema

@@ -62,6 +62,9 @@ struct PropertySpec {
   std::optional<double> max{};  // inclusive
   // Two statements of one block whose properties share a group are an error.
   std::optional<std::string_view> group{};
+  // A second statement of the key is an error: the checks read the first one it says, where
+  // lowering would keep the last.
+  bool once = false;
   // What stands when the statement is absent. Documentation only: no check applies it.
   std::optional<std::string_view> default_value{};
   bool required = false;

@@ -6,10 +6,10 @@
 
 #include "sema/block_table.hpp"
 #include "sema/body_form.hpp"
+#include "sema/line_value.hpp"
 #include "sema/main_value.hpp"
 #include "sema/resolve_expression.hpp"
 #include "sema/resolve_statement_refs.hpp"
-#include "sema/unit_registry.hpp"
 
 namespace ovm::sema {
 namespace {
@@ -44,13 +44,12 @@ struct StatementUses {
     resolve_number_name(symbols, out, scope, value.text(), value.span);
   }
 
-  // A species or delta line may give its number as a name too; a leading unit word is none.
-  void line(const syntax::ValuesBody& body) const {
-    if (body.values.empty() || body.values.front().kind != ValueKind::Identifier) return;
-    const Value& value = body.values.front();
-    std::string_view name = value.text();
-    if (unit_lookup(name)) return;
-    resolve_number_name(symbols, out, scope, name, value.span);
+  // A species or delta line may give its number as a name too, read as the checks read it.
+  void line(const syntax::Statement& statement) const {
+    const LineReading reading = read_line_value(statement);
+    const auto* line = std::get_if<LineValue>(&reading);
+    if (line == nullptr || line->value->kind != ValueKind::Identifier) return;
+    resolve_number_name(symbols, out, scope, line->value->text(), line->value->span);
   }
 
   void list(const syntax::ListBody& body) const {
@@ -78,7 +77,7 @@ void resolve_block_statements(const SymbolTable& symbols, diagnostics::Diagnosti
           if (key.kind == KeyKind::Word) {
             uses.values(body);
           } else if (key.kind == KeyKind::Species ? kind.species_lines : kind.delta_lines) {
-            uses.line(body);
+            uses.line(statement);
           }
         } else if constexpr (std::is_same_v<Body, syntax::AssignmentBody>) {
           resolve_expression(symbols, out, scope, *body.expr);

@@ -1,5 +1,6 @@
 #include "sema/resolve_expression.hpp"
 
+#include <string>
 #include <type_traits>
 
 #include "diagnostics/message_text.hpp"
@@ -31,13 +32,23 @@ void resolve_qualified(const SymbolTable& symbols, diagnostics::Diagnostics& out
                            .with_label(diagnostics::fill_message("`{}` is a scalar and has no properties", {head.text})));
 }
 
-// A call's name has no span of its own; it is the first token of the call.
+// A call's name has no span of its own; it is the first token of the call. Arguments past the
+// function's arity would be read by nothing.
 void check_function(diagnostics::Diagnostics& out, const SyntaxExpr::Call& call, Span whole) {
-  if (is_function_name(call.name)) return;
-  Span name_span{whole.file, whole.start, whole.start + static_cast<std::uint32_t>(call.name.size())};
-  push_diagnostic(out, Diagnostic(DiagnosticCode::OV107, name_span)
-                           .with_label(diagnostics::fill_message("`{}` is not a known function", {call.name}))
-                           .with_help(known_names_help(function_names)));
+  const FunctionSpec* function = find_function(call.name);
+  if (function == nullptr) {
+    Span name_span{whole.file, whole.start, whole.start + static_cast<std::uint32_t>(call.name.size())};
+    push_diagnostic(out, Diagnostic(DiagnosticCode::OV107, name_span)
+                             .with_label(diagnostics::fill_message("`{}` is not a known function", {call.name}))
+                             .with_help(known_names_help(function_names)));
+    return;
+  }
+  if (call.args.size() <= function->arity) return;
+  std::string takes = std::to_string(function->arity) + (function->arity == 1 ? " argument" : " arguments");
+  Span extra = Span::join(call.args[function->arity].span, call.args.back().span);
+  push_diagnostic(out, Diagnostic(DiagnosticCode::OV107, extra)
+                           .with_label(diagnostics::fill_message("`{}` takes {}, found {}",
+                                                                 {call.name, takes, std::to_string(call.args.size())})));
 }
 
 }  // namespace

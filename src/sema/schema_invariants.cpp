@@ -91,9 +91,13 @@ constexpr bool labels_have_two_words() {
   return true;
 }
 
-constexpr bool discriminators_are_keys() {
+// The variant is chosen by the first discriminating statement: a second one must be refused.
+constexpr bool discriminators_are_keys_written_once() {
   return std::all_of(block_table.begin(), block_table.end(), [](const BlockSpec& kind) {
-    return !kind.discriminator || has_key(kind, *kind.discriminator);
+    if (!kind.discriminator) return true;
+    return std::any_of(kind.properties.begin(), kind.properties.end(), [&kind](const PropertySpec& property) {
+      return property.key == *kind.discriminator && property.once;
+    });
   });
 }
 
@@ -125,7 +129,7 @@ static_assert(keys_distinct());
 static_assert(dimensions_known());
 static_assert(entity_kinds_known());
 static_assert(labels_have_two_words());
-static_assert(discriminators_are_keys());
+static_assert(discriminators_are_keys_written_once());
 static_assert(variant_keys_exist(process_type_table, kind_named("PROCESS")));
 static_assert(variant_keys_exist(rate_law_table, kind_named("KINETICS")));
 static_assert(lists_the_process_types(property_lists::process_type_values));

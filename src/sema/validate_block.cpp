@@ -7,11 +7,12 @@
 #include <variant>
 #include <vector>
 
+#include "diagnostics/internal_error.hpp"
 #include "diagnostics/message_text.hpp"
 #include "sema/block_table.hpp"
 #include "sema/body_form.hpp"
+#include "sema/line_value.hpp"
 #include "sema/suggest.hpp"
-#include "sema/unit_registry.hpp"
 #include "sema/validate_block_rules.hpp"
 #include "sema/validate_block_state.hpp"
 #include "sema/validate_form.hpp"
@@ -62,15 +63,8 @@ const VariantSpec* find_variant(ValidationContext& context, const syntax::Block&
   std::string_view key = *kind.discriminator;
   auto statement = std::find_if(block.statements.begin(), block.statements.end(),
                                 [&](const syntax::Statement& s) { return key_is(s, key); });
+  // The first statement decides; a second one is refused as its property is written once.
   if (statement == block.statements.end()) return nullptr;
-  // Lowering reads the last of them and these checks the first: both must read the same one.
-  auto again = std::find_if(std::next(statement), block.statements.end(),
-                            [&](const syntax::Statement& s) { return key_is(s, key); });
-  if (again != block.statements.end()) {
-    push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV213, key_span(*again))
-                                             .with_label(diagnostics::fill_message("`{}` is already set above", {key}))
-                                             .with_note(key_span(*statement), "already set here"));
-  }
   const syntax::Value* value = first_value(*statement);
   if (!is_kind(value, ValueKind::Identifier)) return nullptr;
   std::string_view text = value_text(*value);
@@ -108,51 +102,78 @@ void report_unread_line(ValidationContext& context, const BlockSpec& kind, diagn
                                            .with_help(help));
 }
 
-// The values of a species or delta line; none when the kind takes no such line or when the
-// line is written in another form (both reported).
-std::optional<syntax::ValuesBody> line_values(ValidationContext& context, const BlockSpec& kind,
-                                              const syntax::Statement& statement, bool BlockSpec::*flag,
-                                              std::string_view refusal, std::string_view lines) {
+// Whether a species or delta line stands where it is read and in the form it is read in (both
+// reported otherwise).
+bool line_is_read(ValidationContext& context, const BlockSpec& kind, const syntax::Statement& statement,
+                  bool BlockSpec::*flag, std::string_view refusal, std::string_view lines) {
   if (!(kind.*flag)) {
     report_unread_line(context, kind, key_span(statement), refusal, lines, flag);
-    return std::nullopt;
+    return false;
   }
-  if (!check_form(context, statement, BodyForm::Values)) return std::nullopt;
-  return values_body(statement);
+  return check_form(context, statement, BodyForm::Values);
 }
 
-// A line's number written as a name; a leading unit word is no name.
-const syntax::Value* line_number_name(const syntax::ValuesBody& body) {
-  if (body.values.empty() || body.values.front().kind != ValueKind::Identifier) return nullptr;
-  if (unit_lookup(value_text(body.values.front()))) return nullptr;
-  return &body.values.front();
+void report_already_set(ValidationContext& context, const syntax::Statement& statement, diagnostics::Span first_key) {
+  push_diagnostic(context.diagnostics,
+                  Diagnostic(DiagnosticCode::OV213, key_span(statement))
+                      .with_label(diagnostics::fill_message("`{}` is already set above", {statement.key().text()}))
+                      .with_note(first_key, "already set here"));
 }
 
-void check_species_line(ValidationContext& context, const BlockState& state, const BlockSpec& kind,
-                        const syntax::Statement& statement) {
-  const std::optional<syntax::ValuesBody> body =
-      line_values(context, kind, statement, &BlockSpec::species_lines, "`{}` does not take species lines", "species lines");
-  if (!body) return;
-  if (const syntax::Value* name = line_number_name(*body)) {
-    check_named_number(context, state.scope, *name, statement, body->unit, species_line_dimensions);
+// Lowering keeps one pool per species and one composition per delta key of a block: a second
+// line of the same key is refused rather than read by the checks and lowering differently.
+void check_line_once(ValidationContext& context, BlockState& state, const syntax::Statement& statement) {
+  const syntax::StatementKey key = statement.key();
+  auto same_key = [&](std::size_t at) { return state.lines[at]->key() == key; };
+  std::uint32_t hash = NameIndex::hash(key.text());
+  if (std::optional<std::size_t> earlier = state.line_index.find(hash, same_key)) {
+    report_already_set(context, statement, key_span(*state.lines[*earlier]));
     return;
   }
-  check_unit(context, body->unit, species_line_dimensions, statement.span);
-  const syntax::Value* first = first_value(statement);
-  std::optional<double> amount = first != nullptr ? value_number(*first) : std::nullopt;
-  if (amount && *amount < 0) report(context, DiagnosticCode::OV201, first->span, "a concentration cannot be negative");
+  state.line_index.add(hash, state.lines.size());
+  state.lines.push_back(&statement);
 }
 
-void check_delta_line(ValidationContext& context, const BlockState& state, const BlockSpec& kind,
-                      const syntax::Statement& statement) {
-  const std::optional<syntax::ValuesBody> body =
-      line_values(context, kind, statement, &BlockSpec::delta_lines, "`{}` does not take delta lines", "delta lines");
-  if (!body) return;
-  if (const syntax::Value* name = line_number_name(*body)) {
-    check_named_number(context, state.scope, *name, statement, body->unit, delta_line_dimensions);
-  } else {
-    check_unit(context, body->unit, delta_line_dimensions, statement.span);
+// The line's one value, checked with its unit against `dimensions`; null when the line is refused.
+const syntax::Value* check_line_value(ValidationContext& context, const BlockState& state,
+                                      const syntax::Statement& statement, std::span<const std::string_view> dimensions) {
+  LineReading reading = read_line_value(statement);
+  if (const auto* refusal = std::get_if<LineRefusal>(&reading)) {
+    push_diagnostic(context.diagnostics,
+                    Diagnostic(refusal->code, refusal->span).with_label(refusal->label).with_help(refusal->help));
+    return nullptr;
   }
+  const LineValue& line = std::get<LineValue>(reading);
+  const syntax::UnitExpr* unit = line.unit ? &*line.unit : nullptr;
+  if (line.value->kind == ValueKind::Identifier) {
+    check_named_number(context, state.scope, *line.value, statement, unit, dimensions);
+  } else {
+    check_unit(context, unit, dimensions, statement.span);
+  }
+  return line.value;
+}
+
+void check_species_line(ValidationContext& context, BlockState& state, const BlockSpec& kind,
+                        const syntax::Statement& statement) {
+  if (!line_is_read(context, kind, statement, &BlockSpec::species_lines, "`{}` does not take species lines",
+                    "species lines")) {
+    return;
+  }
+  check_line_once(context, state, statement);
+  const syntax::Value* amount = check_line_value(context, state, statement, species_line_dimensions);
+  if (amount != nullptr && amount->kind == ValueKind::Number && amount->number() < 0) {
+    report(context, DiagnosticCode::OV201, amount->span, "a concentration cannot be negative");
+  }
+}
+
+void check_delta_line(ValidationContext& context, BlockState& state, const BlockSpec& kind,
+                      const syntax::Statement& statement) {
+  if (!line_is_read(context, kind, statement, &BlockSpec::delta_lines, "`{}` does not take delta lines",
+                    "delta lines")) {
+    return;
+  }
+  check_line_once(context, state, statement);
+  check_line_value(context, state, statement, delta_line_dimensions);
   check_delta_composition(context, statement);
 }
 
@@ -163,6 +184,14 @@ void check_expression_statement(ValidationContext& context, const syntax::Statem
     return;
   }
   check_literal_assignment(context, *statement.assignment());
+}
+
+// The statement found first for a property the block has met already.
+const syntax::Statement& first_statement_of(const BlockState& state, const BlockSpec& kind, const PropertySpec& property) {
+  for (const syntax::Statement& statement : state.statements) {
+    if (statement.key().kind == StatementKey::Kind::Word && statement_property(kind, statement) == &property) return statement;
+  }
+  diagnostics::internal_error("a property met in a block has no statement in it");
 }
 
 void report_unknown_property(ValidationContext& context, const BlockSpec& kind, const syntax::Statement& statement) {
@@ -214,13 +243,20 @@ void check_word_statement(ValidationContext& context, BlockState& state, const B
     report_unknown_property(context, kind, statement);
     return;
   }
-  state.present_properties |= std::uint64_t{1} << (property - kind.properties.data());
+  std::uint64_t bit = std::uint64_t{1} << (property - kind.properties.data());
+  if (property->once && (state.present_properties & bit) != 0) {
+    report_already_set(context, statement, key_span(first_statement_of(state, kind, *property)));
+  }
+  state.present_properties |= bit;
   if (property->group) check_group(context, state, *property->group, statement);
   if (!check_form(context, statement, form_of(property->shape))) return;
   if (const auto values = syntax::body_as<syntax::ValuesBody>(statement)) {
     check_values(context, *property, statement, *values, state.scope);
     if (kind.name == "FRACTIONATION" && property->key == "isotope") check_fractionation_isotope(context, statement);
-    if (kind.name == "ISOTOPES" && property->key == "ratio") check_ratio_standard(context, *values);
+    if (kind.name == "ISOTOPES" && property->key == "ratio") {
+      check_ratio_declared_once(context, statement);
+      check_ratio_standard(context, *values);
+    }
   } else if (const auto list = syntax::body_as<syntax::ListBody>(statement)) {
     check_list(context, *property, *list);
   } else if (const auto law = syntax::body_as<syntax::NestedBody>(statement)) {
@@ -244,6 +280,7 @@ void check_statement(ValidationContext& context, BlockState& state, const BlockS
 void validate_block(ValidationContext& context, const syntax::Block& block, const BlockSpec& kind) {
   if (!kind.implemented || kind.content_line || kind.law_body) return;
   BlockState state;
+  state.statements = block.statements;
   if (std::optional<syntax::Name> name = block.name()) state.scope = name->text;
   state.variant = find_variant(context, block, kind);
   for (const syntax::Statement& statement : block.statements) check_statement(context, state, kind, statement);

@@ -1,6 +1,5 @@
 #include "sema/validate_block_rules.hpp"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -55,21 +54,21 @@ void check_recommended(ValidationContext& context, const BlockState& state, cons
   }
 }
 
-// A model advanced by time runs until its condition holds; without one it never stops.
+// A model advanced by time runs until its condition holds; without one it never stops. As
+// lowering reads it, any `progress extent` makes the model advance by extent.
 void check_model_stop(ValidationContext& context, const syntax::Block& block) {
-  const auto& statements = block.statements;
-  auto progress = std::find_if(statements.begin(), statements.end(),
-                               [](const syntax::Statement& statement) { return key_is(statement, "progress"); });
-  std::string_view mode = "time";
-  if (progress != statements.end()) {
+  bool by_time = true;
+  bool has_until = false;
+  for (const syntax::Statement& statement : block.statements) {
+    has_until = has_until || key_is(statement, "until");
+    if (!key_is(statement, "progress")) continue;
     // A progress in another form is refused for it; what it meant is not guessed here.
-    if (written_form(*progress) != BodyForm::Values) return;
-    const syntax::Value* first = first_value(*progress);
-    if (is_kind(first, syntax::ValueKind::Identifier)) mode = value_text(*first);
+    if (written_form(statement) != BodyForm::Values) return;
+    const syntax::Value* first = first_value(statement);
+    // Another word is refused by the value checks: the stop rule then says nothing more.
+    if (is_kind(first, syntax::ValueKind::Identifier) && value_text(*first) != "time") by_time = false;
   }
-  bool has_until = std::any_of(statements.begin(), statements.end(),
-                               [](const syntax::Statement& statement) { return key_is(statement, "until"); });
-  if (mode != "time" || has_until) return;
+  if (!by_time || has_until) return;
   push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV211, anchor_span(block))
                                            .with_label("`MODEL` requires `until` when progress is time")
                                            .with_help("or declare `progress extent` to apply the processes in order"));
@@ -97,6 +96,27 @@ void check_fractionation_target(ValidationContext& context, const syntax::Block&
                       .with_help("a mixture takes the composition of its sources as they are"));
 }
 
+// The sample a statement of the key names, as lowering reads it: the last such statement.
+const syntax::Value* last_named_sample(const syntax::Block& block, std::string_view key) {
+  const syntax::Value* named = nullptr;
+  for (const syntax::Statement& statement : block.statements) {
+    if (key_is(statement, key)) named = first_value(statement);
+  }
+  if (!is_kind(named, syntax::ValueKind::Identifier) && !is_kind(named, syntax::ValueKind::Species)) return nullptr;
+  return named;
+}
+
+// An identification explains the change from one sample to another: one sample has none.
+void check_identify_samples(ValidationContext& context, const syntax::Block& block) {
+  const syntax::Value* source = last_named_sample(block, "source");
+  const syntax::Value* product = last_named_sample(block, "product");
+  if (source == nullptr || product == nullptr || value_text(*source) != value_text(*product)) return;
+  push_diagnostic(context.diagnostics,
+                  Diagnostic(DiagnosticCode::OV214, product->span)
+                      .with_label("an identification whose product is its own source compares a sample with itself")
+                      .with_help("name the sample the change ends in as the product"));
+}
+
 }  // namespace
 
 diagnostics::Span anchor_span(const syntax::Block& block) { return block.name() ? block.name()->span : block.keyword_span; }
@@ -110,6 +130,7 @@ void check_block_rules(ValidationContext& context, const BlockState& state, cons
     check_fractionation_factor(context, block);
     check_fractionation_target(context, block);
   }
+  if (kind.name == "IDENTIFY") check_identify_samples(context, block);
   if (kind.name == "PROCESS" && state.variant != nullptr) check_process_rules(context, *state.variant, block);
 }
 

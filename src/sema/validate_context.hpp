@@ -23,6 +23,7 @@ struct DeclaredRatio {
   IsotopeRatio ratio;
   std::optional<std::string> standard;
   std::string_view notation;  // as written, which is how lowering finds the isotope system
+  diagnostics::Span span;     // of the ratio value
 };
 
 // A parameter's definition, an assignment statement, with what it is found by: the name of its
@@ -50,6 +51,7 @@ struct ValidationContext {
   // Lookups run per statement, so each list has an index: the first position of each ratio by
   // element and numerator, and of each name.
   NameIndex ratio_index;
+  NameIndex whole_ratio_index;  // the first position of each ratio, denominator included
   NameIndex standard_index;
   std::map<std::string, std::string, std::less<>> unit_defaults;  // dimension name to unit text
   // Found by the owning block's name (none for PARAMETERS) and the parameter's name; a later

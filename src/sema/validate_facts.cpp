@@ -55,6 +55,11 @@ bool is_indexed_name(const NameIndex& index, const std::vector<std::string_view>
   return index.find(NameIndex::hash(name), [&](std::size_t at) { return names[at] == name; }).has_value();
 }
 
+// A ratio's key with its denominator too: what tells two declarations of one ratio apart.
+std::uint32_t whole_ratio_key(const IsotopeRatio& ratio) {
+  return ratio_key(ratio.element, ratio.numerator) ^ (std::uint32_t{ratio.denominator} * 0x85EBCA77u);
+}
+
 void gather_ratios(ValidationContext& context, const syntax::Block& block) {
   for (const syntax::Statement& statement : block.statements) {
     const syntax::Value* first = first_value(statement);
@@ -66,7 +71,9 @@ void gather_ratios(ValidationContext& context, const syntax::Block& block) {
     if (!find_declared_ratio(context, key, ratio->element, ratio->numerator)) {
       context.ratio_index.add(key, context.ratios.size());
     }
-    context.ratios.push_back(DeclaredRatio{*ratio, named_standard(*values_body(statement)), value_text(*first)});
+    if (!first_declaration(context, *ratio)) context.whole_ratio_index.add(whole_ratio_key(*ratio), context.ratios.size());
+    context.ratios.push_back(
+        DeclaredRatio{*ratio, named_standard(*values_body(statement)), value_text(*first), first->span});
   }
 }
 
@@ -137,6 +144,12 @@ void gather_declarations(ValidationContext& context, const syntax::Block& block,
 
 std::uint32_t ratio_key(std::string_view element, std::uint16_t numerator) {
   return NameIndex::hash(element) ^ (std::uint32_t{numerator} * 0x9E3779B1u);
+}
+
+const DeclaredRatio* first_declaration(const ValidationContext& context, const IsotopeRatio& ratio) {
+  std::optional<std::size_t> at = context.whole_ratio_index.find(
+      whole_ratio_key(ratio), [&](std::size_t i) { return context.ratios[i].ratio == ratio; });
+  return at ? &context.ratios[*at] : nullptr;
 }
 
 const DeclaredRatio* find_declared_ratio(const ValidationContext& context, std::uint32_t key,

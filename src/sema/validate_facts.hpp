@@ -22,6 +22,9 @@ std::uint32_t ratio_key(std::string_view element, std::uint16_t numerator);
 const DeclaredRatio* find_declared_ratio(const ValidationContext& context, std::uint32_t key,
                                          std::string_view element, std::uint16_t numerator);
 
+// The first declaration of the ratio, denominator included, or null.
+const DeclaredRatio* first_declaration(const ValidationContext& context, const IsotopeRatio& ratio);
+
 // Whether statements of the block may define parameters: PARAMETERS, and a named block of a
 // kind with local ones. The statements of other blocks need not be read.
 bool defines_parameters(const BlockSpec& kind, const syntax::Block& block);

@@ -36,6 +36,21 @@ void check_ratio_elements(ValidationContext& context, std::string_view text, dia
   push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV104, span).with_label(label));
 }
 
+void check_ratio_declared_once(ValidationContext& context, const syntax::Statement& statement) {
+  const syntax::Value* first = first_value(statement);
+  if (!is_kind(first, syntax::ValueKind::Ratio)) return;
+  RatioParse parsed = parse_ratio(value_text(*first));
+  const auto* ratio = std::get_if<IsotopeRatio>(&parsed);
+  if (ratio == nullptr) return;  // reported by the ratio check
+  const DeclaredRatio* earlier = first_declaration(context, *ratio);
+  if (earlier == nullptr || earlier->span == first->span) return;
+  push_diagnostic(context.diagnostics,
+                  Diagnostic(DiagnosticCode::OV103, first->span)
+                      .with_label(diagnostics::fill_message("`{}` is already declared", {value_text(*first)}))
+                      .with_note(earlier->span, "first declared here")
+                      .with_help("a ratio is one isotope system: declare it once, with its standard"));
+}
+
 void check_fractionation_isotope(ValidationContext& context, const syntax::Statement& statement) {
   const syntax::Value* first = first_value(statement);
   if (!is_kind(first, syntax::ValueKind::Ratio)) return;

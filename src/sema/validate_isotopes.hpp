@@ -11,6 +11,9 @@ namespace ovm::sema {
 // An isotope-ratio value must relate two isotopes of one element.
 void check_ratio_elements(ValidationContext& context, std::string_view text, diagnostics::Span span);
 
+// Lowering makes an isotope system of every ratio declaration: a ratio is declared once.
+void check_ratio_declared_once(ValidationContext& context, const syntax::Statement& statement);
+
 // A fractionation applies to an isotope system declared in ISOTOPES, found by the ratio as written.
 void check_fractionation_isotope(ValidationContext& context, const syntax::Statement& statement);
 

@@ -10,6 +10,7 @@
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
 #include "sema/isotope.hpp"
+#include "sema/line_value.hpp"
 #include "sema/resolution_messages.hpp"
 #include "sema/unit_registry.hpp"
 #include "sema/validate_named_numbers.hpp"
@@ -44,24 +45,23 @@ std::optional<std::string_view> unit_dimension(std::string_view text) {
 }
 
 // What the pool line of `species` in the reservoir is measured in, read as lowering reads it:
-// the unit written, a leading unit word, the unit of a parameter named there, else the UNITS
-// default of molality, then of mass concentration. Both when the reservoir has no such line.
+// the unit written, the unit of a parameter named there, else the UNITS default of molality,
+// then of mass concentration. Both when the reservoir has no such line, or one refused.
 std::span<const std::string_view> pool_dimensions(const ValidationContext& context, std::string_view reservoir,
                                                   std::string_view species) {
   for (const syntax::Block& block : context.tree->blocks) {
     if (!diagnostics::equals_ascii_folded(block.keyword(), "reservoir") || !block.name() || block.name()->text != reservoir) continue;
     for (const syntax::Statement& statement : block.statements) {
-      const std::optional<syntax::ValuesBody> body = values_body(statement);
-      if (statement.key().kind != syntax::StatementKey::Kind::Species || statement.key().text() != species || !body) continue;
+      if (statement.key().kind != syntax::StatementKey::Kind::Species || statement.key().text() != species) continue;
+      const LineReading reading = read_line_value(statement);
+      const auto* line = std::get_if<LineValue>(&reading);
+      if (line == nullptr) return amount_dimensions;
       std::optional<std::string_view> dimension;
-      if (body->unit) dimension = unit_dimension(body->unit->text());
-      if (!dimension && !body->values.empty() && body->values.front().kind == syntax::ValueKind::Identifier) {
-        std::string_view word = value_text(body->values.front());
-        dimension = unit_dimension(word);
-        const syntax::AssignmentBody* definition = find_parameter_definition(context, reservoir, word);
-        if (!dimension && definition != nullptr && definition->unit != nullptr) {
-          dimension = unit_dimension(definition->unit->text());
-        }
+      if (line->unit) {
+        dimension = unit_dimension(line->unit->text());
+      } else if (line->value->kind == syntax::ValueKind::Identifier) {
+        const syntax::AssignmentBody* definition = find_parameter_definition(context, reservoir, line->value->text());
+        if (definition != nullptr && definition->unit != nullptr) dimension = unit_dimension(definition->unit->text());
       }
       if (!dimension && context.unit_defaults.contains("molality")) dimension = "molality";
       if (!dimension && context.unit_defaults.contains("mass_concentration")) dimension = "mass_concentration";

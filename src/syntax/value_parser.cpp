@@ -68,10 +68,12 @@ class UnitLookahead {
 std::optional<Value> value_at(ParserState& state) {
   const Token& token = current(state);
   if (token.kind == TokenKind::Identifier) return name_value(state);
-  if (token.kind == TokenKind::Minus) {
+  // A signed number: `+20` is the number 20, as `-20` is minus 20.
+  if (token.kind == TokenKind::Minus || token.kind == TokenKind::Plus) {
     const Token& number = peek(state, 1);
     if (number.kind != TokenKind::Number) return std::nullopt;
-    Value value{-read_float(token_text(state, number)), Span::join(token.span(), number.span())};
+    double magnitude = read_float(token_text(state, number));
+    Value value{token.kind == TokenKind::Minus ? -magnitude : magnitude, Span::join(token.span(), number.span())};
     advance(state);
     advance(state);
     return value;

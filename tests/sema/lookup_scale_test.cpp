@@ -69,9 +69,9 @@ std::string many_delta_lines(int n) {
   }
   text += "STANDARD\n";
   for (int i = 0; i < n; ++i) text += "    standard S" + std::to_string(i) + "\n";
-  text += "RESERVOIR R\n    volume 1 L\n";
+  // A reservoir holds one line of a delta: each line is a reservoir's own.
   std::string last = "    delta" + std::to_string(mass(n - 1)) + element(n - 1) + " 0.5\n";
-  for (int i = 0; i < n; ++i) text += last;
+  for (int i = 0; i < n; ++i) text += "RESERVOIR R" + std::to_string(i) + "\n    volume 1 L\n" + last;
   return text;
 }
 

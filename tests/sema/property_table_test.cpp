@@ -15,8 +15,8 @@ using enum StatementShape;
 
 // One row of a kind's statement-key table, its columns as the language's tables write them:
 // "-" for an empty column, admissible values joined by ", ", modifiers as "name (Type, required)"
-// joined by "; ", and the remaining fields ("required", "recommended", "group g", "default d",
-// "range a to b", "label \"l\"") joined by "; ".
+// joined by "; ", and the remaining fields ("required", "recommended", "group g", "once",
+// "default d", "range a to b", "label \"l\"") joined by "; ".
 struct PropertyRow {
   std::string_view kind;
   std::string_view key;
@@ -60,14 +60,14 @@ const std::vector<PropertyRow> expected_properties = {
     {"PROCESS", "type", Enum, Plain, "-", "-",
      "reduction, oxidation, dissolution, precipitation, mixing, adsorption, exchange, evaporation, diffusion, uptake, "
      "ligand_exchange",
-     "-", "required"},
+     "-", "required; once"},
     {"PROCESS", "from", None, Reference, "-", "Reservoir", "-", "-", "-"},
     {"PROCESS", "into", None, Reference, "-", "Reservoir", "-", "-", "-"},
     {"PROCESS", "extent", Number, Plain, "dimensionless", "-", "-", "-", "range 0 to 1"},
     {"PROCESS", "context", Enum, Plain, "-", "-", "pyrometallurgy, hydrometallurgy, natural, biotic", "-", "-"},
     {"PROCESS", "regime", Enum, Plain, "-", "-", "equilibrium, kinetic", "-", "-"},
-    {"PROCESS", "reactant", None, Reference, "-", "Species", "-", "-", "-"},
-    {"PROCESS", "product", None, Reference, "-", "any", "-", "-", "-"},
+    {"PROCESS", "reactant", None, Reference, "-", "Species", "-", "-", "once"},
+    {"PROCESS", "product", None, Reference, "-", "any", "-", "-", "once"},
     {"PROCESS", "source", Number, NamedNumber, "-", "Reservoir", "-", "-", "-"},
     {"PROCESS", "sorbent", None, Reference, "-", "Species", "-", "-", "-"},
     {"PROCESS", "phase_a", None, Reference, "-", "Species", "-", "-", "-"},
@@ -82,7 +82,7 @@ const std::vector<PropertyRow> expected_properties = {
     {"FRACTIONATION", "law_file", Path, Plain, "-", "-", "-", "-", "group mode; label \"law file\""},
     {"FRACTIONATION", "phase", Number, Plain, "delta", "-", "-", "-", "-"},
 
-    {"KINETICS", "rate", Enum, Plain, "-", "-", "zero_order, first_order, second_order, monod", "-", "required"},
+    {"KINETICS", "rate", Enum, Plain, "-", "-", "zero_order, first_order, second_order, monod", "-", "required; once"},
     {"KINETICS", "constant", Number, Plain, "rate_constant", "-", "-", "-", "-"},
     {"KINETICS", "half_saturation", Number, Plain, "molality", "-", "-", "-", "-"},
 
@@ -211,6 +211,7 @@ std::string other_column(const PropertySpec& property) {
   if (property.required) parts.push_back("required");
   if (property.recommended) parts.push_back("recommended");
   if (property.group) parts.push_back("group " + std::string(*property.group));
+  if (property.once) parts.push_back("once");
   if (property.default_value) parts.push_back("default " + std::string(*property.default_value));
   if (property.min || property.max) {
     parts.push_back("range " + (property.min ? number(*property.min) : "-") + " to " +

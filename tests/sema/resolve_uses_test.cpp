@@ -157,7 +157,18 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"OV107", 2, "bar", "`bar` is not declared", "did you mean `a`?"}}},
                       ResolveCase{"UnknownFunctionWithoutArguments",
                                   model({"MODEL Main", "  until now() > 1"}),
-                                  {{"OV107", 2, "now", "`now` is not a known function", known_functions}}}),
+                                  {{"OV107", 2, "now", "`now` is not a known function", known_functions}}},
+                      // Arguments past a function's arity would be read by nothing; fewer are
+                      // left to the run.
+                      ResolveCase{"MoreArgumentsThanTheFunctionTakes",
+                                  model({"PARAMETERS", "  a = min(3, 2, 1) + sqrt(4, 9) + max(1, 2, 3, b)"}),
+                                  {{"OV107", 2, "1", "`min` takes 2 arguments, found 3"},
+                                   {"OV107", 2, "9", "`sqrt` takes 1 argument, found 2"},
+                                   {"OV107", 2, "3, b", "`max` takes 2 arguments, found 4"},
+                                   {"OV107", 2, "b", "`b` is not declared", "did you mean `a`?"}}},
+                      ResolveCase{"FewerArgumentsThanTheFunctionTakes",
+                                  model({"PARAMETERS", "  a = max(1) + pow(2) + ln()"}),
+                                  {}}),
     testing::case_name);
 
 // A number written as a name is read like a name in an expression.

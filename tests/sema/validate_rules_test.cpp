@@ -41,15 +41,33 @@ INSTANTIATE_TEST_SUITE_P(
                "declare it in ISOTOPES before giving a composition"}}},
         Case{"other_denominator",
              "ISOTOPES\n    ratio 53Cr/50Cr standard NIST979\n\n" + nist979 + ocean_delta, {}},
-        // Only the first declaration of a ratio is consulted.
+        // A second declaration of a ratio is refused, and the first decides for the delta.
         Case{"first_declaration_decides",
              "ISOTOPES\n    ratio 53Cr/52Cr\n    ratio 53Cr/52Cr standard NIST979\n\n" + nist979 + ocean_delta,
-             {{"OV106", "no reference standard resolves for 53Cr", "delta53Cr", 0, no_standard_help}}},
+             {{"OV103", "`53Cr/52Cr` is already declared", "53Cr/52Cr", 1,
+               "a ratio is one isotope system: declare it once, with its standard"},
+              {"OV106", "no reference standard resolves for 53Cr", "delta53Cr", 0, no_standard_help}}},
         // Standard names are compared exactly.
         Case{"standard_name_in_another_case",
              "ISOTOPES\n    ratio 53Cr/52Cr standard nist979\n\n" + nist979 + ocean_delta,
              {{"OV106", "no STANDARD block declares `nist979`", "nist979", 0, undeclared_standard_help},
               {"OV106", "no reference standard resolves for 53Cr", "delta53Cr", 0, no_standard_help}}}),
+    case_name);
+
+// Lowering makes an isotope system of each ratio declaration: a ratio is declared once.
+INSTANTIATE_TEST_SUITE_P(
+    RatioDeclarations, ValidationCaseTest,
+    ::testing::Values(
+        Case{"other_denominators_are_other_ratios", "ISOTOPES\n    ratio 53Cr/52Cr\n    ratio 53Cr/50Cr\n", {}},
+        Case{"declared_twice",
+             "ISOTOPES\n    ratio 53Cr/52Cr\n    ratio 53Cr/52Cr\n",
+             {{"OV103", "`53Cr/52Cr` is already declared", "53Cr/52Cr", 1,
+               "a ratio is one isotope system: declare it once, with its standard"}}},
+        // The same ratio in another ISOTOPES block, and written with a leading zero.
+        Case{"declared_again_in_another_block",
+             "ISOTOPES\n    ratio 53Cr/52Cr\n\nISOTOPES\n    ratio 053Cr/52Cr\n    ratio 53Cr/52Cr\n",
+             {{"OV103", "`053Cr/52Cr` is already declared", "053Cr/52Cr"},
+              {"OV103", "`53Cr/52Cr` is already declared", "53Cr/52Cr", 2}}}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,7 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"until_in_another_form",
              "MODEL Run\n    step 1 d\n    Until 5\n",
              {{"OV202", "`Until` takes a comparison, not values", "Until", 0, "write `Until time >= 60 d`"}}},
+        // Lowering advances by extent once any `progress` says so: the rule reads it the same way.
         Case{"first_progress_decides", "MODEL Run\n    progress extent\n    progress time\n", {}},
+        Case{"later_extent_counts", "MODEL Run\n    progress time\n    progress extent\n", {}},
         // A progress in another form is refused for it, and the stop rule does not guess
         // what it meant.
         Case{"progress_of_another_form",
@@ -189,13 +209,15 @@ INSTANTIATE_TEST_SUITE_P(
              "PROCESS Cycle\n    type oxidation\n    reactant Fe+3\n    product Fe+2\n\nPROCESS Names\n"
              "    type evaporation\n    reactant water\n    product Water\n",
              {}},
-        // The last statement of each key counts, as in lowering; without a process type nothing
-        // is compared.
-        Case{"last_statements_and_variant",
+        // A second product is refused, and the last one, which lowering reads, is compared;
+        // without a process type nothing is compared.
+        Case{"second_product_refused_and_the_last_compared",
              "PROCESS Cycle\n    type oxidation\n    reactant Fe+3\n    product Fe+2\n    product Fe+3\n\n"
              "PROCESS Turn\n    type oxidation\n    reactant Fe+3\n    product Fe+3\n    product Fe+2\n\n"
              "PROCESS Unknown\n    type cycling\n    reactant Fe+3\n    product Fe+3\n",
-             {{"OV214", "a process whose product is its own reactant transfers nothing", "Fe+3", 1},
+             {{"OV213", "`product` is already set above", "product", 1},
+              {"OV214", "a process whose product is its own reactant transfers nothing", "Fe+3", 1},
+              {"OV213", "`product` is already set above", "product", 3},
               {"OV202", "`cycling` is not an admissible type", "cycling", 0,
                "known: adsorption, diffusion, dissolution, evaporation, exchange, ligand_exchange, mixing, "
                "oxidation, precipitation, reduction, uptake"},
@@ -206,6 +228,26 @@ INSTANTIATE_TEST_SUITE_P(
              "PROCESS Cycle\n    type oxidation\n    reactant \"Fe\"\n    product \"Fe\"\n",
              {{"OV202", "expected species, found string", "\"Fe\"", 0},
               {"OV202", "expected species, found string", "\"Fe\"", 1}}}),
+    case_name);
+
+const std::string two_samples = "SAMPLE Ore\n    element Cr\n\nSAMPLE Slag\n    element Cr\n\n";
+
+// An identification compares two samples, read as lowering reads them: the last `source` and
+// the last `product`.
+INSTANTIATE_TEST_SUITE_P(
+    IdentifiedSamples, ValidationCaseTest,
+    ::testing::Values(
+        Case{"two_samples", two_samples + "IDENTIFY Smelting\n    source Ore\n    product Slag\n    mode single\n", {}},
+        Case{"product_is_the_source",
+             two_samples + "IDENTIFY Smelting\n    source Ore\n    product Ore\n    mode single\n",
+             {{"OV214", "an identification whose product is its own source compares a sample with itself", "Ore", 2,
+               "name the sample the change ends in as the product"}}},
+        Case{"last_product_is_the_source",
+             two_samples + "IDENTIFY Smelting\n    source Ore\n    product Slag\n    product Ore\n    mode single\n",
+             {{"OV214", "an identification whose product is its own source compares a sample with itself", "Ore", 2}}},
+        Case{"last_source_differs",
+             two_samples + "IDENTIFY Smelting\n    source Slag\n    source Ore\n    product Slag\n    mode single\n",
+             {}}),
     case_name);
 
 const std::string mixing = "PROCESS Blend\n    type mixing\n    product Estuary\n";

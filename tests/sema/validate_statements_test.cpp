@@ -81,6 +81,62 @@ INSTANTIATE_TEST_SUITE_P(
              {{"OV202", "`delta53Cr` takes its value after the key, not an assignment", "delta53Cr"}}}),
     case_name);
 
+const std::string chromium = "ISOTOPES\n    ratio 53Cr/52Cr standard NIST979\n\n"
+                             "STANDARD\n    standard NIST979 0.11339 ratio 53Cr/52Cr\n\n";
+
+// A line is read once, as lowering reads it: what it is refused for is reported alone.
+INSTANTIATE_TEST_SUITE_P(
+    LineValues, ValidationCaseTest,
+    ::testing::Values(
+        Case{"refused_line_gets_no_unit_check",
+             "RESERVOIR Ocean\n    Cr(VI) 2,5\n",
+             {{"OV202", "only a unit may follow the value", ",5", 0,
+               "write one number or parameter name, then its unit, as in `Cr(VI) 20 umol/kgw`"}}},
+        Case{"unit_word_in_front_of_the_number",
+             chromium + "RESERVOIR Ocean\n    Cr(VI) mmol 20\n    delta53Cr permil 0.5\n",
+             {{"OV204", "`mmol` measures amount, not molality or mass_concentration", "mmol"}}},
+        Case{"unit_word_after_a_name",
+             chromium + "PARAMETERS\n    c0 = 20\n    d0 = 0.5\n\nRESERVOIR Ocean\n    Cr(VI) c0 umol/kgw\n"
+                        "    Cr(III) c0 ppm\n    delta53Cr d0 permil\n",
+             {{"OV008", "`ppm` is not a known unit", "ppm"}}},
+        Case{"signed_numbers",
+             chromium + "RESERVOIR Ocean\n    Cr(VI) +20 umol/kgw\n    Cr(III) -1 umol/kgw\n    delta53Cr +1.0\n",
+             {{"OV201", "a concentration cannot be negative", "-1"}}},
+        // A stop condition on a pool is measured as the pool's line is read: here in the
+        // unit its parameter is given in.
+        Case{"stop_unit_of_a_pool_named_by_a_parameter",
+             "PARAMETERS\n    c0 = 2 umol/kgw\n\nRESERVOIR Sea\n    volume 1 L\n    Cr(VI) c0\n\n"
+             "MODEL Run\n    until Sea.Cr(VI) < 1 mg/L\n",
+             {{"OV204", "`mg/L` measures mass_concentration, not molality", "mg/L"}}},
+        Case{"line_without_a_value",
+             "UNITS\n    concentration umol/kgw\n\nRESERVOIR Ocean\n    Cr(VI)\n",
+             {{"OV211", "`Cr(VI)` needs a value", "Cr(VI)"}}}),
+    case_name);
+
+// A key read once where lowering would read the last is refused when written again, as is a
+// second line of one species or delta in a block; other keys may repeat.
+INSTANTIATE_TEST_SUITE_P(
+    RepeatedKeys, ValidationCaseTest,
+    ::testing::Values(
+        Case{"second_reactant",
+             "PROCESS Reduce\n    type reduction\n    reactant Cr(VI)\n    product Cr(III)\n    REACTANT Fe+2\n",
+             {{"OV213", "`REACTANT` is already set above", "REACTANT"}}},
+        Case{"second_rate",
+             "KINETICS Reduce\n    rate first_order\n    constant 0.1 1/d\n    rate zero_order\n",
+             {{"OV213", "`rate` is already set above", "rate", 1}}},
+        Case{"volume_may_repeat", "RESERVOIR Ocean\n    volume 1 L\n    volume 2 L\n", {}},
+        Case{"species_line_repeated",
+             "RESERVOIR Ocean\n    Cr(VI) 2 umol/kgw\n    Cr(III) 1 umol/kgw\n    Cr(VI) 3 umol/kgw\n",
+             {{"OV213", "`Cr(VI)` is already set above", "Cr(VI)", 1}}},
+        Case{"delta_line_repeated_in_a_sample",
+             chromium + "SAMPLE Ore\n    element Cr\n    delta53Cr 0.5\n    delta53Cr 0.6\n",
+             {{"OV213", "`delta53Cr` is already set above", "delta53Cr", 1}}},
+        Case{"one_line_in_each_block",
+             chromium + "RESERVOIR Ocean\n    Cr(VI) 2 umol/kgw\n    delta53Cr 0.5\n\n"
+                        "RESERVOIR Lake\n    Cr(VI) 2 umol/kgw\n    delta53Cr 0.5\n",
+             {}}),
+    case_name);
+
 INSTANTIATE_TEST_SUITE_P(
     Parameters, ValidationCaseTest,
     ::testing::Values(

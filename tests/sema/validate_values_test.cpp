@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
              "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    alpha 0.998\n    phase 1.5\n" + ratio_declared_below,
              {}},
         Case{"delta_line_units",
-             chromium + "RESERVOIR Ocean\n    delta53Cr 0.5\n    delta53Cr 0.5 permil\n    delta53Cr 0.5 mg\n",
+             chromium + "RESERVOIR Ocean\n    delta53Cr 0.5\n\nRESERVOIR Lake\n    delta53Cr 0.5 permil\n\n"
+                        "RESERVOIR River\n    delta53Cr 0.5 mg\n",
              {{"OV204", "`mg` measures mass, not delta", "mg"}}},
         Case{"units_block_names",
              "UNITS\n    temperature X\n    mass kelvin\n    time kg\n    concentration mg/kg\n    concentration mol\n"

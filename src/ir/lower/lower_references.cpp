@@ -3,6 +3,7 @@
 #include "ir/graph/lower_words.hpp"
 #include "ir/lower/lower_values.hpp"
 #include "sema/isotope.hpp"
+#include "sema/line_value.hpp"
 
 namespace ovm::ir {
 
@@ -27,7 +28,10 @@ std::optional<SpeciesId> known_species(const LoweringContext& context, std::stri
 
 std::optional<WrittenDelta> written_delta(const LoweringContext& context, const syntax::Statement& statement,
                                           std::string_view key, const std::optional<std::string>& owner) {
-  std::optional<double> delta = main_number(context, statement, owner);
+  const sema::LineReading reading = sema::read_line_value(statement);
+  const auto* line = std::get_if<sema::LineValue>(&reading);
+  if (line == nullptr) return std::nullopt;
+  std::optional<double> delta = number_or_name(context, *line->value, owner);
   if (!delta) return std::nullopt;
   std::optional<IsotopeId> id = isotope_of_delta(context.graph.isotopes, key);
   if (!id) return std::nullopt;

@@ -15,8 +15,7 @@
 namespace ovm::ir {
 
 // A delta line: the isotope system of the key's element and heavy mass (the first declared)
-// and the statement's number (as `main_number` reads it: a constant parameter's name counts), in
-// permil as written.
+// and the line's one value (a constant parameter's name counts), in permil as written.
 struct WrittenDelta {
   IsotopeId isotope = 0;
   double delta_permil = 0;

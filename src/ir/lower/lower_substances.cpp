@@ -7,6 +7,7 @@
 #include "ir/lower/lower_references.hpp"
 #include "ir/lower/lower_values.hpp"
 #include "sema/isotope.hpp"
+#include "sema/line_value.hpp"
 #include "sema/statement_text.hpp"
 #include "sema/unit_registry.hpp"
 #include "sema/validate_reading.hpp"
@@ -98,29 +99,29 @@ std::optional<Amount> amount_of(std::string_view dimension, double value) {
   return std::nullopt;
 }
 
-// A pool line: the first number (or the constant parameter a leading name gives) in the unit
-// written, a leading unit word or the default of molality, then of mass concentration. A
+// A pool line, read as the checks read it: its number (or the constant parameter its name
+// gives) in the unit written, else the default of molality, then of mass concentration. A
 // parameter written with a unit of its own is that amount already.
 std::optional<Amount> pool_amount(const LoweringContext& context, const syntax::Statement& statement,
                                   const std::string& owner) {
-  const std::optional<syntax::ValuesBody> body = sema::values_body(statement);
-  if (!body || body->values.empty()) return std::nullopt;
-  std::optional<NamedNumber> named = named_number(context, body->values.front(), owner);
-  if (named && named->dimension) {
-    if (body->unit) return std::nullopt;
-    std::optional<Amount> amount = amount_of(*named->dimension, named->value);
-    if (amount) context.read.mark(statement);
-    return amount;
+  const sema::LineReading reading = sema::read_line_value(statement);
+  const auto* line = std::get_if<sema::LineValue>(&reading);
+  if (line == nullptr) return std::nullopt;
+  std::optional<double> number = sema::value_number(*line->value);
+  if (!number) {
+    std::optional<NamedNumber> named = named_number(context, *line->value, owner);
+    if (!named) return std::nullopt;
+    if (named->dimension) {
+      std::optional<Amount> amount = line->unit ? std::nullopt : amount_of(*named->dimension, named->value);
+      // The reader has taken the line apart: what it gives is the whole line.
+      if (amount) context.read.mark_whole(statement);
+      return amount;
+    }
+    number = named->value;
   }
-  std::optional<double> number = named ? std::optional<double>(named->value) : first_number(context, statement);
-  if (!number) return std::nullopt;
   std::optional<std::string> unit;
-  bool leading_unit = false;
-  if (body->unit) {
-    unit = std::string(body->unit->text());
-  } else if (!named && body->values.front().kind == ValueKind::Identifier) {
-    unit = std::string(sema::value_text(body->values.front()));
-    leading_unit = true;
+  if (line->unit) {
+    unit = std::string(line->unit->text());
   } else if (auto molality = context.unit_defaults.find("molality"); molality != context.unit_defaults.end()) {
     unit = molality->second;
   } else if (auto mass = context.unit_defaults.find("mass_concentration"); mass != context.unit_defaults.end()) {
@@ -130,10 +131,7 @@ std::optional<Amount> pool_amount(const LoweringContext& context, const syntax::
   std::optional<sema::UnitMatch> match = sema::find_unit(*unit);
   if (!match) return std::nullopt;
   std::optional<Amount> amount = amount_of(match->dimension.name, sema::to_base(match->unit, *number));
-  if (!amount) return std::nullopt;
-  context.read.mark(statement);
-  context.read.mark(body->unit);
-  if (leading_unit) context.read.mark(body->values.front());
+  if (amount) context.read.mark_whole(statement);
   return amount;
 }
 
@@ -195,6 +193,7 @@ void lower_reservoir(LoweringContext& context, const syntax::Block& block) {
       case StatementKey::Kind::Delta:
         if (auto delta = written_delta(context, statement, statement.key().text(), reservoir.name)) {
           deltas.push_back(*delta);
+          context.read.mark_whole(statement);
         }
         break;
       case StatementKey::Kind::Word:
@@ -220,7 +219,7 @@ void lower_sample(LoweringContext& context, const syntax::Block& block) {
       std::optional<double> ratio = delta ? delta_as_ratio(context, *delta) : std::nullopt;
       if (ratio) {
         sample.compositions.push_back(Composition{delta->isotope, *ratio});
-        context.read.mark(statement);
+        context.read.mark_whole(statement);
       }
       continue;
     }

@@ -147,6 +147,20 @@ TEST(LowerReservoirTest, APoolWithoutUnitTakesTheConcentrationDefault) {
   EXPECT_EQ(without.species, (std::vector<Species>{{0, "Cr(VI)", "Cr"}, {1, "Cr(III)", "Cr"}}));
 }
 
+TEST(LowerReservoirTest, LinesAreReadAsTheChecksReadThem) {
+  ModelGraph signed_values = lower_checked(std::string(chromium) +
+                                           "RESERVOIR A\n    Cr(VI) +20 umol/kgw\n    delta53Cr +1.0\n");
+  Composition composition{0, (1.0 / 1000 + 1) * 0.113386};
+  EXPECT_EQ(signed_values.reservoirs.at(0).pools,
+            (std::vector<Pool>{{0, Amount{Amount::Molality{20 * 1e-6}}, {composition}, {}}}));
+
+  // A line the checks refuse gives nothing: not its first number in the UNITS default.
+  ModelGraph refused = lower_unchecked(
+      "UNITS\n    concentration umol/kgw\n\nRESERVOIR A\n    Cr(VI) 20 mmol kgw\n    Cr(III) 2,5\n"
+      "    Fe+2 3 mmol/kgw,\n");
+  EXPECT_TRUE(refused.reservoirs.at(0).pools.empty());
+}
+
 TEST(LowerReservoirTest, ADeltaLineAppliesToEveryPoolOfItsElement) {
   ModelGraph graph = lower_checked(std::string(chromium) +
                                    "RESERVOIR A\n    delta53Cr -3.2\n    Cr(VI) 1 umol/kgw\n    Fe(III) 2 mg/L\n"

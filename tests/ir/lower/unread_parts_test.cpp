@@ -32,7 +32,7 @@ Texts unread_of(const std::string& source, sema::Profile profile = sema::Profile
 
 constexpr std::string_view head =
     "ISOTOPES\n    mode relative\n    ratio 53Cr/52Cr\n\n"
-    "RESERVOIR Sea\n    volume 1 L\n    Cr(VI) 20\n    Cr(III) 0\n    delta53Cr 0.5\n\n"
+    "RESERVOIR Sea\n    volume 1 L\n    Cr(VI) 20 umol/kgw\n    Cr(III) 0 umol/kgw\n    delta53Cr 0.5\n\n"
     "PROCESS Red\n    type reduction\n    reactant Cr(VI)\n    product Cr(III)\n\n";
 
 struct UnreadCase {
