@@ -174,7 +174,8 @@ void check_delta_line(ValidationContext& context, BlockState& state, const Block
   }
   check_line_once(context, state, statement);
   check_line_value(context, state, statement, delta_line_dimensions);
-  check_delta_composition(context, statement);
+  // A sample's composition is lowered as a ratio, with the model's own standard.
+  check_delta_composition(context, statement, kind.name == "SAMPLE");
 }
 
 // PARAMETERS binds names to expressions and holds nothing else.

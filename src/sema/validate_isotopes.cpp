@@ -88,7 +88,7 @@ void check_ratio_standard(ValidationContext& context, const syntax::ValuesBody& 
                                      : "declare it in a STANDARD block, or name a DATABASE that carries it"));
 }
 
-void check_delta_composition(ValidationContext& context, const syntax::Statement& statement) {
+void check_delta_composition(ValidationContext& context, const syntax::Statement& statement, bool model_standard_only) {
   std::optional<Isotope> isotope = parse_delta_name(statement.key().text());
   if (!isotope) return;
   const DeclaredRatio* declared = ratio_for(context, *isotope);
@@ -100,12 +100,17 @@ void check_delta_composition(ValidationContext& context, const syntax::Statement
     return;
   }
   // Only the first declaration of the ratio is consulted. A database may supply the
-  // standard, and relative values need none.
-  if (standard_resolves(context, *declared) || context.has_database || context.relative_mode) return;
-  push_diagnostic(context.diagnostics,
-                  Diagnostic(DiagnosticCode::OV106, key_span(statement))
-                      .with_label(diagnostics::fill_message("no reference standard resolves for {}", {isotope_text(*isotope)}))
-                      .with_help("a delta is meaningless without the standard it is measured against"));
+  // standard, unless the line must be measured before any database is read, and relative
+  // values need none.
+  bool database_may_give = context.has_database && !model_standard_only;
+  if (standard_resolves(context, *declared) || database_may_give || context.relative_mode) return;
+  Diagnostic diagnostic =
+      Diagnostic(DiagnosticCode::OV106, key_span(statement))
+          .with_label(diagnostics::fill_message("no reference standard resolves for {}", {isotope_text(*isotope)}));
+  diagnostic = context.has_database
+                   ? std::move(diagnostic).with_help("a sample is measured against a standard a STANDARD block declares")
+                   : std::move(diagnostic).with_help("a delta is meaningless without the standard it is measured against");
+  push_diagnostic(context.diagnostics, std::move(diagnostic));
 }
 
 }  // namespace ovm::sema

@@ -22,6 +22,8 @@ void check_fractionation_isotope(ValidationContext& context, const syntax::State
 void check_ratio_standard(ValidationContext& context, const syntax::ValuesBody& body);
 
 // A delta line needs a declared ratio for its isotope and a standard to measure against.
-void check_delta_composition(ValidationContext& context, const syntax::Statement& statement);
+// `model_standard_only`: the line is turned into a ratio as the model is lowered, so the
+// standard cannot come from a database (a SAMPLE's composition).
+void check_delta_composition(ValidationContext& context, const syntax::Statement& statement, bool model_standard_only);
 
 }  // namespace ovm::sema
