@@ -92,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The index of the law line read from the indented lines under a FRACTIONATION `law`, or -1.
 int read_line_of(const std::string& lines) {
-  syntax::ParseOutput tree = testing::parse_model("FRACTIONATION R\n    law\n" + lines);
+  // The tree views its source, which must outlive it.
+  const std::string source = "FRACTIONATION R\n    law\n" + lines;
+  syntax::ParseOutput tree = testing::parse_model(source);
   if (tree.blocks.empty() || tree.blocks[0].statements.empty()) return -2;
   const auto law = syntax::body_as<syntax::NestedBody>(tree.blocks[0].statements.front());
   if (!law) return -2;

@@ -14,10 +14,6 @@
 #include "sema/scoped_name.hpp"
 #include "syntax/tree.hpp"
 
-namespace ovm::syntax {
-struct Statement;
-}
-
 namespace ovm::ir {
 
 // A parameter definition of the model text: its statement, and the name of the block that owns

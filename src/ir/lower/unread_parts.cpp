@@ -8,24 +8,42 @@
 namespace ovm::ir {
 namespace {
 
-// Keys and modifier words are matched under ASCII case folding, as the checks match them.
-const LeftUnread* excused(std::string_view kind, std::string_view key, std::string_view modifier) {
+// What the table says of one kind, found once per kind: a large model has many blocks of a few
+// kinds, and most kinds have no entry.
+struct KindExcuses {
+  const sema::BlockSpec* kind = nullptr;
+  bool whole = false;
+  bool after_the_first = false;
+  std::vector<const LeftUnread*> keys;  // the entries of a key or a modifier word
+};
+
+KindExcuses excuses_of(const sema::BlockSpec* kind) {
+  KindExcuses excuses;
+  excuses.kind = kind;
   for (const LeftUnread& entry : left_unread) {
-    if (entry.kind != kind || entry.after_the_first) continue;
-    if (!diagnostics::equals_ascii_folded(entry.modifier, modifier)) continue;
-    if (entry.key.empty() || diagnostics::equals_ascii_folded(key, entry.key)) return &entry;
+    if (entry.kind != kind->name) continue;
+    if (entry.after_the_first) {
+      excuses.after_the_first = true;
+    } else if (entry.key.empty() && entry.modifier.empty()) {
+      excuses.whole = true;
+    } else {
+      excuses.keys.push_back(&entry);
+    }
   }
-  return nullptr;
+  return excuses;
 }
 
-bool excused_after_the_first(std::string_view kind) {
-  return std::any_of(left_unread.begin(), left_unread.end(),
-                     [&](const LeftUnread& entry) { return entry.kind == kind && entry.after_the_first; });
+// Keys and modifier words are matched under ASCII case folding, as the checks match them.
+bool excused(const KindExcuses& excuses, std::string_view key, std::string_view modifier) {
+  return std::any_of(excuses.keys.begin(), excuses.keys.end(), [&](const LeftUnread* entry) {
+    return diagnostics::equals_ascii_folded(entry->modifier, modifier) &&
+           (entry->key.empty() || diagnostics::equals_ascii_folded(key, entry->key));
+  });
 }
 
 struct Walk {
   const ReadLedger& ledger;
-  std::string_view kind;
+  const KindExcuses& excuses;
   std::vector<UnreadPart>& found;
 
   void check(const diagnostics::Span& span, std::string_view part) {
@@ -35,7 +53,8 @@ struct Walk {
   void values(std::string_view key, std::span<const syntax::Value> values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
       const syntax::Value& value = values[i];
-      if (value.kind == syntax::ValueKind::Identifier && excused(kind, key, sema::value_text(value))) {
+      if (!excuses.keys.empty() && value.kind == syntax::ValueKind::Identifier &&
+          excused(excuses, key, sema::value_text(value))) {
         ++i;  // the modifier's own value goes with it
         continue;
       }
@@ -50,7 +69,7 @@ struct Walk {
   // Nested bodies are as deep as the parser lets them be.
   void statement(const syntax::Statement& statement) {
     std::string_view key = statement.key().text();
-    if (excused(kind, key, {})) return;
+    if (!excuses.keys.empty() && excused(excuses, key, {})) return;
     check(statement.span, "statement");
     syntax::StatementBody body = statement.body();
     if (const auto* held = std::get_if<syntax::ValuesBody>(&body)) {
@@ -73,11 +92,16 @@ struct Walk {
 std::vector<UnreadPart> unread_parts(const std::vector<syntax::Block>& blocks,
                                      std::span<const sema::BlockSpec* const> kinds, const ReadLedger& ledger) {
   std::vector<UnreadPart> found;
+  std::vector<KindExcuses> known;
   for (std::size_t i = 0; i < blocks.size() && i < kinds.size(); ++i) {
-    if (kinds[i] == nullptr || excused(kinds[i]->name, {}, {})) continue;
-    Walk walk{ledger, kinds[i]->name, found};
+    if (kinds[i] == nullptr) continue;
+    auto at = std::find_if(known.begin(), known.end(), [&](const KindExcuses& e) { return e.kind == kinds[i]; });
+    if (at == known.end()) at = known.insert(known.end(), excuses_of(kinds[i]));
+    const KindExcuses& excuses = *at;
+    if (excuses.whole) continue;
     std::span<const syntax::Statement> statements = blocks[i].statements;
-    if (excused_after_the_first(kinds[i]->name) && !statements.empty()) statements = statements.first(1);
+    if (excuses.after_the_first && !statements.empty()) statements = statements.first(1);
+    Walk walk{ledger, excuses, found};
     for (const syntax::Statement& statement : statements) walk.statement(statement);
   }
   std::sort(found.begin(), found.end(),
