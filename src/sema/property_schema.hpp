@@ -7,6 +7,11 @@
 
 namespace ovm::sema {
 
+// Limits no physical value passes, in base units. A delta of -1000 permil is a ratio of zero:
+// nothing of the numerator isotope is left.
+inline constexpr double delta_floor = -1000.0;
+inline constexpr double absolute_zero = 0.0;  // K
+
 // The kind of value a statement carries. `None` marks a statement that only names an entity.
 enum class PropertyType : std::uint8_t {
   Text = 0,
@@ -58,8 +63,12 @@ struct PropertySpec {
   // For an Enum, in suggestion order.
   std::span<const std::string_view> admissible_values{};
   std::span<const ModifierSpec> modifiers{};
-  std::optional<double> min{};  // inclusive
-  std::optional<double> max{};  // inclusive
+  // Bounds of a number, in the base unit of its dimension (a temperature in K), judged after
+  // the number is converted. `min` and `max` are inclusive; `above` is the exclusive lower
+  // bound of values that only approach a limit (an alpha above 0, an epsilon above -1000).
+  std::optional<double> min{};
+  std::optional<double> max{};
+  std::optional<double> above{};
   // Two statements of one block whose properties share a group are an error.
   std::optional<std::string_view> group{};
   // A second statement of the key is an error: the checks read the first one it says, where

@@ -83,7 +83,7 @@ inline constexpr auto isotopes_properties = std::to_array<PropertySpec>({
 inline constexpr auto reservoir_properties = std::to_array<PropertySpec>({
     {.key = "volume", .value_type = Number, .dimension = "volume"},
     {.key = "mass", .value_type = Number, .dimension = "mass"},
-    {.key = "temperature", .value_type = Number, .dimension = "temperature"},
+    {.key = "temperature", .value_type = Number, .dimension = "temperature", .min = absolute_zero},
 });
 
 inline constexpr auto process_properties = std::to_array<PropertySpec>({
@@ -95,7 +95,9 @@ inline constexpr auto process_properties = std::to_array<PropertySpec>({
     {.key = "regime", .value_type = Enum, .admissible_values = process_regimes},
     {.key = "reactant", .shape = Reference, .reference_kind = "Species", .once = true},
     {.key = "product", .shape = Reference, .reference_kind = "any", .once = true},
-    {.key = "source", .value_type = Number, .shape = NamedNumber, .reference_kind = "Reservoir"},
+    // A mixing fraction is a share of the product: 0 to 1 (the sum is a rule of the block).
+    {.key = "source", .value_type = Number, .shape = NamedNumber, .reference_kind = "Reservoir",
+     .dimension = "dimensionless", .min = 0.0, .max = 1.0},
     {.key = "sorbent", .shape = Reference, .reference_kind = "Species"},
     {.key = "phase_a", .shape = Reference, .reference_kind = "Species"},
     {.key = "phase_b", .shape = Reference, .reference_kind = "Species"},
@@ -105,8 +107,8 @@ inline constexpr auto process_properties = std::to_array<PropertySpec>({
 
 inline constexpr auto fractionation_properties = std::to_array<PropertySpec>({
     {.key = "isotope", .value_type = Ratio, .required = true},
-    {.key = "alpha", .value_type = Number, .dimension = "dimensionless", .group = "mode"},
-    {.key = "epsilon", .value_type = Number, .dimension = "delta", .group = "mode"},
+    {.key = "alpha", .value_type = Number, .dimension = "dimensionless", .above = 0.0, .group = "mode"},
+    {.key = "epsilon", .value_type = Number, .dimension = "delta", .above = delta_floor, .group = "mode"},
     {.key = "law", .shape = Law, .group = "mode"},
     {.key = "law_file", .label = "law file", .value_type = Path, .group = "mode"},
     {.key = "phase", .value_type = Number, .dimension = "delta"},
@@ -137,11 +139,11 @@ inline constexpr auto export_properties = std::to_array<PropertySpec>({
 });
 
 inline constexpr auto standard_properties = std::to_array<PropertySpec>({
-    {.key = "standard", .value_type = Number, .shape = NamedNumber, .modifiers = standard_modifiers},
+    {.key = "standard", .value_type = Number, .shape = NamedNumber, .modifiers = standard_modifiers, .above = 0.0},
 });
 
 inline constexpr auto conditions_properties = std::to_array<PropertySpec>({
-    {.key = "temperature", .value_type = Number, .dimension = "temperature"},
+    {.key = "temperature", .value_type = Number, .dimension = "temperature", .min = absolute_zero},
     {.key = "pressure", .value_type = Number, .dimension = "pressure"},
     {.key = "pH", .value_type = Number, .dimension = "dimensionless"},
     {.key = "Eh", .value_type = Number, .dimension = "potential"},
@@ -160,8 +162,8 @@ inline constexpr auto rayleigh_properties = std::to_array<PropertySpec>({
     {.key = "isotope", .value_type = Ratio, .required = true},
     {.key = "reactant", .shape = Reference, .reference_kind = "Species", .required = true},
     {.key = "product", .shape = Reference, .reference_kind = "Species", .required = true},
-    {.key = "alpha", .value_type = Number, .dimension = "dimensionless", .group = "mode"},
-    {.key = "epsilon", .value_type = Number, .dimension = "delta", .group = "mode"},
+    {.key = "alpha", .value_type = Number, .dimension = "dimensionless", .above = 0.0, .group = "mode"},
+    {.key = "epsilon", .value_type = Number, .dimension = "delta", .above = delta_floor, .group = "mode"},
     {.key = "extent", .value_type = Number, .dimension = "dimensionless", .min = 0.0, .max = 1.0},
 });
 
@@ -169,8 +171,8 @@ inline constexpr auto adsorption_properties = std::to_array<PropertySpec>({
     {.key = "sorbent", .shape = Reference, .reference_kind = "Species", .required = true},
     {.key = "reactant", .shape = Reference, .reference_kind = "Species", .required = true},
     {.key = "isotope", .value_type = Ratio, .required = true},
-    {.key = "alpha", .value_type = Number, .dimension = "dimensionless", .group = "mode"},
-    {.key = "epsilon", .value_type = Number, .dimension = "delta", .group = "mode"},
+    {.key = "alpha", .value_type = Number, .dimension = "dimensionless", .above = 0.0, .group = "mode"},
+    {.key = "epsilon", .value_type = Number, .dimension = "delta", .above = delta_floor, .group = "mode"},
     {.key = "extent", .value_type = Number, .dimension = "dimensionless", .min = 0.0, .max = 1.0},
     {.key = "regime", .value_type = Enum, .admissible_values = process_regimes},
 });
@@ -181,7 +183,7 @@ inline constexpr auto exchange_properties = std::to_array<PropertySpec>({
     {.key = "phase_b", .shape = Reference, .reference_kind = "Species", .required = true},
     {.key = "isotope", .value_type = Ratio, .required = true},
     {.key = "alpha", .value_type = Text, .group = "mode"},
-    {.key = "epsilon", .value_type = Number, .dimension = "delta", .group = "mode"},
+    {.key = "epsilon", .value_type = Number, .dimension = "delta", .above = delta_floor, .group = "mode"},
     {.key = "extent", .value_type = Number, .dimension = "dimensionless", .min = 0.0, .max = 1.0},
     {.key = "regime", .value_type = Enum, .admissible_values = process_regimes},
 });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "diagnostics/internal_error.hpp"
+#include "diagnostics/message_number.hpp"
 #include "diagnostics/message_text.hpp"
 #include "sema/block_table.hpp"
 #include "sema/body_form.hpp"
@@ -19,6 +20,7 @@
 #include "sema/validate_isotopes.hpp"
 #include "sema/validate_law.hpp"
 #include "sema/validate_named_numbers.hpp"
+#include "sema/validate_ranges.hpp"
 #include "sema/validate_reading.hpp"
 #include "sema/validate_units.hpp"
 #include "sema/validate_until.hpp"
@@ -134,14 +136,14 @@ void check_line_once(ValidationContext& context, BlockState& state, const syntax
   state.lines.push_back(&statement);
 }
 
-// The line's one value, checked with its unit against `dimensions`; null when the line is refused.
-const syntax::Value* check_line_value(ValidationContext& context, const BlockState& state,
+// The line's one value, checked with its unit against `dimensions`; nothing when the line is refused.
+std::optional<LineValue> check_line_value(ValidationContext& context, const BlockState& state,
                                       const syntax::Statement& statement, std::span<const std::string_view> dimensions) {
   LineReading reading = read_line_value(statement);
   if (const auto* refusal = std::get_if<LineRefusal>(&reading)) {
     push_diagnostic(context.diagnostics,
                     Diagnostic(refusal->code, refusal->span).with_label(refusal->label).with_help(refusal->help));
-    return nullptr;
+    return std::nullopt;
   }
   const LineValue& line = std::get<LineValue>(reading);
   const syntax::UnitExpr* unit = line.unit ? &*line.unit : nullptr;
@@ -150,7 +152,7 @@ const syntax::Value* check_line_value(ValidationContext& context, const BlockSta
   } else {
     check_unit(context, unit, dimensions, statement.span);
   }
-  return line.value;
+  return line;
 }
 
 void check_species_line(ValidationContext& context, BlockState& state, const BlockSpec& kind,
@@ -160,10 +162,20 @@ void check_species_line(ValidationContext& context, BlockState& state, const Blo
     return;
   }
   check_line_once(context, state, statement);
-  const syntax::Value* amount = check_line_value(context, state, statement, species_line_dimensions);
+  std::optional<LineValue> line = check_line_value(context, state, statement, species_line_dimensions);
+  const syntax::Value* amount = line ? line->value : nullptr;
   if (amount != nullptr && amount->kind == ValueKind::Number && amount->number() < 0) {
     report(context, DiagnosticCode::OV201, amount->span, "a concentration cannot be negative");
   }
+}
+
+// A delta at -1000 permil leaves nothing of the numerator isotope; below, less than nothing.
+void check_delta_above_floor(ValidationContext& context, const BlockState& state, const LineValue& line) {
+  const syntax::UnitExpr* unit = line.unit ? &*line.unit : nullptr;
+  std::optional<double> delta = known_number(context, state.scope, *line.value, unit, "delta");
+  if (!delta || *delta > delta_floor) return;
+  report(context, DiagnosticCode::OV201, line.value->span,
+         diagnostics::fill_message("a delta must be above {} permil", {diagnostics::message_number_text(delta_floor)}));
 }
 
 void check_delta_line(ValidationContext& context, BlockState& state, const BlockSpec& kind,
@@ -173,7 +185,9 @@ void check_delta_line(ValidationContext& context, BlockState& state, const Block
     return;
   }
   check_line_once(context, state, statement);
-  check_line_value(context, state, statement, delta_line_dimensions);
+  if (std::optional<LineValue> line = check_line_value(context, state, statement, delta_line_dimensions)) {
+    check_delta_above_floor(context, state, *line);
+  }
   // A sample's composition is lowered as a ratio, with the model's own standard.
   check_delta_composition(context, statement, kind.name == "SAMPLE");
 }

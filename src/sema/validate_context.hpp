@@ -26,6 +26,14 @@ struct DeclaredRatio {
   diagnostics::Span span;     // of the ratio value
 };
 
+// The isotope pair a STANDARD statement gives its ratio for (`standard NIST979 0.11339 ratio
+// 53Cr/52Cr`), when its `ratio` modifier names a well-formed one.
+struct StandardPair {
+  std::string_view standard;
+  IsotopeRatio ratio;
+  std::string_view notation;
+};
+
 // A parameter's definition, an assignment statement, with what it is found by: the name of its
 // statement, and of the block that owns it, when one does. 16 bytes: everything else is read
 // from the tree.
@@ -48,6 +56,7 @@ struct ValidationContext {
   std::vector<DeclaredRatio> ratios;                              // in file order; lookups take the first match
   // Slices of the source text.
   std::vector<std::string_view> standards;  // names of STANDARD `standard` statements
+  std::vector<StandardPair> standard_pairs;  // in file order
   // Lookups run per statement, so each list has an index: the first position of each ratio by
   // element and numerator, and of each name.
   NameIndex ratio_index;

@@ -1,10 +1,12 @@
 #include "sema/validate_facts.hpp"
 
 #include <algorithm>
+#include <span>
 #include <variant>
 
 #include "diagnostics/text_match.hpp"
 #include "sema/block_table.hpp"
+#include "sema/statement_text.hpp"
 #include "sema/unit_registry.hpp"
 #include "sema/units_statement.hpp"
 #include "sema/validate_reading.hpp"
@@ -83,6 +85,14 @@ void gather_standards(ValidationContext& context, const syntax::Block& block) {
     if (!key_is(statement, "standard") || first == nullptr || !is_name_value(*first)) continue;
     context.standards.emplace_back(value_text(*first));
     index_last_name(context.standard_index, context.standards);
+    const std::span<const syntax::Value> values = values_body(statement)->values;
+    std::optional<std::size_t> word = modifier_position(values, "ratio");
+    if (!word || *word + 1 >= values.size() || values[*word + 1].kind != ValueKind::Ratio) continue;
+    std::string_view notation = value_text(values[*word + 1]);
+    RatioParse parsed = parse_ratio(notation);
+    if (const auto* ratio = std::get_if<IsotopeRatio>(&parsed)) {
+      context.standard_pairs.push_back(StandardPair{value_text(*first), *ratio, notation});
+    }
   }
 }
 

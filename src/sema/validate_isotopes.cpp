@@ -71,12 +71,36 @@ void check_fractionation_isotope(ValidationContext& context, const syntax::State
   push_diagnostic(context.diagnostics, std::move(diagnostic));
 }
 
+namespace {
+
+// A standard gives the ratio of one pair of isotopes: measured against it, another pair's
+// deltas would be deltas of nothing.
+void check_standard_pair(ValidationContext& context, const syntax::Value& ratio_value, const syntax::Value& named) {
+  if (ratio_value.kind != syntax::ValueKind::Ratio) return;
+  RatioParse parsed = parse_ratio(value_text(ratio_value));
+  const auto* ratio = std::get_if<IsotopeRatio>(&parsed);
+  if (ratio == nullptr) return;
+  std::string_view name = value_text(named);
+  for (const StandardPair& pair : context.standard_pairs) {
+    if (pair.standard != name || pair.ratio == *ratio) continue;
+    push_diagnostic(context.diagnostics,
+                    Diagnostic(DiagnosticCode::OV214, named.span)
+                        .with_label(diagnostics::fill_message("`{}` is a standard of {}, not of {}",
+                                                              {name, pair.notation, value_text(ratio_value)}))
+                        .with_help("name a standard declared for this ratio"));
+    return;
+  }
+}
+
+}  // namespace
+
 void check_ratio_standard(ValidationContext& context, const syntax::ValuesBody& body) {
   std::optional<std::size_t> word = modifier_position(body.values, "standard");
   if (!word || *word + 1 >= body.values.size()) return;
   const syntax::Value& named = body.values[*word + 1];
   if (named.kind != syntax::ValueKind::Identifier && named.kind != syntax::ValueKind::Species) return;
   std::string_view name = value_text(named);
+  check_standard_pair(context, body.values.front(), named);
   // Only an absolute system takes its standard from a database; a relative one falls back to
   // the unit standard, so an undeclared name would be dropped without a word.
   if (is_declared_standard(context, name) || (context.has_database && !context.relative_mode)) return;

@@ -75,7 +75,7 @@ void check_named_number(ValidationContext& context, std::optional<std::string_vi
            "this value is read once before the run: set the parameter to a number, such as `k = 0.05 1/d`");
     return;
   }
-  if (dimensions.empty()) return;  // a number without a dimension, such as a mixing fraction
+  if (dimensions.empty()) return;  // a number without a dimension, such as a standard ratio
   if (definition->unit == nullptr) {
     // A unit cannot follow a name (it would read as another value): it goes with the value.
     if (statement_unit != nullptr || unit_may_be_omitted(context, dimensions)) {

@@ -18,9 +18,7 @@ using diagnostics::Diagnostic;
 using diagnostics::DiagnosticCode;
 using syntax::ValueKind;
 
-// A mixing fraction is a share of the product: 0 to 1, and all of them sum to 1.
-constexpr double fraction_min = 0.0;
-constexpr double fraction_max = 1.0;
+// The fractions sum to 1; rounding of a sum stays far below this.
 constexpr double fraction_sum_tolerance = 1e-06;
 
 struct Endpoint {
@@ -60,23 +58,21 @@ void check_self_transfer(ValidationContext& context, const syntax::Block& block)
   self_transfer_diagnostic(context, product->value->span);
 }
 
-struct SourceFraction {
-  double fraction;
-  diagnostics::Span value_span;
-};
-
 void check_mixing(ValidationContext& context, const VariantSpec& variant, const syntax::Block& block) {
+  std::optional<std::string_view> scope;
+  if (std::optional<syntax::Name> name = block.name()) scope = name->text;
   std::size_t count = 0;
   const syntax::Statement* last_source = nullptr;
-  std::vector<SourceFraction> fractions;
+  std::vector<double> fractions;
   for (const syntax::Statement& statement : block.statements) {
     if (!key_is(statement, "source")) continue;
     ++count;
     last_source = &statement;
     const std::optional<syntax::ValuesBody> body = values_body(statement);
     if (!body || body->values.size() < 2) continue;
-    if (std::optional<double> fraction = value_number(body->values[1])) {
-      fractions.push_back(SourceFraction{*fraction, body->values[1].span});
+    // A fraction named by a constant parameter is that number, as lowering takes it.
+    if (std::optional<double> fraction = known_number(context, scope, body->values[1], body->unit, "dimensionless")) {
+      fractions.push_back(*fraction);
     }
   }
   if (variant.min_sources && count < *variant.min_sources) {
@@ -84,13 +80,10 @@ void check_mixing(ValidationContext& context, const VariantSpec& variant, const 
                                      {std::to_string(*variant.min_sources), std::to_string(count)});
     push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV211, anchor_span(block)).with_label(label));
   }
-  for (const SourceFraction& source : fractions) {
-    check_bounds(context, "source", source.fraction, fraction_min, fraction_max, source.value_span);
-  }
-  // The sum means something only when every source gives its fraction as a number.
+  // The sum means something only when every source gives its fraction as a known number.
   if (fractions.empty() || fractions.size() != count) return;
   double sum = -0.0;
-  for (const SourceFraction& source : fractions) sum += source.fraction;
+  for (double fraction : fractions) sum += fraction;
   if (!(std::fabs(sum - 1.0) > fraction_sum_tolerance)) return;
   push_diagnostic(context.diagnostics,
                   Diagnostic(DiagnosticCode::OV215, last_source->span)

@@ -6,14 +6,20 @@
 #include "diagnostics/span.hpp"
 #include "sema/property_schema.hpp"
 #include "sema/validate_context.hpp"
+#include "syntax/tree.hpp"
 
 namespace ovm::sema {
 
-// A bounded number (bounds inclusive) named by `key`; NaN passes. True when it reported one.
-bool check_bounds(ValidationContext& context, std::string_view key, double value, std::optional<double> min,
-                  std::optional<double> max, diagnostics::Span span);
-
-// The range rules of a number given for a Number or Version property with a dimension.
+// The range rules of a number given for a Number property: its bounds (`value` in the base
+// unit of the property's dimension), and no negative quantity of matter. NaN passes.
 void check_ranges(ValidationContext& context, const PropertySpec& property, double value, diagnostics::Span span);
+
+// The number a value stands for before the run, in the base unit of `dimension` when one is
+// given: the number written, or the constant the parameter it names is set to, converted by the
+// parameter's own unit, else the unit written, else the UNITS default or the dimension's only
+// unit. Nothing for a name of no constant, or a unit of another dimension.
+std::optional<double> known_number(const ValidationContext& context, std::optional<std::string_view> scope,
+                                   const syntax::Value& value, const syntax::UnitExpr* written_unit,
+                                   std::optional<std::string_view> dimension);
 
 }  // namespace ovm::sema

@@ -166,12 +166,15 @@ void check_values(ValidationContext& context, const PropertySpec& property, cons
         std::span<const std::string_view> dimensions;
         if (property.dimension) dimensions = std::span(&*property.dimension, 1);
         check_named_number(context, scope, value, statement, body.unit, dimensions);
+        // The constant stands for the number: it keeps to the same bounds.
+        if (std::optional<double> number = known_number(context, scope, value, body.unit, property.dimension)) {
+          check_ranges(context, property, *number, value.span);
+        }
       }
     } else {
       if (!check_main_kind(context, property, value)) return;
-      bool numeric = property.value_type == PropertyType::Number || property.value_type == PropertyType::Version;
-      std::optional<double> number = value_number(value);
-      if (numeric && number && property.dimension) check_ranges(context, property, *number, value.span);
+      std::optional<double> number = known_number(context, scope, value, body.unit, property.dimension);
+      if (property.value_type == PropertyType::Number && number) check_ranges(context, property, *number, value.span);
     }
   }
   check_modifiers(context, property, values, main);

@@ -55,7 +55,7 @@ const std::vector<PropertyRow> expected_properties = {
 
     {"RESERVOIR", "volume", Number, Plain, "volume", "-", "-", "-", "-"},
     {"RESERVOIR", "mass", Number, Plain, "mass", "-", "-", "-", "-"},
-    {"RESERVOIR", "temperature", Number, Plain, "temperature", "-", "-", "-", "-"},
+    {"RESERVOIR", "temperature", Number, Plain, "temperature", "-", "-", "-", "range 0 to -"},
 
     {"PROCESS", "type", Enum, Plain, "-", "-",
      "reduction, oxidation, dissolution, precipitation, mixing, adsorption, exchange, evaporation, diffusion, uptake, "
@@ -68,7 +68,7 @@ const std::vector<PropertyRow> expected_properties = {
     {"PROCESS", "regime", Enum, Plain, "-", "-", "equilibrium, kinetic", "-", "-"},
     {"PROCESS", "reactant", None, Reference, "-", "Species", "-", "-", "once"},
     {"PROCESS", "product", None, Reference, "-", "any", "-", "-", "once"},
-    {"PROCESS", "source", Number, NamedNumber, "-", "Reservoir", "-", "-", "-"},
+    {"PROCESS", "source", Number, NamedNumber, "dimensionless", "Reservoir", "-", "-", "range 0 to 1"},
     {"PROCESS", "sorbent", None, Reference, "-", "Species", "-", "-", "-"},
     {"PROCESS", "phase_a", None, Reference, "-", "Species", "-", "-", "-"},
     {"PROCESS", "phase_b", None, Reference, "-", "Species", "-", "-", "-"},
@@ -76,8 +76,8 @@ const std::vector<PropertyRow> expected_properties = {
     {"PROCESS", "law", None, Reference, "-", "Law", "-", "-", "-"},
 
     {"FRACTIONATION", "isotope", Ratio, Plain, "-", "-", "-", "-", "required"},
-    {"FRACTIONATION", "alpha", Number, Plain, "dimensionless", "-", "-", "-", "group mode"},
-    {"FRACTIONATION", "epsilon", Number, Plain, "delta", "-", "-", "-", "group mode"},
+    {"FRACTIONATION", "alpha", Number, Plain, "dimensionless", "-", "-", "-", "group mode; above 0"},
+    {"FRACTIONATION", "epsilon", Number, Plain, "delta", "-", "-", "-", "group mode; above -1000"},
     {"FRACTIONATION", "law", None, Law, "-", "-", "-", "-", "group mode"},
     {"FRACTIONATION", "law_file", Path, Plain, "-", "-", "-", "-", "group mode; label \"law file\""},
     {"FRACTIONATION", "phase", Number, Plain, "delta", "-", "-", "-", "-"},
@@ -98,9 +98,9 @@ const std::vector<PropertyRow> expected_properties = {
     {"EXPORT", "format", Enum, Plain, "-", "-", "isof, csv, json", "-", "required"},
     {"EXPORT", "file", Path, Plain, "-", "-", "-", "-", "required"},
 
-    {"STANDARD", "standard", Number, NamedNumber, "-", "-", "-", "ratio (Ratio, required); uncertainty (Number)", "-"},
+    {"STANDARD", "standard", Number, NamedNumber, "-", "-", "-", "ratio (Ratio, required); uncertainty (Number)", "above 0"},
 
-    {"CONDITIONS", "temperature", Number, Plain, "temperature", "-", "-", "-", "-"},
+    {"CONDITIONS", "temperature", Number, Plain, "temperature", "-", "-", "-", "range 0 to -"},
     {"CONDITIONS", "pressure", Number, Plain, "pressure", "-", "-", "-", "-"},
     {"CONDITIONS", "pH", Number, Plain, "dimensionless", "-", "-", "-", "-"},
     {"CONDITIONS", "Eh", Number, Plain, "potential", "-", "-", "-", "-"},
@@ -115,15 +115,15 @@ const std::vector<PropertyRow> expected_properties = {
     {"RAYLEIGH", "isotope", Ratio, Plain, "-", "-", "-", "-", "required"},
     {"RAYLEIGH", "reactant", None, Reference, "-", "Species", "-", "-", "required"},
     {"RAYLEIGH", "product", None, Reference, "-", "Species", "-", "-", "required"},
-    {"RAYLEIGH", "alpha", Number, Plain, "dimensionless", "-", "-", "-", "group mode"},
-    {"RAYLEIGH", "epsilon", Number, Plain, "delta", "-", "-", "-", "group mode"},
+    {"RAYLEIGH", "alpha", Number, Plain, "dimensionless", "-", "-", "-", "group mode; above 0"},
+    {"RAYLEIGH", "epsilon", Number, Plain, "delta", "-", "-", "-", "group mode; above -1000"},
     {"RAYLEIGH", "extent", Number, Plain, "dimensionless", "-", "-", "-", "range 0 to 1"},
 
     {"ADSORPTION", "sorbent", None, Reference, "-", "Species", "-", "-", "required"},
     {"ADSORPTION", "reactant", None, Reference, "-", "Species", "-", "-", "required"},
     {"ADSORPTION", "isotope", Ratio, Plain, "-", "-", "-", "-", "required"},
-    {"ADSORPTION", "alpha", Number, Plain, "dimensionless", "-", "-", "-", "group mode"},
-    {"ADSORPTION", "epsilon", Number, Plain, "delta", "-", "-", "-", "group mode"},
+    {"ADSORPTION", "alpha", Number, Plain, "dimensionless", "-", "-", "-", "group mode; above 0"},
+    {"ADSORPTION", "epsilon", Number, Plain, "delta", "-", "-", "-", "group mode; above -1000"},
     {"ADSORPTION", "extent", Number, Plain, "dimensionless", "-", "-", "-", "range 0 to 1"},
     {"ADSORPTION", "regime", Enum, Plain, "-", "-", "equilibrium, kinetic", "-", "-"},
 
@@ -131,7 +131,7 @@ const std::vector<PropertyRow> expected_properties = {
     {"EXCHANGE", "phase_b", None, Reference, "-", "Species", "-", "-", "required"},
     {"EXCHANGE", "isotope", Ratio, Plain, "-", "-", "-", "-", "required"},
     {"EXCHANGE", "alpha", Text, Plain, "-", "-", "-", "-", "group mode"},
-    {"EXCHANGE", "epsilon", Number, Plain, "delta", "-", "-", "-", "group mode"},
+    {"EXCHANGE", "epsilon", Number, Plain, "delta", "-", "-", "-", "group mode; above -1000"},
     {"EXCHANGE", "extent", Number, Plain, "dimensionless", "-", "-", "-", "range 0 to 1"},
     {"EXCHANGE", "regime", Enum, Plain, "-", "-", "equilibrium, kinetic", "-", "-"},
 
@@ -217,6 +217,7 @@ std::string other_column(const PropertySpec& property) {
     parts.push_back("range " + (property.min ? number(*property.min) : "-") + " to " +
                     (property.max ? number(*property.max) : "-"));
   }
+  if (property.above) parts.push_back("above " + number(*property.above));
   if (property.label) parts.push_back("label \"" + std::string(*property.label) + "\"");
   std::vector<std::string_view> views(parts.begin(), parts.end());
   return joined(views, "; ");
@@ -245,18 +246,26 @@ TEST(PropertyTableTest, EveryKeyOfEveryKindInTableOrder) {
   EXPECT_EQ(next, expected_properties.size());
 }
 
-TEST(PropertyTableTest, ExtentBoundsAreZeroAndOneExactly) {
+// Shares are 0 to 1 and temperatures at or above absolute zero (bounds in base units).
+TEST(PropertyTableTest, InclusiveBoundsAreSharesAndAbsoluteZero) {
   std::size_t bounded = 0;
   for (const BlockSpec& kind : block_table) {
     for (const PropertySpec& property : kind.properties) {
       if (!property.min && !property.max) continue;
       ++bounded;
-      EXPECT_EQ(property.key, "extent") << kind.name;
+      if (property.key == "temperature") {
+        EXPECT_EQ(property.min, 0.0) << kind.name;
+        EXPECT_FALSE(property.max) << kind.name;
+        continue;
+      }
+      EXPECT_TRUE(property.key == "extent" || property.key == "source") << kind.name << " " << property.key;
       EXPECT_EQ(property.min, 0.0);
       EXPECT_EQ(property.max, 1.0);
     }
   }
-  EXPECT_EQ(bounded, 5u);  // PROCESS, RAYLEIGH, ADSORPTION, EXCHANGE, IDENTIFY
+  // Extents of PROCESS, RAYLEIGH, ADSORPTION, EXCHANGE, IDENTIFY; PROCESS source; RESERVOIR
+  // and CONDITIONS temperature.
+  EXPECT_EQ(bounded, 8u);
 }
 
 TEST(PropertyTypeTest, DisplayNames) {

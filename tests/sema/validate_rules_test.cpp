@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
               {"OV101", "no ratio for 56Fe is declared", "delta56Fe", 0,
                "declare it in ISOTOPES before giving a composition"}}},
         Case{"other_denominator",
-             "ISOTOPES\n    ratio 53Cr/50Cr standard NIST979\n\n" + nist979 + ocean_delta, {}},
+             "ISOTOPES\n    ratio 53Cr/50Cr standard SRM\n\nSTANDARD\n    standard SRM 2.2 ratio 53Cr/50Cr\n\n" +
+                 ocean_delta, {}},
         // A second declaration of a ratio is refused, and the first decides for the delta.
         Case{"first_declaration_decides",
              "ISOTOPES\n    ratio 53Cr/52Cr\n    ratio 53Cr/52Cr standard NIST979\n\n" + nist979 + ocean_delta,
@@ -274,9 +275,29 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"beyond_tolerance",
              mixing + "    source A 0.5\n    source B 0.500002\n",
              {{"OV215", "source fractions sum to 1.0000019999999998, not 1", "source B 0.500002\n"}}},
-        // A source without a plain number leaves the sum untested.
+        // A fraction named by a constant parameter is that number, in the range and in the
+        // sum, by the parameter the process sees (its own first).
         Case{"fraction_by_name",
-             "PARAMETERS\n    f = 0.3\n\n" + mixing + "    source River f\n    source Sea 0.3\n", {}},
+             "PARAMETERS\n    f = 0.3\n\n" + mixing + "    source River f\n    source Sea 0.7\n", {}},
+        Case{"fractions_by_name_mixing_more_than_all",
+             "PARAMETERS\n    f = 0.7\n\n" + mixing + "    source River f\n    source Sea f\n",
+             {{"OV215", "source fractions sum to 1.4, not 1", "source Sea f\n"}}},
+        Case{"fraction_by_a_local_name",
+             "PARAMETERS\n    f = 0.7\n\n" + mixing + "    parameter f = 0.3\n    source River f\n    source Sea 0.7\n",
+             {}},
+        Case{"fraction_by_name_out_of_range",
+             "PARAMETERS\n    f_big = 1.5\n    f_neg = -0.5\n\n" + mixing + "    source River f_big\n    source Sea f_neg\n",
+             {{"OV201", "`source` cannot exceed 1", "f_big", 1},
+              {"OV201", "`source` cannot be below 0", "f_neg", 1}}},
+        // A fraction is a pure number: `1` is its one unit, on the number or on the parameter.
+        Case{"fraction_units",
+             "PARAMETERS\n    f_day = 0.5 d\n    f_one = 0.25 1\n\n" + mixing + "    source River f_day\n"
+             "    source Sea 0.25 1\n    source Lake f_one\n",
+             {{"OV204", "`f_day` is given in `d`, which measures time, not dimensionless", "f_day", 1}}},
+        // An expression is not known before the run, and leaves the sum untested.
+        Case{"fraction_by_an_expression",
+             "PARAMETERS\n    f = 0.3 * 2\n\n" + mixing + "    source River f\n    source Sea 0.3\n",
+             {{"OV202", "`f` is set to an expression, and a number is needed here", "f", 1}}},
         // A source without its fraction would mix nothing in.
         Case{"fraction_missing", mixing + "    source River\n    source Sea 0.3\n",
              {{"OV202", "`source` is written without its value", "source"}}},

@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
              "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    alpha 0\n\nFRACTIONATION Oxidise\n"
              "    isotope 53Cr/52Cr\n    alpha -0.2\n\nFRACTIONATION Adsorb\n    isotope 53Cr/52Cr\n"
              "    epsilon -0.2\n" + ratio_declared_below,
-             {{"OV201", "a fractionation factor is positive", "0"},
-              {"OV201", "a fractionation factor is positive", "-0.2"}}},
+             {{"OV201", "`alpha` must be above 0", "0"},
+              {"OV201", "`alpha` must be above 0", "-0.2"}}},
         Case{"quantities_of_matter",
              "RESERVOIR Ocean\n    volume -2 L\n    mass -0.5 kg\n    temperature -5 C\n\n"
              "KINETICS Reduce\n    rate monod\n    constant -1 1/s\n    half_saturation -3 umol/kgw\n",
@@ -123,7 +123,60 @@ INSTANTIATE_TEST_SUITE_P(
               {"OV201", "`half_saturation` cannot be negative", "-3"}}},
         Case{"signed_quantities",
              "CONDITIONS\n    temperature -5 C\n    pressure -1 bar\n    Eh -200 mV\n    pH -1\n",
-             {}}),
+             {}},
+        // A temperature is judged in K, after its unit converts it: absolute zero is the bound.
+        Case{"temperatures_around_absolute_zero",
+             "RESERVOIR A\n    temperature -273.15 C\n\nRESERVOIR B\n    temperature -273.16 C\n\n"
+             "RESERVOIR C\n    temperature 0 K\n\nRESERVOIR D\n    temperature -0.001 K\n\n"
+             "RESERVOIR E\n    temperature -459.66 F\n\nRESERVOIR G\n    temperature -460 F\n\n"
+             "CONDITIONS\n    temperature -300 C\n",
+             {{"OV201", "`temperature` cannot be below 0 K", "-273.16"},
+              {"OV201", "`temperature` cannot be below 0 K", "-0.001"},
+              {"OV201", "`temperature` cannot be below 0 K", "-460"},
+              {"OV201", "`temperature` cannot be below 0 K", "-300"}}},
+        // The UNITS default converts an unwritten unit; a constant parameter stands for its
+        // number, converted by its own unit or by the one after the name.
+        Case{"temperatures_by_default_unit_and_by_name",
+             "UNITS\n    temperature C\n\nPARAMETERS\n    T_cold = -300 C\n    T_bare = -280\n    T_warm = 25 C\n\n"
+             "RESERVOIR A\n    temperature -274\n\nRESERVOIR B\n    temperature -273\n\n"
+             "RESERVOIR C\n    temperature T_cold\n\nRESERVOIR D\n    temperature T_bare\n\n"
+             "RESERVOIR E\n    temperature T_warm\n\nCONDITIONS\n    temperature T_cold\n",
+             {{"OV201", "`temperature` cannot be below 0 K", "-274"},
+              {"OV201", "`temperature` cannot be below 0 K", "T_cold", 1},
+              {"OV201", "`temperature` cannot be below 0 K", "T_bare", 1},
+              {"OV201", "`temperature` cannot be below 0 K", "T_cold", 2}}},
+        // An epsilon of -1000 permil is an alpha of 0: the bound itself is refused.
+        Case{"epsilon_at_and_around_the_floor",
+             "FRACTIONATION A\n    isotope 53Cr/52Cr\n    epsilon -1000\n\nFRACTIONATION B\n    isotope 53Cr/52Cr\n"
+             "    epsilon -999.999\n\nFRACTIONATION C\n    isotope 53Cr/52Cr\n    epsilon -3400 permil\n\n"
+             "RAYLEIGH D\n    reservoir Ocean\n    isotope 53Cr/52Cr\n    reactant Cr(VI)\n    product Cr(III)\n"
+             "    epsilon -1000.5\n" + ratio_declared_below,
+             {{"OV201", "`epsilon` must be above -1000 permil", "-1000"},
+              {"OV201", "`epsilon` must be above -1000 permil", "-3400"},
+              {"OV201", "`epsilon` must be above -1000 permil", "-1000.5"}}},
+        Case{"alpha_just_above_zero", "FRACTIONATION A\n    isotope 53Cr/52Cr\n    alpha 1e-9\n" + ratio_declared_below, {}},
+        // A standard is a ratio of two amounts of isotopes: above 0, by name too.
+        Case{"standard_ratio_at_and_around_zero",
+             "PARAMETERS\n    r_none = 0\n\nSTANDARD\n    standard A 0 ratio 53Cr/52Cr\n    standard B -0.1 ratio 53Cr/52Cr\n"
+             "    standard C 1e-12 ratio 53Cr/52Cr\n    standard D r_none ratio 53Cr/52Cr\n",
+             {{"OV201", "`standard` must be above 0", "0", 1},
+              {"OV201", "`standard` must be above 0", "-0.1"},
+              {"OV201", "`standard` must be above 0", "r_none", 1}}},
+        // A standard is the ratio of the pair it is declared for; a ratio measured against a
+        // standard of another pair is refused where it names it.
+        Case{"standard_of_another_isotope_pair",
+             "ISOTOPES\n    ratio 53Cr/52Cr standard NIST979\n    ratio 50Cr/52Cr standard NIST979\n\n"
+             "STANDARD\n    standard NIST979 0.11339 ratio 53Cr/52Cr\n",
+             {{"OV214", "`NIST979` is a standard of 53Cr/52Cr, not of 50Cr/52Cr", "NIST979", 1,
+               "name a standard declared for this ratio"}}},
+        // A delta of -1000 permil leaves nothing of the numerator isotope.
+        Case{"delta_lines_at_and_around_the_floor",
+             chromium + "PARAMETERS\n    d_low = -1200\n\nRESERVOIR A\n    delta53Cr -1000\n\n"
+                        "RESERVOIR B\n    delta53Cr -999.99 permil\n\nRESERVOIR C\n    delta53Cr permil -1500\n\n"
+                        "RESERVOIR D\n    delta53Cr d_low\n",
+             {{"OV201", "a delta must be above -1000 permil", "-1000"},
+              {"OV201", "a delta must be above -1000 permil", "-1500"},
+              {"OV201", "a delta must be above -1000 permil", "d_low", 1}}}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,13 +191,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unit_of_another_dimension",
              "RESERVOIR Ocean\n    volume 2 kg\n",
              {{"OV204", "`kg` measures mass, not volume", "kg"}}},
-        // A unit on a value nothing converts would be dropped: a version, a word, a fraction.
+        // A unit on a value nothing converts would be dropped: a version, a word. A fraction
+        // is a pure number: `1` is its one unit.
         Case{"unit_where_the_value_takes_none",
              "META\n" + language + "    version 0.1 d\n\nPROCESS Blend\n    type mixing mg/L\n    product Sea\n"
-             "    source River 0.5 h\n    source Lake 0.5\n",
+             "    source River 0.5 h\n    source Lake 0.5 1\n",
              {{"OV204", "`version` takes no unit", "d"},
               {"OV204", "`type` takes no unit", "mg/L"},
-              {"OV204", "`source` takes no unit", "h"}}},
+              {"OV204", "`h` measures time, not dimensionless", "h"}}},
         Case{"unknown_unit",
              "RESERVOIR Ocean\n    volume 2 litre\n",
              {{"OV008", "`litre` is not a known unit", "litre", 0, "known: L, mL, m^3"}}},

@@ -56,6 +56,16 @@ std::optional<EngineError> fractionate_isotope(PoolState& source, const Reaction
   return std::nullopt;
 }
 
+// A law may take alpha where no fractionation can be: at or below 0 the formulas give numbers
+// of no composition (or none at all), so the run ends instead of printing them.
+std::optional<EngineError> refuse_alpha(const SimulationState& state, const Reaction& reaction, double alpha) {
+  if (!(alpha <= 0)) return std::nullopt;  // NaN goes on to the check of what it makes
+  return EngineError{"OV302", diagnostics::fill_message("`{}` reached an alpha of {} at {} s (extent {}), and a fractionation factor is above 0",
+                                                 {reaction.process.name, diagnostics::plain_decimal(alpha),
+                                                  diagnostics::plain_decimal(state.clock),
+                                                  diagnostics::plain_decimal(reaction.fraction)})};
+}
+
 bool distinct_isotopes(const ProductDeltas& deltas) {
   for (std::size_t i = 1; i < deltas.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
@@ -171,6 +181,7 @@ std::optional<EngineError> apply_process(SimulationState& state, const ir::Proce
     if (std::holds_alternative<ir::FractionationFactor::Database>(own.factor.kind)) continue;
     EvalResult alpha = own_alpha(state, own.factor);
     if (auto* error = std::get_if<EngineError>(&alpha)) return std::move(*error);
+    if (auto refused = refuse_alpha(state, reaction, std::get<double>(alpha))) return refused;
     auto failed = fractionate_isotope(source_pool, reaction, own.isotope, std::get<double>(alpha), product_deltas);
     if (failed) return failed;
   }

@@ -106,6 +106,12 @@ class Evaluator {
     } else if (std::holds_alternative<ir::Expr::Temperature>(expr.kind)) {
       const std::optional<double>& temperature = state_.model.conditions.temperature_k;
       if (!temperature) return setup_error("`T` is read but no temperature is declared");
+      // A model file not written by the checks may hold one no physical model can.
+      if (*temperature < 0) {
+        return EngineError{"OV302", diagnostics::fill_message("`T` is read at {} s as {} K, below absolute zero",
+                                                       {diagnostics::plain_decimal(state_.clock),
+                                                        diagnostics::plain_decimal(*temperature)})};
+      }
       s_.values.push_back(*temperature);
     } else if (std::holds_alternative<ir::Expr::Time>(expr.kind)) {
       s_.values.push_back(state_.clock);

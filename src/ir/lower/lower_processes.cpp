@@ -9,6 +9,7 @@
 #include "ir/lower/lower_references.hpp"
 #include "ir/lower/lower_values.hpp"
 #include "sema/fractionation_factor.hpp"
+#include "sema/unit_registry.hpp"
 #include "sema/property_table.hpp"
 #include "sema/validate_reading.hpp"
 
@@ -46,11 +47,17 @@ void add_mixing_source(const LoweringContext& context, const syntax::Statement& 
   if (!body || body->values.size() < 2) return;
   std::optional<std::string> name = value_text(body->values[0]);
   if (!name) return;
+  // A fraction is a pure number: the one unit it may be written in is `1`.
+  if (body->unit != nullptr) {
+    std::optional<sema::UnitMatch> unit = sema::find_unit(body->unit->text());
+    if (!unit || unit->dimension.name != "dimensionless") return;
+  }
   std::optional<double> fraction = number_or_name(context, body->values[1], owner);
   if (!fraction) return;
   std::optional<ReservoirId> reservoir = reservoir_id_of(context, *name);
   if (!reservoir) return;
   mark_read(context, statement, body->values[0]);
+  context.read.mark(body->unit);
   sources.push_back(MixingSource{*reservoir, *fraction});
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/number_text.hpp"
 #include "process_test_support.hpp"
 #include "state_test_support.hpp"
 
@@ -262,11 +263,26 @@ TEST(ApplyProcessTest, RefusedCalls) {
   only_into.model.processes[0].into = 1;
   EXPECT_EQ(failure(apply(only_into, 0.5)), (EngineError{"OV402", "`reduce` names neither from, into nor location"}));
 
-  // f^(alpha - 1) overflows at the smallest remaining share.
+  // An alpha that is not a number gives a composition that is none.
   SimulationState overflow = chromium_state();
-  overflow.model.processes[0].fractionations[0].factor.kind = ir::FractionationFactor::Constant{-100};
+  overflow.model.processes[0].fractionations[0].factor.kind = ir::FractionationFactor::Constant{nan};
   EXPECT_EQ(failure(apply(overflow, 1)),
             (EngineError{"OV302", "`reduce` produced a non-finite composition at extent 1"}));
+
+  // An alpha at or below 0 (a law may reach one) fractionates nothing: the call ends the run
+  // before the pool changes; the smallest positive one is a factor still.
+  for (double alpha : {-100.0, 0.0, -0.0}) {
+    SimulationState state = chromium_state();
+    state.clock = 3600;
+    state.model.processes[0].fractionations[0].factor.kind = ir::FractionationFactor::Constant{alpha};
+    EXPECT_EQ(failure(apply(state, 0.5)),
+              (EngineError{"OV302", "`reduce` reached an alpha of " + diagnostics::plain_decimal(alpha) +
+                                        " at 3600 s (extent 0.5), and a fractionation factor is above 0"}));
+    EXPECT_EQ(pool(state, 0, 0).amount, 2);
+  }
+  SimulationState tiny = chromium_state();
+  tiny.model.processes[0].fractionations[0].factor.kind = ir::FractionationFactor::Constant{5e-324};
+  EXPECT_FALSE(apply(tiny, 0.5).has_value());
 }
 
 // Copper in a second system: the process fractionates chromium itself and asks the databases

@@ -86,6 +86,18 @@ TEST(EvalExprTest, TemperatureWithoutConditionFails) {
             (EngineError{"OV402", "`T` is read but no temperature is declared"}));
 }
 
+// A model file may hold a temperature the checks would refuse: `T` below 0 K ends the run;
+// absolute zero itself is read.
+TEST(EvalExprTest, TemperatureBelowAbsoluteZeroFails) {
+  SimulationState state;
+  state.clock = 60;
+  state.model.conditions.temperature_k = -26.85;
+  EXPECT_EQ(error_of(eval_expr(state, Expr{Expr::Temperature{}})),
+            (EngineError{"OV302", "`T` is read at 60 s as -26.85 K, below absolute zero"}));
+  state.model.conditions.temperature_k = 0.0;
+  EXPECT_EQ(eval_expr(state, Expr{Expr::Temperature{}}), EvalResult{0.0});
+}
+
 TEST(EvalExprTest, LeftOperandErrorComesFirst) {
   SimulationState state;
   Expr left_fails = bin(BinaryOp::Add, Expr{Expr::Temperature{}}, bin(BinaryOp::Divide, c(1), c(0)));

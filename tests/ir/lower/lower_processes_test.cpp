@@ -14,8 +14,8 @@ using testing::lower_checked;
 using testing::lower_unchecked;
 
 constexpr const char* aquifer =
-    "ISOTOPES\n    ratio 53Cr/52Cr standard NIST979\n    ratio 50Cr/52Cr standard NIST979\n\n"
-    "STANDARD\n    standard NIST979 0.113386 ratio 53Cr/52Cr\n\n"
+    "ISOTOPES\n    ratio 53Cr/52Cr standard NIST979\n    ratio 50Cr/52Cr standard SRM50\n\n"
+    "STANDARD\n    standard NIST979 0.113386 ratio 53Cr/52Cr\n    standard SRM50 0.051859 ratio 50Cr/52Cr\n\n"
     "RESERVOIR Aquifer\n    volume 1 L\n    Cr(VI) 1 umol/kgw\n    Cr(III) 0 umol/kgw\n\n";
 
 std::string reduction(std::string_view extra = "") {
@@ -69,6 +69,23 @@ TEST(LowerProcessTest, MixingKeepsItsUsableSourcesInStatementOrder) {
   ASSERT_EQ(graph.processes.size(), 1u);
   ProcessKind expected{ProcessKind::Mixing{{{0, 0.3}, {1, 0.7}}, 2}};
   EXPECT_EQ(graph.processes[0].kind, expected);
+}
+
+// `1` is the one unit a fraction takes: read, and the fraction kept as written; by name too.
+TEST(LowerProcessTest, AMixingFractionWrittenInUnitOneIsThatFraction) {
+  ModelGraph graph = lower_checked(
+      "PARAMETERS\n    f = 0.6 1\n\nRESERVOIR A\n    volume 1 L\n\nRESERVOIR B\n    volume 1 L\n\n"
+      "RESERVOIR M\n    volume 2 L\n\nPROCESS Mix\n    type mixing\n    source A 0.4 1\n    source B f\n"
+      "    product M\n");
+  ASSERT_EQ(graph.processes.size(), 1u);
+  ProcessKind expected{ProcessKind::Mixing{{{0, 0.4}, {1, 0.6}}, 2}};
+  EXPECT_EQ(graph.processes[0].kind, expected);
+  // A unit of another dimension gives no fraction to mix.
+  ModelGraph hours = lower_unchecked(
+      "RESERVOIR A\n    volume 1 L\n\nRESERVOIR M\n    volume 1 L\n\nPROCESS Mix\n    type mixing\n"
+      "    source A 0.4 h\n    source A 0.6\n    product M\n");
+  ASSERT_EQ(hours.processes.size(), 1u);
+  EXPECT_EQ(hours.processes[0].kind, (ProcessKind{ProcessKind::Mixing{{{0, 0.6}}, 1}}));
 }
 
 TEST(LowerProcessTest, AKindThatCannotBeBuiltLeavesNoProcessButKeepsWhatWasCreated) {

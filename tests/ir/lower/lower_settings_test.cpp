@@ -105,11 +105,9 @@ TEST(LowerStandardTest, ALaterStatementOfTheSameNameReplacesTheStandard) {
   ModelGraph graph = lower_checked(
       "STANDARD\n    standard NIST979 0.1 ratio 53Cr/52Cr\n"
       "    standard NIST979 0.113386 ratio 53Cr/52Cr uncertainty 0.000005\n\n"
-      "ISOTOPES\n    ratio 53Cr/52Cr standard NIST979\n    ratio 50Cr/52Cr standard NIST979\n");
-  ASSERT_EQ(graph.isotopes.size(), 2u);
-  for (const IsotopeSystem& system : graph.isotopes) {
-    EXPECT_EQ(system.standard, (Standard{"NIST979", 0.113386, 0.000005}));
-  }
+      "ISOTOPES\n    ratio 53Cr/52Cr standard NIST979\n");
+  ASSERT_EQ(graph.isotopes.size(), 1u);
+  EXPECT_EQ(graph.isotopes[0].standard, (Standard{"NIST979", 0.113386, 0.000005}));
 }
 
 TEST(LowerStandardTest, AStatementWithoutARatioNumberIsSkipped) {
