@@ -31,7 +31,8 @@ std::optional<EngineError> take_amount_kind(PoolState& pool, std::optional<Amoun
   }
   if (*pool.kind == *incoming) return std::nullopt;
   return EngineError{"OV402", diagnostics::fill_message("`{}` would add {} to {} of `{}` in `{}`",
-                                                 {process, amount_kind_words(*incoming), amount_kind_words(*pool.kind), species, reservoir})};
+                                                 {process, amount_kind_words(*incoming), amount_kind_words(*pool.kind),
+                                                         species, reservoir})};
 }
 
 ReservoirState initial_reservoir_state(const ir::Reservoir& reservoir, const std::vector<ir::IsotopeSystem>& isotopes) {

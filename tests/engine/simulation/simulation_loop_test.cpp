@@ -142,7 +142,8 @@ TEST(SimulateTest, StopOnAPoolTheRunCreatesComparesOnlyItsOwnKind) {
   EngineError refused = error_of(state);
   EXPECT_EQ(refused.code, "OV402");
   EXPECT_EQ(refused.message,
-            "the stop on `tank.B` is written as a molality (mol/kgw), but the run holds it as a mass concentration (mg/L)");
+            "the stop on `tank.B` is written as a molality (mol/kgw), but the run holds it as a mass "
+            "concentration (mg/L)");
 
   state.model.simulation->stop->value_kind = AmountKind::MassConcentration;
   ir::ResultsFile results = results_of(state);

@@ -91,8 +91,8 @@ ModelGraph consistent_graph() {
   graph.backends = {Backend{
       "eq", BackendKind::Phreeqc, "eq.pqi", std::nullopt, BackendMode::Oneshot, {BackendExport{"Cr", ParameterId{2}}}}};
   graph.simulation = Simulation{
-      "run", {0, 1},         {0, 1, 2, 3, 4},
-      60.0,  Progress::Time, StopCondition{Subject{Subject::PoolComposition{0, 0, 0}}, Comparison::Less, 0.5, std::nullopt}};
+      "run", {0, 1}, {0, 1, 2, 3, 4}, 60.0, Progress::Time,
+      StopCondition{Subject{Subject::PoolComposition{0, 0, 0}}, Comparison::Less, 0.5, std::nullopt}};
   graph.outputs = {
       Output{Variable{Variable::Time{}}, "time"},
       Output{Variable{Variable::Amount{0, 0}}, "Ocean.Cr(VI)"},
