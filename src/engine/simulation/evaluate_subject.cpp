@@ -58,4 +58,20 @@ EvalResult eval_subject(const SimulationState& state, const ir::Subject& subject
   return state.clock;
 }
 
+EvalResult eval_stop_subject(const SimulationState& state, const ir::StopCondition& stop) {
+  const auto* amount = std::get_if<ir::Subject::Amount>(&stop.subject.kind);
+  if (amount && stop.value_kind) {
+    const ReservoirState& reservoir = reservoir_at(state, amount->reservoir);
+    const PoolState* pool = pool_of(reservoir, amount->species);
+    // A pool that no matter has reached yet holds nothing, in either kind.
+    if (pool && pool->kind && *pool->kind != *stop.value_kind) {
+      return EngineError{"OV402", diagnostics::fill_message(
+                                      "the stop on `{}.{}` is written as {}, but the run holds it as {}",
+                                      {reservoir.name, formula_text(state.model, amount->species),
+                                       amount_kind_words(*stop.value_kind), amount_kind_words(*pool->kind)})};
+    }
+  }
+  return eval_subject(state, stop.subject);
+}
+
 }  // namespace ovm::engine

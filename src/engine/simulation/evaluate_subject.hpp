@@ -11,4 +11,9 @@ namespace ovm::engine {
 // positive start amount. The subject's ids are in range, as the graph check covers them.
 EvalResult eval_subject(const SimulationState& state, const ir::Subject& subject);
 
+// The stop's subject as the stop compares it: a pool's amount held in another kind than the
+// stop's value was written in fails with the OV402 error naming the stop, as no unit converts
+// one kind into the other.
+EvalResult eval_stop_subject(const SimulationState& state, const ir::StopCondition& stop);
+
 }  // namespace ovm::engine

@@ -9,10 +9,7 @@ double amount_number(const ir::Amount& amount) {
   return std::get<ir::Amount::MassConcentration>(amount.kind).mg_per_l;
 }
 
-AmountKind amount_kind(const ir::Amount& amount) {
-  return std::holds_alternative<ir::Amount::Molality>(amount.kind) ? AmountKind::Molality
-                                                                   : AmountKind::MassConcentration;
-}
+AmountKind amount_kind(const ir::Amount& amount) { return ir::kind_of(amount); }
 
 std::string_view formula_text(const ir::ModelGraph& model, ir::SpeciesId id) {
   return id < model.species.size() ? std::string_view(model.species[id].formula) : std::string_view();
@@ -20,13 +17,9 @@ std::string_view formula_text(const ir::ModelGraph& model, ir::SpeciesId id) {
 
 std::string_view amount_unit(AmountKind kind) { return kind == AmountKind::Molality ? "mol/kgw" : "mg/L"; }
 
-namespace {
-
-std::string_view kind_words(AmountKind kind) {
+std::string_view amount_kind_words(AmountKind kind) {
   return kind == AmountKind::Molality ? "a molality (mol/kgw)" : "a mass concentration (mg/L)";
 }
-
-}  // namespace
 
 std::optional<EngineError> take_amount_kind(PoolState& pool, std::optional<AmountKind> incoming,
                                             std::string_view process, std::string_view species,
@@ -38,7 +31,8 @@ std::optional<EngineError> take_amount_kind(PoolState& pool, std::optional<Amoun
   }
   if (*pool.kind == *incoming) return std::nullopt;
   return EngineError{"OV402", diagnostics::fill_message("`{}` would add {} to {} of `{}` in `{}`",
-                                                 {process, kind_words(*incoming), kind_words(*pool.kind), species, reservoir})};
+                                                 {process, amount_kind_words(*incoming), amount_kind_words(*pool.kind),
+                                                         species, reservoir})};
 }
 
 ReservoirState initial_reservoir_state(const ir::Reservoir& reservoir, const std::vector<ir::IsotopeSystem>& isotopes) {

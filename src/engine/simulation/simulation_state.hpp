@@ -21,8 +21,8 @@
 namespace ovm::engine {
 
 // What a pool's amount number measures. The engine converts no units, so amounts of unlike
-// kinds are never added together.
-enum class AmountKind { Molality, MassConcentration };
+// kinds are never added together, nor compared.
+using AmountKind = ir::AmountKind;
 
 // The run-time state of one species pool. The amount is the model's number whatever its kind
 // (molality or mass concentration): the engine converts no units. A pool a process creates has
@@ -105,6 +105,9 @@ std::string_view formula_text(const ir::ModelGraph& model, ir::SpeciesId id);
 
 // The unit of an amount of this kind, as its result column names it.
 std::string_view amount_unit(AmountKind kind);
+
+// The kind with its unit, as a message names it: "a molality (mol/kgw)".
+std::string_view amount_kind_words(AmountKind kind);
 
 // Takes an amount of `incoming` kind into a pool: an unkinded pool takes it on; a pool of
 // another kind refuses it with the OV402 error that names `process`, the species' formula

@@ -133,7 +133,7 @@ std::optional<EngineError> progress_by_time(SimulationState& state, const ir::Si
   std::vector<KineticStep> kinetic = kinetic_steps(state, simulation);
 
   for (std::uint32_t n = 0;; ++n) {
-    EvalResult v = eval_subject(state, stop.subject);
+    EvalResult v = eval_stop_subject(state, stop);
     if (auto* error = std::get_if<EngineError>(&v)) return std::move(*error);
     if (holds(stop.comparison, std::get<double>(v), stop.value)) {
       if (state.clock > state.last_recorded) record_state(state);

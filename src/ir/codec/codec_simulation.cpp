@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "ir/codec/codec_substances.hpp"
 #include "ir/json/json_enum.hpp"
 #include "ir/json/json_record.hpp"
 #include "sema/property_table.hpp"
@@ -23,7 +24,9 @@ constexpr JsonMember simulation_members[] = {
 };
 constexpr JsonRecord simulation_record{"struct Simulation", simulation_members};
 
-constexpr JsonMember stop_members[] = {{"subject"}, {"comparison"}, {"value"}};
+// Files written before stops kept their value's kind leave it out.
+constexpr JsonMember stop_members[] = {
+    {"subject"}, {"comparison"}, {"value"}, {"value_kind", JsonPresence::Defaulted}};
 constexpr JsonRecord stop_record{"struct StopCondition", stop_members};
 
 constexpr JsonEnum subject_enum{"Subject", subject_variants};
@@ -82,6 +85,11 @@ void serialize_stop_condition(const StopCondition& stop, JsonWriter& w) {
   json_key(w, "comparison");
   json_unit_variant(w, comparison_names[static_cast<std::size_t>(stop.comparison)]);
   json_member_double(w, "value", stop.value);
+  // Written only when kept, so a stop that needs none reads as it did.
+  if (stop.value_kind) {
+    json_key(w, "value_kind");
+    json_unit_variant(w, amount_kind_names[static_cast<std::size_t>(*stop.value_kind)]);
+  }
   json_end_object(w);
 }
 
@@ -120,7 +128,8 @@ JsonStatus deserialize_stop_condition(JsonInput in, StopCondition& out) {
   return read_record(in, stop_record, [&](std::size_t member, JsonInput value) -> JsonStatus {
     if (member == 0) return deserialize_subject(value, out.subject);
     if (member == 1) return deserialize_comparison(value, out.comparison);
-    return read_f64(value, out.value);
+    if (member == 2) return read_f64(value, out.value);
+    return read_optional(value, out.value_kind, deserialize_amount_kind);
   });
 }
 
@@ -154,5 +163,7 @@ JsonStatus deserialize_subject_ids(std::size_t variant, JsonInput in, std::strin
 JsonStatus deserialize_progress(JsonInput in, Progress& out) { return read_enum(in, progress_names, out); }
 
 JsonStatus deserialize_comparison(JsonInput in, Comparison& out) { return read_enum(in, comparison_names, out); }
+
+JsonStatus deserialize_amount_kind(JsonInput in, AmountKind& out) { return read_enum(in, amount_kind_names, out); }
 
 }  // namespace ovm::ir

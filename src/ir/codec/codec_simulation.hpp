@@ -27,6 +27,7 @@ void serialize_subject(const Subject& subject, JsonWriter& w);
 [[nodiscard]] JsonStatus deserialize_subject(JsonInput in, Subject& out);
 [[nodiscard]] JsonStatus deserialize_progress(JsonInput in, Progress& out);
 [[nodiscard]] JsonStatus deserialize_comparison(JsonInput in, Comparison& out);
+[[nodiscard]] JsonStatus deserialize_amount_kind(JsonInput in, AmountKind& out);
 
 // The quantities a subject names, in the order of its variants. An output's variable names
 // the same quantities with the same tags and ids, but under "of", and adds a parameter.

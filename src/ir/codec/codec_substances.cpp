@@ -41,7 +41,8 @@ constexpr JsonRecord extent_records[] = {
     {"struct variant Extent::Mass", mass_members},
 };
 
-constexpr JsonVariant amount_variants[] = {{"molality", "Molality"}, {"mass_concentration", "MassConcentration"}};
+constexpr JsonVariant amount_variants[] = {{amount_kind_names[0], "Molality"},
+                                           {amount_kind_names[1], "MassConcentration"}};
 constexpr JsonEnum amount_enum{"Amount", amount_variants};
 
 JsonStatus read_optional_f64(JsonInput in, std::optional<double>& out) { return read_optional(in, out, read_f64); }

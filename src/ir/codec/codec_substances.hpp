@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "ir/graph/graph_substances.hpp"
@@ -13,6 +14,9 @@ namespace ovm::ir {
 // The chemistry of the model: species, isotope systems with their standards, reservoirs with
 // their extents and pools, the amounts and compositions of pools. An extent is internally
 // tagged, an amount adjacently tagged.
+// The tags of an amount's kinds, in `AmountKind` order; a stop names its value's kind by them too.
+inline constexpr std::string_view amount_kind_names[] = {"molality", "mass_concentration"};
+
 void serialize_species(const Species& species, JsonWriter& w);
 void serialize_isotope_system(const IsotopeSystem& system, JsonWriter& w);
 void serialize_standard(const Standard& standard, JsonWriter& w);

@@ -163,7 +163,12 @@ void check_simulation(const ModelGraph& graph, Messages& messages) {
   for (ProcessId process : simulation.processes) {
     if (process >= graph.processes.size()) messages.push_back("model lists unknown process " + id_text(process));
   }
-  if (simulation.stop) append(messages, check_variable_refs("stop condition", graph, simulation.stop->subject));
+  if (!simulation.stop) return;
+  append(messages, check_variable_refs("stop condition", graph, simulation.stop->subject));
+  // Only a pool's amount is of a kind; any other stop compares its value as it stands.
+  if (simulation.stop->value_kind && !std::holds_alternative<Subject::Amount>(simulation.stop->subject.kind)) {
+    messages.push_back("stop condition gives a kind of amount to a subject that is not an amount");
+  }
 }
 
 // An output's pool composition checks its isotope before its species, unlike a stop condition's.

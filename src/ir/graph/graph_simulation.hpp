@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ir/graph/graph_ids.hpp"
+#include "ir/graph/graph_substances.hpp"
 
 namespace ovm::ir {
 
@@ -68,6 +69,9 @@ struct StopCondition {
   Subject subject;
   Comparison comparison = Comparison::Less;
   double value = 0;  // in the base unit of the subject's quantity
+  // The kind of amount the value was written in, kept where lowering cannot see the pool
+  // hold that kind from the start (a pool the run creates takes the kind of what arrives).
+  std::optional<AmountKind> value_kind;
 
   friend bool operator==(const StopCondition&, const StopCondition&) = default;
 };

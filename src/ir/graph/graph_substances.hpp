@@ -61,6 +61,10 @@ struct Extent {
   friend bool operator==(const Extent&, const Extent&) = default;
 };
 
+// The kinds of amount a pool can hold, in the order of `Amount`'s alternatives. No rule
+// converts one into the other (that takes a molar mass and a density).
+enum class AmountKind : std::uint8_t { Molality = 0, MassConcentration = 1 };
+
 // A pool's amount, kept in the dimension the model stated it in.
 struct Amount {
   struct Molality {
@@ -78,6 +82,8 @@ struct Amount {
 
   friend bool operator==(const Amount&, const Amount&) = default;
 };
+
+inline AmountKind kind_of(const Amount& amount) { return static_cast<AmountKind>(amount.kind.index()); }
 
 // An isotopic composition as an absolute ratio; a delta in the model is converted with the
 // standard of its isotope system.

@@ -54,10 +54,22 @@ std::string_view subject_dimension(const LoweringContext& context, const Subject
       subject.kind);
 }
 
+// A stop value in the base unit of the subject, with the kind of amount its unit measures.
+struct StopValue {
+  double value = 0;
+  std::optional<AmountKind> kind;  // none for a value of another dimension, or without a unit
+};
+
+std::optional<AmountKind> amount_kind_of(std::string_view dimension) {
+  if (dimension == "molality") return AmountKind::Molality;
+  if (dimension == "mass_concentration") return AmountKind::MassConcentration;
+  return std::nullopt;
+}
+
 // The stop value in the base unit of the subject: the unit written, else the UNITS default of
 // the subject's dimension, else the number as it stands.
-std::optional<double> stop_value(const LoweringContext& context, const syntax::ConditionBody& condition,
-                                 const Subject& subject, double value) {
+std::optional<StopValue> stop_value(const LoweringContext& context, const syntax::ConditionBody& condition,
+                                    const Subject& subject, double value) {
   std::optional<std::string> unit;
   if (condition.unit) {
     unit = std::string(condition.unit->text());
@@ -65,11 +77,25 @@ std::optional<double> stop_value(const LoweringContext& context, const syntax::C
              preset != context.unit_defaults.end()) {
     unit = preset->second;
   }
-  if (!unit) return value;
+  if (!unit) return StopValue{value, std::nullopt};
   std::optional<sema::UnitMatch> match = sema::find_unit(*unit);
   // A written unit that names none leaves the stop unread.
-  if (!match) return condition.unit ? std::nullopt : std::optional<double>(value);
-  return sema::to_base(match->unit, value);
+  if (!match) return condition.unit ? std::nullopt : std::optional<StopValue>(StopValue{value, std::nullopt});
+  return StopValue{sema::to_base(match->unit, value), amount_kind_of(match->dimension.name)};
+}
+
+// The kind a stop on a pool's amount keeps for the run: that of its value, unless the pool
+// holds that kind from the start. A pool the run creates takes the kind of what arrives.
+std::optional<AmountKind> kind_to_keep(const LoweringContext& context, const Subject& subject,
+                                       std::optional<AmountKind> kind) {
+  const auto* amount = std::get_if<Subject::Amount>(&subject.kind);
+  if (!amount || !kind) return std::nullopt;
+  for (const Pool& pool : context.graph.reservoirs[amount->reservoir].pools) {
+    if (pool.species == amount->species && kind_of(pool.amount) == *kind) {
+      return std::nullopt;
+    }
+  }
+  return kind;
 }
 
 // The stop condition of an `until` statement.
@@ -86,12 +112,13 @@ std::optional<StopCondition> stop_condition(const LoweringContext& context, cons
   if (!subject) return std::nullopt;
   std::optional<double> value = constant_value(lower_expr(context, *condition->comparison->rhs, std::nullopt));
   if (!value) return std::nullopt;
-  std::optional<double> stop = stop_value(context, *condition, *subject, *value);
+  std::optional<StopValue> stop = stop_value(context, *condition, *subject, *value);
   if (!stop) return std::nullopt;
   context.read.mark(statement);
   context.read.mark(condition->unit);
   // CompareOp and Comparison list the operators in the same order.
-  return StopCondition{*subject, static_cast<Comparison>(condition->comparison->op), *stop};
+  return StopCondition{*subject, static_cast<Comparison>(condition->comparison->op), stop->value,
+                       kind_to_keep(context, *subject, stop->kind)};
 }
 
 template <typename Id, typename Record>

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "state_test_support.hpp"
 
@@ -50,6 +52,35 @@ TEST(EvalSubjectTest, ClockAmountsAndDeltas) {
        }) {
     EXPECT_EQ(value_of(eval_subject(state, test.subject)), test.expected);
   }
+}
+
+// Pools of the lake in mg/L (species 0), not yet reached by matter (species 3), and none of
+// species 1; the stop's value kind is checked against the pool's.
+TEST(EvalStopSubjectTest, AnAmountIsComparedOnlyInItsOwnKind) {
+  SimulationState state = lake_state();
+  for (const char* formula : {"Cr(VI)", "Cr(III)", "Fe(II)", "Fe(III)"}) {
+    state.model.species.push_back(ir::Species{static_cast<ir::SpeciesId>(state.model.species.size()), formula, {}});
+  }
+  state.reservoirs[0].pools[0].kind = AmountKind::MassConcentration;
+  state.reservoirs[0].pools[3] = PoolState{0, {}};
+  auto stop_on = [](ir::SpeciesId species, std::optional<AmountKind> kind) {
+    return ir::StopCondition{Subject{Subject::Amount{0, species}}, ir::Comparison::Greater, 1, kind};
+  };
+  EngineError refused = testing::error_of(eval_stop_subject(state, stop_on(0, AmountKind::Molality)));
+  EXPECT_EQ(refused.code, "OV402");
+  EXPECT_EQ(refused.message,
+            "the stop on `lake.Cr(VI)` is written as a molality (mol/kgw), but the run holds it as a mass "
+            "concentration (mg/L)");
+  EXPECT_EQ(value_of(eval_stop_subject(state, stop_on(0, AmountKind::MassConcentration))), 2);
+  EXPECT_EQ(value_of(eval_stop_subject(state, stop_on(0, std::nullopt))), 2);
+  // Nothing held yet, or no pool at all, is 0 in either kind.
+  EXPECT_EQ(value_of(eval_stop_subject(state, stop_on(3, AmountKind::Molality))), 0);
+  EXPECT_EQ(value_of(eval_stop_subject(state, stop_on(1, AmountKind::MassConcentration))), 0);
+  state.reservoirs[0].pools[0].kind = AmountKind::Molality;
+  refused = testing::error_of(eval_stop_subject(state, stop_on(0, AmountKind::MassConcentration)));
+  EXPECT_EQ(refused.message,
+            "the stop on `lake.Cr(VI)` is written as a mass concentration (mg/L), but the run holds it as a "
+            "molality (mol/kgw)");
 }
 
 TEST(EvalSubjectTest, CompositionWeighsOnlyPoolsWithPositiveAmounts) {

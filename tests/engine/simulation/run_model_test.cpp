@@ -55,7 +55,7 @@ class RunModelTest : public ::testing::Test {
     simulation.reservoirs = {0};
     simulation.processes = {0};
     simulation.step_seconds = 30;
-    simulation.stop = ir::StopCondition{{}, ir::Comparison::GreaterEqual, 60};
+    simulation.stop = ir::StopCondition{{}, ir::Comparison::GreaterEqual, 60, std::nullopt};
     model.simulation = simulation;
     model.outputs = {ir::Output{{ir::Variable::Time{}}, "time"}, ir::Output{{ir::Variable::Amount{0, 0}}, "tank.Cr(VI)"},
                      ir::Output{{ir::Variable::PoolComposition{0, 0, 0}}, "tank.Cr(VI).d53Cr"}};

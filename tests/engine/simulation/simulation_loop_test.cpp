@@ -35,7 +35,7 @@ SimulationState decaying(double step, ir::Comparison comparison, double stop) {
   state.model.simulation = testing::simulation_of({0}, ir::Progress::Time);
   state.model.simulation->name = "run";
   state.model.simulation->step_seconds = step;
-  state.model.simulation->stop = ir::StopCondition{{}, comparison, stop};
+  state.model.simulation->stop = ir::StopCondition{{}, comparison, stop, std::nullopt};
   state.model.outputs = {ir::Output{{ir::Variable::Time{}}, "time"}, ir::Output{{ir::Variable::Amount{0, 0}}, "tank.A"}};
   return state;
 }
@@ -129,6 +129,28 @@ TEST(SimulateTest, StopOnAnAmount) {
   for (const ir::ResultsRow& row : ir::table_rows(results.rows)) amounts.push_back(row.at(1).value_or(nan));
   EXPECT_EQ(amounts, expected);
   EXPECT_EQ(row_times(results).back(), static_cast<double>(expected.size() - 1));
+}
+
+// B is made from A held in mg/L, so B is held in mg/L too: a stop written in another kind ends
+// the run once B has a kind, one written in mg/L stops where 8 (1 - e^(-0.1 n)) first exceeds 1.
+TEST(SimulateTest, StopOnAPoolTheRunCreatesComparesOnlyItsOwnKind) {
+  SimulationState state = decaying(1, ir::Comparison::Greater, 1);
+  state.reservoirs[0].pools[0] = PoolState{8, {}, AmountKind::MassConcentration};
+  state.model.processes[0].kinetics->rate.kind = ir::RateLaw::FirstOrder{ir::constant_expr(0.1)};
+  state.model.simulation->stop->subject = ir::Subject{ir::Subject::Amount{0, 1}};
+  state.model.simulation->stop->value_kind = AmountKind::Molality;
+  EngineError refused = error_of(state);
+  EXPECT_EQ(refused.code, "OV402");
+  EXPECT_EQ(refused.message,
+            "the stop on `tank.B` is written as a molality (mol/kgw), but the run holds it as a mass "
+            "concentration (mg/L)");
+
+  state.model.simulation->stop->value_kind = AmountKind::MassConcentration;
+  ir::ResultsFile results = results_of(state);
+  EXPECT_EQ(row_times(results), (std::vector<double>{0, 1, 2}));
+  // A file without the kind compares as before.
+  state.model.simulation->stop->value_kind.reset();
+  EXPECT_EQ(row_times(results_of(state)), (std::vector<double>{0, 1, 2}));
 }
 
 TEST(SimulateTest, ZeroOrderRates) {

@@ -39,7 +39,7 @@ std::string stop_with_subject(const std::string& subject) {
 }
 
 TEST(CodecSimulationTest, Layouts) {
-  StopCondition stop{amount(0, 1), Comparison::LessEqual, 0.25};
+  StopCondition stop{amount(0, 1), Comparison::LessEqual, 0.25, std::nullopt};
   Simulation batch{"batch", {0, 2}, {1}, 3600, Progress::Time, stop};
   EXPECT_EQ(written(batch, serialize_simulation), R"json({
   "name": "batch",
@@ -62,6 +62,18 @@ TEST(CodecSimulationTest, Layouts) {
     "value": 0.25
   }
 })json");
+  // A kept kind follows the value; without one the stop is written as older files have it.
+  StopCondition kept{amount(1, 0), Comparison::Greater, 3.0, AmountKind::MassConcentration};
+  EXPECT_EQ(written(kept, serialize_stop_condition), R"json({
+  "subject": {
+    "kind": "amount",
+    "reservoir": 1,
+    "species": 0
+  },
+  "comparison": "greater",
+  "value": 3.0,
+  "value_kind": "mass_concentration"
+})json");
   Simulation bare{"", {}, {}, {}, Progress::Extent, {}};
   EXPECT_EQ(written(bare, serialize_simulation), R"json({
   "name": "",
@@ -83,7 +95,7 @@ TEST(CodecSimulationTest, Layouts) {
   EXPECT_EQ(written(Subject{Subject::FractionReacted{7, 8}}, serialize_subject),
             "{\n  \"kind\": \"fraction_reacted\",\n  \"reservoir\": 7,\n  \"species\": 8\n}");
   // A value or step that is not finite is written null.
-  StopCondition endless{Subject{Subject::FractionRemaining{0, 0}}, Comparison::NotEqual, std::nan("")};
+  StopCondition endless{Subject{Subject::FractionRemaining{0, 0}}, Comparison::NotEqual, std::nan(""), std::nullopt};
   EXPECT_EQ(written(endless, serialize_stop_condition), R"json({
   "subject": {
     "kind": "fraction_remaining",
@@ -117,8 +129,12 @@ TEST(CodecSimulationTest, RoundTrips) {
   std::vector<Simulation> simulations{bare_simulation()};
   for (std::size_t i = 0; i < subjects.size(); ++i) {
     Simulation s{"run \"" + std::to_string(i) + "\"\t\u00e9", {0, 3, largest_id}, {2, 1}, 0.5 * i, Progress::Extent,
-                 StopCondition{subjects[i], static_cast<Comparison>(i), -1.5e-7}};
+                 StopCondition{subjects[i], static_cast<Comparison>(i), -1.5e-7, std::nullopt}};
     simulations.push_back(s);
+  }
+  for (AmountKind kind : {AmountKind::Molality, AmountKind::MassConcentration}) {
+    simulations.push_back(Simulation{"kept", {0}, {0}, 86400, Progress::Time,
+                                     StopCondition{amount(0, 1), Comparison::Greater, 5e-6, kind}});
   }
   for (const Simulation& simulation : simulations) {
     std::string text = written(simulation, serialize_simulation);
@@ -154,7 +170,7 @@ TEST(CodecSimulationTest, LenientForms) {
   EXPECT_EQ(read_into(R"(["m", [2, 0], [1], 60, "time", [["time"], {"greater": null}, 5]])", full,
                       deserialize_simulation),
             "ok");
-  StopCondition greater{Subject{}, Comparison::Greater, 5};
+  StopCondition greater{Subject{}, Comparison::Greater, 5, std::nullopt};
   EXPECT_EQ(full, (Simulation{"m", {2, 0}, {1}, 60.0, Progress::Time, greater}));
 
   std::optional<Simulation> optional = bare_simulation();
@@ -168,7 +184,43 @@ TEST(CodecSimulationTest, LenientForms) {
   EXPECT_EQ(read_into(R"({"value": 2, "comparison": "equal", "subject": ["amount", 1, 0]})", stop,
                       deserialize_optional_stop_condition),
             "ok");
-  EXPECT_EQ(stop, (StopCondition{amount(1, 0), Comparison::Equal, 2.0}));
+  EXPECT_EQ(stop, (StopCondition{amount(1, 0), Comparison::Equal, 2.0, std::nullopt}));
+}
+
+// A file written before stops kept their value's kind reads as a stop without one, in either
+// form; a kept kind reads in either form too.
+TEST(CodecSimulationTest, StopValueKinds) {
+  const StopCondition older{amount(0, 1), Comparison::Greater, 5e-6, std::nullopt};
+  StopCondition molality = older;
+  molality.value_kind = AmountKind::Molality;
+  StopCondition mass = older;
+  mass.value_kind = AmountKind::MassConcentration;
+  struct KindCase {
+    std::string text;
+    StopCondition expected;
+  };
+  for (const KindCase& c : std::vector<KindCase>{
+           {R"({"subject": ["amount", 0, 1], "comparison": "greater", "value": 5e-6})", older},
+           {R"([["amount", 0, 1], "greater", 5e-6])", older},
+           {R"({"subject": ["amount", 0, 1], "comparison": "greater", "value": 5e-6, "value_kind": null})", older},
+           {R"([["amount", 0, 1], "greater", 5e-6, null])", older},
+           {R"({"value_kind": "molality", "subject": ["amount", 0, 1], "comparison": "greater", "value": 5e-6})",
+            molality},
+           {R"([["amount", 0, 1], "greater", 5e-6, {"mass_concentration": null}])", mass},
+       }) {
+    StopCondition back{Subject{}, Comparison::Less, 1, AmountKind::MassConcentration};
+    EXPECT_EQ(read_into(c.text, back, deserialize_stop_condition), "ok") << c.text;
+    EXPECT_EQ(back, c.expected) << c.text;
+  }
+  for (const MessageCase& c : std::vector<MessageCase>{
+           {R"({"value_kind": "mg/L"})",
+            "unknown variant `mg/L`, expected `molality` or `mass_concentration` at line 1 column 21"},
+           {R"({"value_kind": 1})", "expected a variant name at line 1 column 16"},
+           {R"([["time"], "less", 1, "molality", 2])", "trailing characters at line 1 column 35"},
+       }) {
+    StopCondition back;
+    EXPECT_EQ(read_into(c.text, back, deserialize_stop_condition), c.outcome) << c.text;
+  }
 }
 
 TEST(CodecSimulationTest, UnitEnums) {
@@ -229,7 +281,7 @@ TEST(CodecSimulationTest, SimulationMessages) {
   }
   // A stop written from a value that was not finite cannot be read back.
   Simulation endless = bare_simulation();
-  endless.stop = StopCondition{Subject{}, Comparison::Less, infinity};
+  endless.stop = StopCondition{Subject{}, Comparison::Less, infinity, std::nullopt};
   Simulation back;
   EXPECT_EQ(read_into(written(endless, serialize_simulation), back, deserialize_simulation),
             "invalid type: null, expected f64 at line 12 column 17");
@@ -241,8 +293,7 @@ TEST(CodecSimulationTest, StopConditionMessages) {
            {R"({"subject": {"kind": "time"}, "value": 1})", "missing field `comparison` at line 1 column 41"},
            {R"({"subject": {"kind": "time"}, "comparison": "less"})", "missing field `value` at line 1 column 51"},
            {R"([{"kind": "time"}, "less"])",
-            "invalid length 2, expected struct StopCondition with 3 elements at line 1 column 26"},
-           {R"([["time"], "less", 1, 2])", "trailing characters at line 1 column 23"},
+            "invalid length 2, expected struct StopCondition with 4 elements at line 1 column 26"},
            {R"([["time"], "less", null])", "invalid type: null, expected f64 at line 1 column 23"},
            {R"({"value": "1"})", "invalid type: string \"1\", expected f64 at line 1 column 13"},
            {R"({"value": true})", "invalid type: boolean `true`, expected f64 at line 1 column 14"},
@@ -288,7 +339,7 @@ TEST(CodecSimulationTest, SubjectForms) {
     EXPECT_EQ(subject, c.expected) << c.text;
     StopCondition stop;
     EXPECT_EQ(read_into(stop_with_subject(c.text), stop, deserialize_stop_condition), "ok") << c.text;
-    EXPECT_EQ(stop, (StopCondition{c.expected, Comparison::Less, 1.0})) << c.text;
+    EXPECT_EQ(stop, (StopCondition{c.expected, Comparison::Less, 1.0, std::nullopt})) << c.text;
   }
 }
 

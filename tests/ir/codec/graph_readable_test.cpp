@@ -163,7 +163,8 @@ TEST(GraphReadableTest, NumbersThatAreNotFinite) {
       {"sample", [](ModelGraph& g) { g.samples.push_back(Sample{0, "Top", "Cr", {}, {1.0, nan}, std::nullopt, {}, {}}); },
        "sample `Top`: a `series` value is not a finite number"},
       {"simulation", [](ModelGraph& g) {
-         g.simulation = Simulation{"Run", {}, {0}, infinity, Progress::Time, StopCondition{{}, Comparison::Greater, 1}};
+         g.simulation = Simulation{"Run", {}, {0}, infinity, Progress::Time,
+                                   StopCondition{{}, Comparison::Greater, 1, std::nullopt}};
        },
        "simulation `Run`: `step` is not a finite number"},
       {"sampling", [](ModelGraph& g) { g.sampling_seconds = nan; }, "the outputs: `every` is not a finite number"},

@@ -91,8 +91,8 @@ ModelGraph consistent_graph() {
   graph.backends = {Backend{
       "eq", BackendKind::Phreeqc, "eq.pqi", std::nullopt, BackendMode::Oneshot, {BackendExport{"Cr", ParameterId{2}}}}};
   graph.simulation = Simulation{
-      "run", {0, 1},         {0, 1, 2, 3, 4},
-      60.0,  Progress::Time, StopCondition{Subject{Subject::PoolComposition{0, 0, 0}}, Comparison::Less, 0.5}};
+      "run", {0, 1}, {0, 1, 2, 3, 4}, 60.0, Progress::Time,
+      StopCondition{Subject{Subject::PoolComposition{0, 0, 0}}, Comparison::Less, 0.5, std::nullopt}};
   graph.outputs = {
       Output{Variable{Variable::Time{}}, "time"},
       Output{Variable{Variable::Amount{0, 0}}, "Ocean.Cr(VI)"},
@@ -285,6 +285,18 @@ TEST(CheckModelGraphTest, EachDefectGivesItsMessage) {
          g.simulation->stop->subject = Subject{Subject::Composition{5, 1}};
        },
        {"stop condition names unknown reservoir 5", "stop condition names unknown isotope 1"}},
+      {"stop condition on a time with a kind of amount",
+       [](ModelGraph& g) {
+         g.simulation->stop->subject = Subject{Subject::Time{}};
+         g.simulation->stop->value_kind = AmountKind::Molality;
+       },
+       {"stop condition gives a kind of amount to a subject that is not an amount"}},
+      {"stop condition on an amount with a kind of amount",
+       [](ModelGraph& g) {
+         g.simulation->stop->subject = Subject{Subject::Amount{0, 0}};
+         g.simulation->stop->value_kind = AmountKind::MassConcentration;
+       },
+       {}},
       {"no simulation, nothing to check", [](ModelGraph& g) { g.simulation.reset(); }, {}},
       // Unlike the stop condition, an output checks the isotope of a pool before its species.
       {"output of a pool",

@@ -103,7 +103,7 @@ TEST(ModelGraphTest, RecordsHoldTheirMembersInFileOrder) {
       .progress = Progress::Time,
       .stop = StopCondition{.subject = Subject{Subject::PoolComposition{.reservoir = 0, .species = 0, .isotope = 0}},
                             .comparison = Comparison::GreaterEqual,
-                            .value = 1.5}};
+                            .value = 1.5, .value_kind = std::nullopt}};
   Output output{.variable = Variable{Variable::Parameter{.id = ParameterId{0}}}, .label = "k"};
   Export exported{.format = ExportFormat::Csv, .path = "out.csv"};
   Backend backend{.name = "eq",

@@ -161,7 +161,7 @@ TEST(LowerExampleTest, RayleighReductionInBaseUnits) {
   EXPECT_EQ(graph.processes[0].kinetics, (Kinetics{RateLaw{RateLaw::FirstOrder{parameter_expr(ParameterId{0})}}}));
   ASSERT_TRUE(graph.simulation);
   EXPECT_EQ(graph.simulation->stop,
-            (StopCondition{Subject{Subject::Amount{0, 0}}, Comparison::Less, 2 * 1e-6}));
+            (StopCondition{Subject{Subject::Amount{0, 0}}, Comparison::Less, 2 * 1e-6, std::nullopt}));
   EXPECT_EQ(graph.sampling_seconds, 86400.0);
   EXPECT_EQ(graph.outputs.size(), 4u);
   EXPECT_EQ(graph.exports, (std::vector<Export>{{ExportFormat::Csv, "cr_reduction_rayleigh.csv"}}));

@@ -1,7 +1,10 @@
 // The run set-up: the simulation and its stop condition, identifications, outputs and exports.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ir/graph/model_graph.hpp"
 #include "lower_test_support.hpp"
@@ -29,11 +32,11 @@ TEST(LowerModelBlockTest, TheStopValueTakesTheUnitWrittenAfterIt) {
   ModelGraph days = with_sea("MODEL Run\n    step 1 h\n    until time > 10 d\n");
   ASSERT_TRUE(days.simulation);
   Simulation expected{"Run", {0, 1}, {0, 1}, 3600.0, Progress::Time,
-                      StopCondition{Subject{Subject::Time{}}, Comparison::Greater, 864000.0}};
+                      StopCondition{Subject{Subject::Time{}}, Comparison::Greater, 864000.0, std::nullopt}};
   EXPECT_EQ(*days.simulation, expected);
   EXPECT_EQ(with_sea("MODEL Run\n    until time > 10\n").simulation->stop->value, 10.0);
   EXPECT_EQ(with_sea("MODEL Run\n    until Sea.Cr(VI) <= 2 umol/kgw\n").simulation->stop,
-            (StopCondition{Subject{Subject::Amount{0, 0}}, Comparison::LessEqual, 2 * 1e-6}));
+            (StopCondition{Subject{Subject::Amount{0, 0}}, Comparison::LessEqual, 2 * 1e-6, std::nullopt}));
 }
 
 TEST(LowerModelBlockTest, AStopValueWithoutUnitTakesTheDefaultOfItsSubject) {
@@ -43,8 +46,32 @@ TEST(LowerModelBlockTest, AStopValueWithoutUnitTakesTheDefaultOfItsSubject) {
   EXPECT_EQ(with_sea("UNITS\n    concentration umol/kgw\n\nMODEL Run\n    until Sea.Cr(VI) < 0.5\n").simulation->stop->value,
             0.5 * 1e-6);
   EXPECT_EQ(with_sea("UNITS\n    time d\n\nMODEL Run\n    until Sea.delta53Cr < -9\n").simulation->stop,
-            (StopCondition{Subject{Subject::Composition{0, 0}}, Comparison::Less, -9.0}));
+            (StopCondition{Subject{Subject::Composition{0, 0}}, Comparison::Less, -9.0, std::nullopt}));
   EXPECT_EQ(with_sea("MODEL Run\n    until time > -(-2) h\n").simulation->stop->value, 7200.0);
+}
+
+// Lake holds no Cr(III) pool: the run creates it in the kind of what arrives, so the stop keeps
+// the kind its value was written in. Sea's pool holds umol/kgw from the start: nothing to keep.
+TEST(LowerModelBlockTest, AStopOnAPoolTheRunCreatesKeepsItsValueKind) {
+  struct Case {
+    std::string_view blocks;
+    std::optional<AmountKind> kind;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"MODEL Run\n    until Lake.Cr(III) > 5 umol/kgw\n", AmountKind::Molality},
+           {"MODEL Run\n    until Lake.Cr(III) > 5 ug/L\n", AmountKind::MassConcentration},
+           {"UNITS\n    concentration mg/L\n\nMODEL Run\n    until Lake.Cr(III) > 5\n",
+            AmountKind::MassConcentration},
+           {"MODEL Run\n    until Lake.Cr(III) > 5\n", std::nullopt},
+           {"MODEL Run\n    until Sea.Cr(III) > 5 mmol/kgw\n", std::nullopt},
+           {"MODEL Run\n    until Sea.Cr(VI).remaining < 0.5\n", std::nullopt},
+       }) {
+    ModelGraph graph = with_sea(c.blocks);
+    ASSERT_TRUE(graph.simulation && graph.simulation->stop) << c.blocks;
+    EXPECT_EQ(graph.simulation->stop->value_kind, c.kind) << c.blocks;
+  }
+  EXPECT_EQ(with_sea("MODEL Run\n    until Lake.Cr(III) > 5 ug/L\n").simulation->stop,
+            (StopCondition{Subject{Subject::Amount{1, 1}}, Comparison::Greater, 5e-3, AmountKind::MassConcentration}));
 }
 
 TEST(LowerModelBlockTest, OnlyATimeDrivenModelWithAStopIsStored) {
