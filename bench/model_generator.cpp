@@ -79,7 +79,7 @@ std::string generate_rayleigh_model(const RayleighModel& shape) {
     // 1e-6 to 2e-6 per day: a million steps leave a third to two thirds of each pool.
     std::string rate = std::to_string(10 + i * 10 / shape.processes) + "e-7";
     if (shape.chain > 0) rate += " * link_" + std::to_string(shape.chain - 1);
-    out += "    k_" + std::to_string(i) + " = " + rate + "\n";
+    out += "    k_" + std::to_string(i) + " = " + rate + " 1/d\n";
   }
   for (std::size_t i = 0; i < shape.processes; ++i) {
     std::string n = std::to_string(i);

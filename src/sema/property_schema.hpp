@@ -78,8 +78,9 @@ struct PropertySpec {
   std::optional<std::string_view> default_value{};
   bool required = false;
   bool recommended = false;
-  // A Number written as a name is evaluated during the run; elsewhere the name must stand for
-  // a parameter whose value is a number, read once before the run.
+  // A Number written as a name is evaluated during the run, so the name may stand for any
+  // parameter; elsewhere for one whose value is a number, read once before the run. Either way
+  // it takes its unit as the number written there would.
   bool evaluated = false;
 };
 

@@ -250,7 +250,9 @@ void check_word_statement(ValidationContext& context, BlockState& state, const B
   // value are checked here.
   if (is_local_parameter_line(kind, statement)) {
     check_form(context, statement, local_parameter_form);
-    if (const syntax::AssignmentBody* assignment = statement.assignment()) check_assignment_unit(context, *assignment);
+    if (const syntax::AssignmentBody* assignment = statement.assignment()) {
+      check_assignment_unit(context, state.scope, *assignment);
+    }
     return;
   }
   const PropertySpec* property = statement_property(kind, statement);
@@ -275,7 +277,7 @@ void check_word_statement(ValidationContext& context, BlockState& state, const B
   } else if (const auto list = syntax::body_as<syntax::ListBody>(statement)) {
     check_list(context, *property, *list);
   } else if (const auto law = syntax::body_as<syntax::NestedBody>(statement)) {
-    check_inline_law(context, *law);
+    check_inline_law(context, *law, state.scope);
   } else if (const auto condition = syntax::body_as<syntax::ConditionBody>(statement)) {
     check_until(context, *condition);
   }

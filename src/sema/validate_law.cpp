@@ -5,6 +5,7 @@
 #include "sema/builtins.hpp"
 #include "sema/suggest.hpp"
 #include "sema/validate_form.hpp"
+#include "sema/validate_named_numbers.hpp"
 #include "sema/validate_reading.hpp"
 #include "sema/validate_units.hpp"
 
@@ -12,7 +13,7 @@ namespace ovm::sema {
 
 // Lowering builds the factor from the law's first line alone: every line must assign a law
 // target, in the expression form, and there may be one such line only.
-void check_inline_law(ValidationContext& context, const syntax::NestedBody& law) {
+void check_inline_law(ValidationContext& context, const syntax::NestedBody& law, std::optional<std::string_view> scope) {
   const syntax::Statement* assigned = nullptr;
   for (const syntax::Statement& statement : law.statements) {
     auto target = std::find_if(inline_law_targets.begin(), inline_law_targets.end(),
@@ -32,7 +33,10 @@ void check_inline_law(ValidationContext& context, const syntax::NestedBody& law)
       check_form(context, statement, expression_form);
       // A unit after the law's expression must measure what the target is.
       const syntax::AssignmentBody* assignment = statement.assignment();
-      if (assignment != nullptr) check_unit(context, assignment->unit, std::span(&target->dimension, 1), statement.span);
+      if (assignment != nullptr) {
+        check_unit(context, assignment->unit, std::span(&target->dimension, 1), statement.span);
+        check_unit_after_expression(context, scope, *assignment);
+      }
     }
   }
 }

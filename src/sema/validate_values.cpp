@@ -159,14 +159,14 @@ void check_values(ValidationContext& context, const PropertySpec& property, cons
   if (property.value_type != PropertyType::None && main < values.size()) {
     const syntax::Value& value = values[main];
     if (property.value_type == PropertyType::Number && value.kind == ValueKind::Identifier) {
-      // A name standing for a number. One the run evaluates has a value, and so a unit, not
-      // known here; any other is read before the run and must be a constant.
+      // A name standing for a number, read as that number written here would be; its unit is
+      // judged with the parameter's.
       check_the_unit = false;
+      std::span<const std::string_view> dimensions;
+      if (property.dimension) dimensions = std::span(&*property.dimension, 1);
+      check_named_number(context, scope, value, statement, body.unit, dimensions, property.evaluated);
+      // A constant read before the run stands for its number: it keeps to the same bounds.
       if (!property.evaluated) {
-        std::span<const std::string_view> dimensions;
-        if (property.dimension) dimensions = std::span(&*property.dimension, 1);
-        check_named_number(context, scope, value, statement, body.unit, dimensions);
-        // The constant stands for the number: it keeps to the same bounds.
         if (std::optional<double> number = known_number(context, scope, value, body.unit, property.dimension)) {
           check_ranges(context, property, *number, value.span);
         }
@@ -203,15 +203,17 @@ void check_list(ValidationContext& context, const PropertySpec& property, const 
   }
 }
 
-void check_assignment_unit(ValidationContext& context, const syntax::AssignmentBody& assignment) {
+void check_assignment_unit(ValidationContext& context, std::optional<std::string_view> scope,
+                           const syntax::AssignmentBody& assignment) {
   if (assignment.unit == nullptr) return;
   // A parameter may measure anything, but its unit must be one: it converts the value.
   static constexpr auto every_dimension = names_of(dimension_table);
   check_unit_name(context, assignment.unit->text(), assignment.unit->span, every_dimension);
+  check_unit_after_expression(context, scope, assignment);
 }
 
 void check_literal_assignment(ValidationContext& context, const syntax::AssignmentBody& assignment) {
-  check_assignment_unit(context, assignment);
+  check_assignment_unit(context, std::nullopt, assignment);
   const syntax::SyntaxExpr::Kind kind = assignment.expr->kind();
   const auto* literal = std::get_if<syntax::SyntaxExpr::Literal>(&kind);
   if (literal == nullptr) return;

@@ -18,10 +18,13 @@ void check_values(ValidationContext& context, const PropertySpec& property, cons
 // Each item of a bracketed list of `property`.
 void check_list(ValidationContext& context, const PropertySpec& property, const syntax::ListBody& list);
 
-// An assignment whose whole expression is a literal (a string, a ratio...) has no number.
+// An assignment of PARAMETERS: one whose whole expression is a literal (a string, a ratio...)
+// has no number; its unit as check_assignment_unit.
 void check_literal_assignment(ValidationContext& context, const syntax::AssignmentBody& assignment);
 
-// The unit written after an assignment's expression must be a known one.
-void check_assignment_unit(ValidationContext& context, const syntax::AssignmentBody& assignment);
+// The unit written after an assignment's expression of the block named `scope` must be a known
+// one, and the only unit its value takes.
+void check_assignment_unit(ValidationContext& context, std::optional<std::string_view> scope,
+                           const syntax::AssignmentBody& assignment);
 
 }  // namespace ovm::sema

@@ -85,6 +85,34 @@ INSTANTIATE_TEST_SUITE_P(
              "    isotope 53Cr/52Cr\n    alpha f_mix\n" + ratio_declared_below,
              {{"OV202", "`f_mix` is set to an expression, and a number is needed here", "f_mix", 2,
                "this value is read once before the run: set the parameter to a number, such as `k = 0.05 1/d`"}}},
+        // One the run evaluates is read as the same value written there: a unitless constant
+        // needs the unit a bare number would, a unit after the name converts a unitless
+        // parameter and has no place after one with a unit of its own.
+        Case{"evaluated_number_given_by_name",
+             "UNITS\n    concentration umol/kgw\n\nPARAMETERS\n    k_bare = 0.1\n    k_day = 0.1 1/d\n"
+             "    t_half = 10 d\n    k_expr = ln(2) / 10\n    K_s = 5\n\nRESERVOIR Ocean\n    volume 1 L\n\n"
+             "PROCESS P\n    type reduction\n    reactant Cr(VI)\n    product Cr(III)\n\n"
+             "KINETICS P\n    rate monod\n    constant k_bare\n    constant k_bare 1/d\n    constant k_day 1/h\n"
+             "    constant t_half\n    constant k_day\n    constant k_expr\n    constant k_expr 1/h\n"
+             "    half_saturation K_s\n    half_saturation k_day\n",
+             {{"OV205", "`k_bare` has no unit, and several units measure rate_constant", "k_bare", 1,
+               "write its unit after the value where `k_bare` is set"},
+              {"OV204", "`k_day` is given in `1/d` already", "1/h", 0,
+               "write no unit after the name, or none after the parameter's value"},
+              {"OV204", "`t_half` is given in `d`, which measures time, not rate_constant", "t_half", 1},
+              {"OV204", "`k_day` is given in `1/d`, which measures rate_constant, not molality", "k_day", 3}}},
+        // The unit after an expression converts its value, so what the expression reads must
+        // not carry a unit of its own, whichever statement assigns it.
+        Case{"unit_after_an_expression_of_a_parameter_with_a_unit",
+             "PARAMETERS\n    t_half = 10 d\n    k = ln(2) / t_half 1/d\n    j = ln(2) / 10 1/d\n    R_ok = R * 2 1/d\n\n"
+             "RESERVOIR Ocean\n    volume 1 L\n    parameter m = 2 * (1 + t_half) 1/h\n\n"
+             "PROCESS P\n    type reduction\n    reactant Cr(VI)\n    product Cr(III)\n\n"
+             "FRACTIONATION P\n    isotope 53Cr/52Cr\n    law\n        epsilon = -t_half / 86400 permil\n" +
+                 ratio_declared_below,
+             {{"OV204", "this unit would convert `t_half`, which is given in `d` already", "1/d", 0,
+               "the expression is computed in base units: write no unit after it, or none after the value of `t_half`"},
+              {"OV204", "this unit would convert `t_half`, which is given in `d` already", "1/h"},
+              {"OV204", "this unit would convert `t_half`, which is given in `d` already", "permil"}}},
         Case{"scalar_used_as_an_entity",
              "PARAMETERS\n    k_base = 1\n\nOUTPUT\n    variable k_base.value\n    variable Ocean.Cr(VI)\n",
              {{"OV109", "`k_base` is a scalar and has no properties", "k_base.value"},

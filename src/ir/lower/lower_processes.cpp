@@ -26,7 +26,7 @@ std::optional<ReservoirId> reservoir_of_statement(const LoweringContext& context
   return id;
 }
 
-// A number as written, or a parameter the block can see.
+// A number as written, or a parameter the block can see, read as that number would be.
 std::optional<Expr> extent_of(const LoweringContext& context, const syntax::Statement& statement,
                               const std::string& owner) {
   const syntax::Value* first = sema::first_value(statement);
@@ -34,11 +34,7 @@ std::optional<Expr> extent_of(const LoweringContext& context, const syntax::Stat
     mark_read(context, statement, *first);
     return constant_expr(*number);
   }
-  if (!sema::is_kind(first, ValueKind::Identifier)) return std::nullopt;
-  std::optional<ParameterId> id = lookup_parameter(context, sema::value_text(*first), owner);
-  if (!id) return std::nullopt;
-  mark_read(context, statement, *first);
-  return parameter_expr(*id);
+  return named_quantity(context, statement, "dimensionless", owner);
 }
 
 void add_mixing_source(const LoweringContext& context, const syntax::Statement& statement, const std::string& owner,
@@ -211,7 +207,8 @@ void lower_fractionation(LoweringContext& context, const syntax::Block& block) {
 
 namespace {
 
-// A number in the base unit of `dimension`, or a parameter the block can see.
+// A number in the base unit of `dimension`, or a parameter the block can see, read as that
+// number would be.
 std::optional<Expr> rate_term(const LoweringContext& context, const syntax::Statement& statement,
                               std::string_view dimension, const std::string& owner) {
   const syntax::Value* first = sema::first_value(statement);
@@ -220,11 +217,7 @@ std::optional<Expr> rate_term(const LoweringContext& context, const syntax::Stat
     if (!value) return std::nullopt;
     return constant_expr(*value);
   }
-  if (!sema::is_kind(first, ValueKind::Identifier)) return std::nullopt;
-  std::optional<ParameterId> id = lookup_parameter(context, sema::value_text(*first), owner);
-  if (!id) return std::nullopt;
-  mark_read(context, statement, *first);
-  return parameter_expr(*id);
+  return named_quantity(context, statement, dimension, owner);
 }
 
 std::optional<RateLaw> rate_law(const std::string& rate, Expr constant, std::optional<Expr> half_saturation) {

@@ -262,16 +262,63 @@ std::optional<double> constant_value(const Expr& expr) {
   return negated ? -constant->value : constant->value;
 }
 
+namespace {
+
+Expr converted(Expr expr, const sema::UnitDef& unit) {
+  if (std::optional<double> value = constant_value(expr)) return constant_expr(sema::to_base(unit, *value));
+  // Any other expression is converted when the run computes it.
+  if (unit.factor != 1) expr = binary_expr(BinaryOp::Multiply, std::move(expr), constant_expr(unit.factor));
+  if (unit.offset != 0) expr = binary_expr(BinaryOp::Add, std::move(expr), constant_expr(unit.offset));
+  return expr;
+}
+
+}  // namespace
+
 Expr with_written_unit(const LoweringContext& context, Expr expr, const syntax::UnitExpr* unit) {
   if (unit == nullptr) return expr;
   std::optional<sema::UnitMatch> match = sema::find_unit(unit->text());
   if (!match) return expr;
   context.read.mark(unit);
-  if (std::optional<double> value = constant_value(expr)) return constant_expr(sema::to_base(match->unit, *value));
-  // Any other expression is converted when the run computes it.
-  if (match->unit.factor != 1) expr = binary_expr(BinaryOp::Multiply, std::move(expr), constant_expr(match->unit.factor));
-  if (match->unit.offset != 0) expr = binary_expr(BinaryOp::Add, std::move(expr), constant_expr(match->unit.offset));
-  return expr;
+  return converted(std::move(expr), match->unit);
+}
+
+std::optional<Expr> named_quantity(const LoweringContext& context, const syntax::Statement& statement,
+                                   std::string_view dimension, const std::string& owner) {
+  const std::optional<syntax::ValuesBody> body = sema::values_body(statement);
+  const syntax::Value* first = body && !body->values.empty() ? &body->values.front() : nullptr;
+  if (!sema::is_kind(first, ValueKind::Identifier)) return std::nullopt;
+  std::string_view name = sema::value_text(*first);
+  std::optional<ParameterId> id = lookup_parameter(context, name, owner);
+  if (!id) return std::nullopt;
+  const syntax::AssignmentBody* definition = find_definition(context, owner, name);
+  if (definition == nullptr) definition = find_definition(context, std::nullopt, name);
+  // A backend value has no definition here: it is computed in base units, as an expression is.
+  sema::NamedUnitSource source = sema::NamedUnitSource::Base;
+  if (definition != nullptr) source = sema::named_unit(*definition, body->unit);
+  if (source == sema::NamedUnitSource::Base && body->unit) source = sema::NamedUnitSource::Written;
+  Expr value = parameter_expr(*id);
+  switch (source) {
+    case sema::NamedUnitSource::Own:
+      // Its own unit has converted it already; a second one has no meaning.
+      if (body->unit) return std::nullopt;
+      break;
+    case sema::NamedUnitSource::Written: {
+      std::optional<sema::UnitMatch> match = sema::find_unit(body->unit->text());
+      if (!match) return std::nullopt;
+      value = with_written_unit(context, std::move(value), body->unit);
+      break;
+    }
+    case sema::NamedUnitSource::Implied: {
+      std::optional<std::string> unit = unit_name_for(context, *body, dimension, false);
+      std::optional<sema::UnitMatch> match = unit ? sema::find_unit(*unit) : std::nullopt;
+      if (!match) return std::nullopt;
+      value = converted(std::move(value), match->unit);
+      break;
+    }
+    case sema::NamedUnitSource::Base: break;
+  }
+  mark_read(context, statement, *first);
+  return value;
 }
 
 std::vector<std::string> collect_value_texts(const LoweringContext& context, std::span<const syntax::Value> values) {

@@ -88,6 +88,13 @@ std::optional<double> constant_value(const Expr& expr);
 // registry knows that unit; any other expression is returned as it is.
 Expr with_written_unit(const LoweringContext& context, Expr expr, const syntax::UnitExpr* unit);
 
+// The value of the parameter the statement's first value names, as a node of the graph in the
+// base unit of `dimension`, read as sema::named_unit says: a parameter with a unit of its own
+// as it is; a unitless one converted by the unit written after the name, else (a constant) by
+// the unit a bare number there takes; an expression as it is, in base units.
+std::optional<Expr> named_quantity(const LoweringContext& context, const syntax::Statement& statement,
+                                   std::string_view dimension, const std::string& owner);
+
 // Value texts of a list, dropping values without text or, for the id lists, without a match.
 std::vector<std::string> collect_value_texts(const LoweringContext& context, std::span<const syntax::Value> values);
 std::vector<ReservoirId> collect_reservoir_ids(const LoweringContext& context, std::span<const syntax::Value> values);

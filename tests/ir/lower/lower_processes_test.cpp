@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "ir/graph/model_graph.hpp"
+#include "ir/lower/lower_context.hpp"
 #include "lower_test_support.hpp"
 
 namespace ovm::ir {
@@ -221,9 +222,54 @@ TEST(LowerKineticsTest, TheRateConstantNeedsAUnitOrAParameter) {
   ModelGraph graph = lower_checked(reduction() + "KINETICS Red\n    rate first_order\n    constant 0.01 1/h\n");
   EXPECT_EQ(graph.processes.at(0).kinetics,
             (Kinetics{RateLaw{RateLaw::FirstOrder{constant_expr(0.01 * (1.0 / 3600.0))}}}));
-  ModelGraph local = lower_checked(reduction("    parameter k = 2\n") +
+  ModelGraph local = lower_checked(reduction("    parameter k = 2 1/s\n") +
                                    "KINETICS Red\n    rate zero_order\n    constant k\n");
   EXPECT_EQ(local.processes.at(0).kinetics, (Kinetics{RateLaw{RateLaw::ZeroOrder{parameter_expr(ParameterId{0})}}}));
+}
+
+Expr scaled(Expr value, double factor) { return binary_expr(BinaryOp::Multiply, std::move(value), constant_expr(factor)); }
+
+// A rate constant or half-saturation written as a parameter's name is the parameter's value
+// as if written there: a unit after the name converts a unitless parameter in the graph, a
+// unitless constant takes the unit a bare number would, and a parameter's own unit (already
+// applied to its value) or a unitless expression stands as it is.
+TEST(LowerKineticsTest, ANamedRateIsReadAsItsValueWrittenInItsPlace) {
+  const Expr k = parameter_expr(ParameterId{0});
+  struct Case {
+    const char* parameters;
+    const char* kinetics;
+    Expr constant;
+    Expr half_saturation;
+  };
+  const Case cases[] = {
+      {"    k = 0.1\n", "    constant k 1/d\n", scaled(clone_expr(k), 1.0 / 86400.0), constant_expr(1e-6)},
+      {"    k = 0.1\n", "    constant k 1/s\n", clone_expr(k), constant_expr(1e-6)},
+      {"    k = 0.1 1/d\n", "    constant k\n", clone_expr(k), constant_expr(1e-6)},
+      {"    k = ln(2) / 10\n", "    constant k 1/h\n", scaled(clone_expr(k), 1.0 / 3600.0), constant_expr(1e-6)},
+      {"    k = ln(2) / 10\n", "    constant k\n", clone_expr(k), constant_expr(1e-6)},
+      // Under UNITS a bare 5 is 5 umol/kgw, and so is a unitless 5 named there.
+      {"    k = 1 1/s\n    K = 5\n", "    constant k\n    half_saturation K\n", clone_expr(k),
+       scaled(parameter_expr(ParameterId{1}), 1e-6)},
+      {"    k = 1 1/s\n    K = 5 mmol/kgw\n", "    constant k\n    half_saturation K\n", clone_expr(k),
+       parameter_expr(ParameterId{1})},
+      {"    k = 1 1/s\n    K = 5\n", "    constant k\n    half_saturation K mol/kgw\n", clone_expr(k),
+       parameter_expr(ParameterId{1})},
+  };
+  for (const Case& test : cases) {
+    std::string text = "UNITS\n    concentration umol/kgw\n\nPARAMETERS\n" + std::string(test.parameters) + "\n" +
+                       reduction() + "KINETICS Red\n    rate monod\n" + test.kinetics;
+    if (std::string_view(test.kinetics).find("half_saturation") == std::string_view::npos) {
+      text += "    half_saturation 1\n";
+    }
+    ModelGraph graph = lower_checked(text);
+    EXPECT_EQ(graph.processes.at(0).kinetics,
+              (Kinetics{RateLaw{RateLaw::Monod{clone_expr(test.constant), clone_expr(test.half_saturation)}}}))
+        << test.parameters << test.kinetics;
+  }
+  // The parameter a unit converts keeps its own value: the run converts it each time it reads it.
+  ModelGraph graph = lower_checked("PARAMETERS\n    k = 0.1\n\n" + reduction() +
+                                   "KINETICS Red\n    rate first_order\n    constant k 1/d\n");
+  EXPECT_EQ(graph.parameters.at(0).value, constant_expr(0.1));
 }
 
 TEST(LowerKineticsTest, MonodNeedsItsHalfSaturation) {

@@ -60,6 +60,20 @@ TEST(LowerParametersTest, AWrittenUnitConvertsTheValueWhateverTheExpression) {
   EXPECT_EQ(graph.parameters.at(5).value, twice_j);
 }
 
+// Fahrenheit has both a factor and an offset: a block's parameter line applies both in the
+// graph, and a unitless constant named as a temperature takes the UNITS unit as a bare number.
+TEST(LowerParametersTest, AUnitWithAnOffsetConvertsAfterAnExpressionAndAfterAName) {
+  ModelGraph graph = lower_checked(
+      "UNITS\n    temperature F\n\nPARAMETERS\n    T_lab = 50\n\n"
+      "CONDITIONS\n    temperature T_lab\n\n"
+      "RESERVOIR Sea\n    volume 1 L\n    parameter T_warm = T_lab + 18 F\n");
+  EXPECT_DOUBLE_EQ(*graph.conditions.temperature_k, 283.15);  // (50 - 32) * 5/9 + 273.15
+  Expr sum = binary_expr(BinaryOp::Add, parameter_expr(ParameterId{0}), constant_expr(18));
+  Expr expected = binary_expr(BinaryOp::Add, binary_expr(BinaryOp::Multiply, std::move(sum), constant_expr(5.0 / 9.0)),
+                              constant_expr(273.15 - 32.0 * 5.0 / 9.0));
+  EXPECT_EQ(graph.parameters.at(1).value, expected);
+}
+
 TEST(LowerParametersTest, ANegatedConstantTakesItsWrittenUnitToo) {
   ModelGraph graph = lower_checked("PARAMETERS\n    k = -5 1/d\n    T0 = -10 C\n    n = -5\n");
   EXPECT_EQ(graph.parameters.at(0).value, constant_expr(-5 * (1.0 / 86400.0)));
