@@ -1,7 +1,9 @@
 #include "sema/validate_named_numbers.hpp"
 
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
@@ -123,29 +125,67 @@ void check_named_number(ValidationContext& context, std::optional<std::string_vi
 
 namespace {
 
-// The first parameter with a unit of its own that the expression reads, by its name's node.
-const SyntaxExpr* name_with_own_unit(const ValidationContext& context, std::optional<std::string_view> scope,
-                                     const SyntaxExpr& expression) {
+// The names an expression reads, each with the node it is read at.
+void append_names(const SyntaxExpr& expression, std::vector<const SyntaxExpr*>& names) {
   // The parser bounds the height of the tree, so recursion is safe here.
   const SyntaxExpr::Kind kind = expression.kind();
-  if (const auto* ident = std::get_if<SyntaxExpr::Ident>(&kind)) {
-    if (find_named_constant(ident->name) != nullptr) return nullptr;  // R is R, whatever is defined
+  if (std::holds_alternative<SyntaxExpr::Ident>(kind)) {
+    names.push_back(&expression);
+  } else if (const auto* unary = std::get_if<SyntaxExpr::Unary>(&kind)) {
+    append_names(*unary->operand, names);
+  } else if (const auto* binary = std::get_if<SyntaxExpr::Binary>(&kind)) {
+    append_names(*binary->lhs, names);
+    append_names(*binary->rhs, names);
+  } else if (const auto* call = std::get_if<SyntaxExpr::Call>(&kind)) {
+    for (const SyntaxExpr& argument : call->args) append_names(argument, names);
+  }
+}
+
+// A parameter with a unit of its own that an expression reads, directly or through the
+// parameters it reads: `name` is where the expression reads it (or the parameter leading to it).
+struct UnitRead {
+  const SyntaxExpr* name = nullptr;
+  std::string_view given;  // the parameter that has the unit
+  const syntax::UnitExpr* unit = nullptr;
+};
+
+std::optional<UnitRead> unit_read(const ValidationContext& context, std::optional<std::string_view> scope,
+                                  const SyntaxExpr& expression) {
+  struct Pending {
+    const SyntaxExpr* name;
+    std::optional<std::string_view> scope;
+    const SyntaxExpr* read_at;  // the name in the expression checked
+  };
+  std::vector<const SyntaxExpr*> names;
+  append_names(expression, names);
+  std::vector<Pending> pending;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) pending.push_back(Pending{*it, scope, *it});
+  // A loop with a list, not recursion: a chain of parameters may be as long as the model.
+  std::vector<bool> seen(context.parameter_definitions.size());
+  while (!pending.empty()) {
+    Pending next = pending.back();
+    pending.pop_back();
+    std::string_view text = std::get<SyntaxExpr::Ident>(next.name->kind()).name;
+    if (find_named_constant(text) != nullptr) continue;  // R is R, whatever is defined
+    std::optional<std::size_t> at;
+    if (next.scope) at = parameter_position(context, *next.scope, text);
+    if (!at) at = parameter_position(context, {}, text);
+    if (!at || seen[*at]) continue;
+    seen[*at] = true;
+    const KeyedDefinition& definition = context.parameter_definitions[*at];
+    const syntax::AssignmentBody& assignment = definition.assignment();
     // A unit that names none is reported where the parameter is set.
-    const syntax::AssignmentBody* definition = find_parameter_definition(context, scope, ident->name);
-    bool has_unit = definition != nullptr && definition->unit != nullptr && unit_lookup(definition->unit->text());
-    return has_unit ? &expression : nullptr;
-  }
-  if (const auto* unary = std::get_if<SyntaxExpr::Unary>(&kind)) return name_with_own_unit(context, scope, *unary->operand);
-  if (const auto* binary = std::get_if<SyntaxExpr::Binary>(&kind)) {
-    if (const SyntaxExpr* found = name_with_own_unit(context, scope, *binary->lhs)) return found;
-    return name_with_own_unit(context, scope, *binary->rhs);
-  }
-  if (const auto* call = std::get_if<SyntaxExpr::Call>(&kind)) {
-    for (const SyntaxExpr& argument : call->args) {
-      if (const SyntaxExpr* found = name_with_own_unit(context, scope, argument)) return found;
+    if (assignment.unit != nullptr) {
+      if (unit_lookup(assignment.unit->text())) return UnitRead{next.read_at, text, assignment.unit};
+      continue;
     }
+    names.clear();
+    append_names(*assignment.expr, names);
+    std::optional<std::string_view> owner;
+    if (definition.owner != nullptr) owner = definition.scope();
+    for (auto it = names.rbegin(); it != names.rend(); ++it) pending.push_back(Pending{*it, owner, next.read_at});
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -153,18 +193,22 @@ const SyntaxExpr* name_with_own_unit(const ValidationContext& context, std::opti
 void check_unit_after_expression(ValidationContext& context, std::optional<std::string_view> scope,
                                  const syntax::AssignmentBody& assignment) {
   if (assignment.unit == nullptr || assignment.expr == nullptr) return;
-  const SyntaxExpr* name = name_with_own_unit(context, scope, *assignment.expr);
-  if (name == nullptr) return;
-  std::string_view text = std::get<SyntaxExpr::Ident>(name->kind()).name;
-  const syntax::AssignmentBody* definition = find_parameter_definition(context, scope, text);
+  std::optional<UnitRead> read = unit_read(context, scope, *assignment.expr);
+  if (!read) return;
+  std::string_view text = std::get<SyntaxExpr::Ident>(read->name->kind()).name;
+  std::string label =
+      text == read->given
+          ? diagnostics::fill_message("this unit would convert `{}`, which is given in `{}` already",
+                                      {text, read->unit->text()})
+          : diagnostics::fill_message("this unit would convert `{}`, which reads `{}`, given in `{}` already",
+                                      {text, read->given, read->unit->text()});
   push_diagnostic(context.diagnostics,
                   Diagnostic(DiagnosticCode::OV204, assignment.unit->span)
-                      .with_label(diagnostics::fill_message("this unit would convert `{}`, which is given in `{}` already",
-                                                            {text, definition->unit->text()}))
-                      .with_note(name->span, "read here")
+                      .with_label(label)
+                      .with_note(read->name->span, "read here")
                       .with_help(diagnostics::fill_message(
                           "the expression is computed in base units: write no unit after it, or none after the value of `{}`",
-                          {text})));
+                          {read->given})));
 }
 
 }  // namespace ovm::sema

@@ -113,6 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
                "the expression is computed in base units: write no unit after it, or none after the value of `t_half`"},
               {"OV204", "this unit would convert `t_half`, which is given in `d` already", "1/h"},
               {"OV204", "this unit would convert `t_half`, which is given in `d` already", "permil"}}},
+        // A parameter that reads one with a unit is in base units too, however long the chain;
+        // a cycle ends the search.
+        Case{"unit_after_an_expression_reading_a_unit_through_other_parameters",
+             "PARAMETERS\n    a = 2 d\n    b = a * 2\n    c = b + 1\n    d0 = c 1/h\n"
+             "    x = y + 1\n    y = x + 1\n    z = x 1/h\n",
+             {{"OV204", "this unit would convert `c`, which reads `a`, given in `d` already", "1/h", 0,
+               "the expression is computed in base units: write no unit after it, or none after the value of `a`"},
+              {"OV107", "the value of `x` depends on itself", "x", 1}}},
         Case{"scalar_used_as_an_entity",
              "PARAMETERS\n    k_base = 1\n\nOUTPUT\n    variable k_base.value\n    variable Ocean.Cr(VI)\n",
              {{"OV109", "`k_base` is a scalar and has no properties", "k_base.value"},
