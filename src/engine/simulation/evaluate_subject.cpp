@@ -1,6 +1,7 @@
 #include "engine/simulation/evaluate_subject.hpp"
 
 #include <string>
+#include <utility>
 
 #include "diagnostics/internal_error.hpp"
 #include "diagnostics/message_text.hpp"
@@ -39,11 +40,18 @@ EvalResult eval_subject(const SimulationState& state, const ir::Subject& subject
     return pool ? pool->amount : 0.0;
   }
   if (const auto* composition = std::get_if<ir::Subject::Composition>(&subject.kind)) {
-    return mean_composition(reservoir_at(state, composition->reservoir), composition->isotope).value_or(0.0);
+    MeanComposition mean = mean_composition(state.model, reservoir_at(state, composition->reservoir), composition->isotope);
+    if (auto* error = std::get_if<EngineError>(&mean)) return std::move(*error);
+    return std::get<std::optional<double>>(mean).value_or(0.0);
   }
   if (const auto* of_pool = std::get_if<ir::Subject::PoolComposition>(&subject.kind)) {
-    const PoolState* pool = pool_of(reservoir_at(state, of_pool->reservoir), of_pool->species);
-    if (!pool) return 0.0;
+    const ReservoirState& reservoir = reservoir_at(state, of_pool->reservoir);
+    const PoolState* pool = pool_of(reservoir, of_pool->species);
+    // An empty pool has no delta, so a stop on it could only compare a number the run does not know.
+    if (is_empty(pool)) {
+      return EngineError{"OV402", diagnostics::fill_message("`{}.{}` holds nothing, so it has no delta to stop on",
+                                                     {reservoir.name, formula_text(state.model, of_pool->species)})};
+    }
     auto delta = pool->deltas.find(of_pool->isotope);
     return delta == pool->deltas.end() ? 0.0 : delta->second;
   }

@@ -90,7 +90,7 @@ std::optional<EngineError> progress_by_extent(SimulationState& state, const ir::
                          diagnostics::fill_message("the model lists process {} which does not exist", {std::to_string(id)})};
     }
     if (auto failed = act(state, state.model.processes[id])) return failed;
-    record_state(state);
+    if (auto failed = record_state(state)) return failed;
   }
   return std::nullopt;
 }

@@ -1,17 +1,41 @@
 #include "engine/simulation/reservoir_measures.hpp"
 
-namespace ovm::engine {
+#include <cmath>
+#include <limits>
+#include <string>
 
-std::optional<double> mean_composition(const ReservoirState& reservoir, ir::IsotopeId isotope) {
+#include "diagnostics/message_text.hpp"
+
+namespace ovm::engine {
+namespace {
+
+std::string isotope_notation(const ir::ModelGraph& model, ir::IsotopeId isotope) {
+  return isotope < model.isotopes.size() ? model.isotopes[isotope].notation : std::to_string(isotope);
+}
+
+}  // namespace
+
+bool is_empty(const PoolState* pool) { return !pool || pool->amount <= 0; }
+
+MeanComposition mean_composition(const ir::ModelGraph& model, const ReservoirState& reservoir, ir::IsotopeId isotope) {
   double total = 0;
   double weighted = 0;
+  std::optional<AmountKind> kind;
   for (const auto& [species, pool] : reservoir.pools) {
-    if (pool.amount <= 0) continue;  // a not-a-number amount is not at or below 0, so it counts
+    if (is_empty(&pool)) continue;
     auto delta = pool.deltas.find(isotope);
     if (delta == pool.deltas.end()) continue;
+    if (kind && pool.kind && *pool.kind != *kind) {
+      return EngineError{"OV402", diagnostics::fill_message(
+                                      "`{}` holds {} in {} and in {}, so it has no bulk delta: no unit converts one into the other",
+                                      {reservoir.name, isotope_notation(model, isotope), amount_kind_words(*kind),
+                                       amount_kind_words(*pool.kind)})};
+    }
+    if (pool.kind) kind = pool.kind;
     total += pool.amount;
     weighted += pool.amount * delta->second;
   }
+  if (!std::isfinite(total) || !std::isfinite(weighted)) return std::numeric_limits<double>::quiet_NaN();
   if (!(total > 0)) return std::nullopt;
   return weighted / total;
 }

@@ -56,7 +56,7 @@ std::variant<ir::ResultsFile, EngineError> simulate(SimulationState state) {
   }
   const ir::Simulation& simulation = *state.model.simulation;
   fill_start_amounts(state);
-  record_state(state);
+  if (auto failed = record_state(state)) return std::move(*failed);
   std::optional<EngineError> failed = simulation.progress == ir::Progress::Extent
                                           ? progress_by_extent(state, simulation)
                                           : progress_by_time(state, simulation);

@@ -51,6 +51,7 @@ struct RowReader {
   ir::Variable variable;                   // the output's
   std::vector<ir::ReservoirId> reservoirs;  // the one it names and every other of that name, last first
   bool recorded = true;                    // false for a parameter id that no parameter carries
+  bool lost_a_value = false;               // a cell was not finite, and the run has said so
 };
 
 // A fractionation factor a process took from a database, for the run's note.

@@ -136,7 +136,7 @@ std::optional<EngineError> progress_by_time(SimulationState& state, const ir::Si
     EvalResult v = eval_stop_subject(state, stop);
     if (auto* error = std::get_if<EngineError>(&v)) return std::move(*error);
     if (holds(stop.comparison, std::get<double>(v), stop.value)) {
-      if (state.clock > state.last_recorded) record_state(state);
+      if (state.clock > state.last_recorded) return record_state(state);
       return std::nullopt;
     }
 
@@ -146,7 +146,9 @@ std::optional<EngineError> progress_by_time(SimulationState& state, const ir::Si
     }
     if (auto failed = run_kinetics(state, kinetic, dt)) return failed;
     state.clock += dt;
-    if (row_due(state, dt)) record_state(state);
+    if (row_due(state, dt)) {
+      if (auto failed = record_state(state)) return failed;
+    }
     if (n >= state.step_limit) return step_limit_error();
   }
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "state_test_support.hpp"
@@ -43,7 +44,6 @@ TEST(EvalSubjectTest, ClockAmountsAndDeltas) {
            {Subject{Subject::Amount{1, 0}}, 0},
            {Subject{Subject::PoolComposition{0, 0, 1}}, 4},
            {Subject{Subject::PoolComposition{0, 3, 1}}, 0},  // the pool holds no delta of the isotope
-           {Subject{Subject::PoolComposition{0, 5, 0}}, 0},  // no such pool
            // (2 x 1.5 + 6 x -0.25) / (2 + 6); only the pool of species 0 holds isotope 1.
            {Subject{Subject::Composition{0, 0}}, 0.1875},
            {Subject{Subject::Composition{0, 1}}, 4},
@@ -94,9 +94,70 @@ TEST(EvalSubjectTest, CompositionWeighsOnlyPoolsWithPositiveAmounts) {
   EXPECT_EQ(value_of(eval_subject(state, Subject{Subject::Composition{0, 0}})), 1.5);
   state.reservoirs[0].pools[0].amount = 0;
   EXPECT_EQ(value_of(eval_subject(state, Subject{Subject::Composition{0, 0}})), 0);
-  // A not-a-number amount takes part and makes the summed amount not positive.
+  // A not-a-number amount takes part, and a mean that takes it has no value rather than 0.
   state.reservoirs[0].pools[0].amount = nan;
-  EXPECT_EQ(value_of(eval_subject(state, Subject{Subject::Composition{0, 0}})), 0);
+  EXPECT_TRUE(std::isnan(value_of(eval_subject(state, Subject{Subject::Composition{0, 0}}))));
+}
+
+// Two pools near the largest number overflow the summed amount, although each is at +0.5: the
+// mean is lost, not 0.
+TEST(EvalSubjectTest, CompositionWhoseSumsOverflowIsNotANumber) {
+  SimulationState state;
+  ReservoirState huge{"huge", {}};
+  huge.pools[0] = PoolState{1.5e308, {{0, 0.5}}};
+  huge.pools[1] = PoolState{1.5e308, {{0, 0.5}}};
+  state.reservoirs = {huge};
+  EXPECT_TRUE(std::isnan(value_of(eval_subject(state, Subject{Subject::Composition{0, 0}}))));
+  huge.pools[1].amount = 1e307;  // the sum holds, the weighted sum too: a plain mean
+  state.reservoirs = {huge};
+  EXPECT_EQ(value_of(eval_subject(state, Subject{Subject::Composition{0, 0}})), 0.5);
+  huge.pools[1].deltas[0] = 1e308;  // the weighted sum overflows
+  state.reservoirs = {huge};
+  EXPECT_TRUE(std::isnan(value_of(eval_subject(state, Subject{Subject::Composition{0, 0}}))));
+}
+
+// No unit converts a mass concentration into a molality, so no mean weighs one against the
+// other; pools that take no part in the mean do not count.
+TEST(EvalSubjectTest, CompositionOverUnlikeAmountKindsFails) {
+  SimulationState state = lake_state();
+  state.model.isotopes.emplace_back().notation = "53Cr/52Cr";
+  state.reservoirs[0].pools[0].kind = AmountKind::MassConcentration;
+  state.reservoirs[0].pools[3].kind = AmountKind::Molality;
+  EngineError refused = testing::error_of(eval_subject(state, Subject{Subject::Composition{0, 0}}));
+  EXPECT_EQ(refused, (EngineError{"OV402",
+                                  "`lake` holds 53Cr/52Cr in a mass concentration (mg/L) and in a molality (mol/kgw), so it "
+                                  "has no bulk delta: no unit converts one into the other"}));
+  // Only the mg/L pool holds isotope 1.
+  EXPECT_EQ(value_of(eval_subject(state, Subject{Subject::Composition{0, 1}})), 4);
+  state.reservoirs[0].pools[3].amount = 0;  // an empty pool takes no part
+  EXPECT_EQ(value_of(eval_subject(state, Subject{Subject::Composition{0, 0}})), 1.5);
+  state.reservoirs[0].pools[3] = PoolState{6, {{0, -0.25}}, AmountKind::MassConcentration};
+  EXPECT_EQ(value_of(eval_subject(state, Subject{Subject::Composition{0, 0}})), 0.1875);
+}
+
+// An empty pool has no delta, so a stop on it cannot compare; one that holds matter without a
+// delta of the isotope still reads 0.
+TEST(EvalSubjectTest, DeltaOfAnEmptyPoolFails) {
+  SimulationState state = lake_state();
+  for (const char* formula : {"Cr(VI)", "Cr(III)", "Fe(II)", "Fe(III)"}) {
+    state.model.species.push_back(ir::Species{static_cast<ir::SpeciesId>(state.model.species.size()), formula, {}});
+  }
+  state.reservoirs[0].pools[1] = PoolState{0, {{0, 0.5}}};
+  state.reservoirs[0].pools[2] = PoolState{-1e-20, {{0, 0.5}}};
+  struct Case {
+    Subject subject;
+    std::string message;
+  };
+  for (const Case& test : std::vector<Case>{
+           {Subject{Subject::PoolComposition{0, 1, 0}}, "`lake.Cr(III)` holds nothing, so it has no delta to stop on"},
+           {Subject{Subject::PoolComposition{0, 2, 0}}, "`lake.Fe(II)` holds nothing, so it has no delta to stop on"},
+           {Subject{Subject::PoolComposition{1, 0, 0}}, "`empty.Cr(VI)` holds nothing, so it has no delta to stop on"},
+       }) {
+    EXPECT_EQ(testing::error_of(eval_subject(state, test.subject)), (EngineError{"OV402", test.message}));
+  }
+  EXPECT_EQ(value_of(eval_subject(state, Subject{Subject::PoolComposition{0, 3, 0}})), -0.25);
+  state.reservoirs[0].pools[1].amount = 1e-30;
+  EXPECT_EQ(value_of(eval_subject(state, Subject{Subject::PoolComposition{0, 1, 0}})), 0.5);
 }
 
 TEST(EvalSubjectTest, FractionsOfTheStartAmount) {

@@ -36,7 +36,10 @@ TEST(ExampleResultsTest, RayleighReductionFollowsTheRayleighCurve) {
     EXPECT_NEAR(cell(row, 1), 20e-6 * f, 1e-15) << "at " << t;
     double remaining = (0.5 + 1000) * std::pow(f, alpha - 1) - 1000;
     EXPECT_NEAR(cell(row, 2), remaining, 1e-9) << "at " << t;
-    if (f == 1) continue;
+    if (f == 1) {
+      EXPECT_FALSE(row[3]) << "no Cr(III) is made yet, so it has no delta";
+      continue;
+    }
     double made = (0.5 - remaining * f) / (1 - f);
     EXPECT_NEAR(cell(row, 3), made, 1e-6) << "at " << t;
   }
