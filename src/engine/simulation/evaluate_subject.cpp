@@ -5,6 +5,7 @@
 #include "diagnostics/internal_error.hpp"
 #include "diagnostics/message_text.hpp"
 #include "engine/simulation/reservoir_measures.hpp"
+#include "engine/simulation/unknown_composition.hpp"
 
 namespace ovm::engine {
 namespace {
@@ -31,6 +32,16 @@ EvalResult fraction_remaining(const SimulationState& state, ir::ReservoirId id, 
   return *remaining;
 }
 
+// A delta lost to matter of unknown composition has no value to compare.
+EngineError lost_delta(const SimulationState& state, const ReservoirState& reservoir,
+                       const ir::Subject::PoolComposition& subject) {
+  const auto& isotopes = state.model.isotopes;
+  std::string system = subject.isotope < isotopes.size() ? isotopes[subject.isotope].notation : "";
+  return EngineError{"OV402", diagnostics::fill_message(
+                                  "`{}.{}` holds matter of unknown {} composition, so its delta has no value to compare",
+                                  {reservoir.name, formula_text(state.model, subject.species), system})};
+}
+
 }  // namespace
 
 EvalResult eval_subject(const SimulationState& state, const ir::Subject& subject) {
@@ -42,8 +53,10 @@ EvalResult eval_subject(const SimulationState& state, const ir::Subject& subject
     return mean_composition(reservoir_at(state, composition->reservoir), composition->isotope).value_or(0.0);
   }
   if (const auto* of_pool = std::get_if<ir::Subject::PoolComposition>(&subject.kind)) {
-    const PoolState* pool = pool_of(reservoir_at(state, of_pool->reservoir), of_pool->species);
+    const ReservoirState& reservoir = reservoir_at(state, of_pool->reservoir);
+    const PoolState* pool = pool_of(reservoir, of_pool->species);
     if (!pool) return 0.0;
+    if (composition_unknown(*pool, of_pool->isotope)) return lost_delta(state, reservoir, *of_pool);
     auto delta = pool->deltas.find(of_pool->isotope);
     return delta == pool->deltas.end() ? 0.0 : delta->second;
   }

@@ -6,7 +6,8 @@
 namespace ovm::engine {
 
 // The value of a quantity of the current state, which it only reads: the clock, a pool's
-// amount or delta (0 when missing), a reservoir's mean delta (0 without a positive summed
+// amount or delta (0 when missing; a delta lost to matter of unknown composition fails with
+// OV402 naming the pool), a reservoir's mean delta (0 without a positive summed
 // amount), or a pool's remaining or reacted fraction of its start amount, which fails without a
 // positive start amount. The subject's ids are in range, as the graph check covers them.
 EvalResult eval_subject(const SimulationState& state, const ir::Subject& subject);

@@ -7,6 +7,7 @@
 
 #include "engine/simulation/evaluate_expr.hpp"
 #include "engine/simulation/reservoir_measures.hpp"
+#include "engine/simulation/unknown_composition.hpp"
 
 namespace ovm::engine {
 namespace {
@@ -72,6 +73,7 @@ std::optional<double> reservoir_cell(const SimulationState& state, const Reservo
   if (const auto* of_pool = std::get_if<ir::Variable::PoolComposition>(&variable.kind)) {
     const PoolState* pool = pool_of(reservoir, of_pool->species);
     if (!pool) return std::nullopt;
+    if (composition_unknown(*pool, of_pool->isotope)) return no_value;  // the pool is there: no namesake's delta
     auto delta = pool->deltas.find(of_pool->isotope);
     return delta == pool->deltas.end() ? std::nullopt : std::optional<double>(delta->second);
   }
