@@ -73,7 +73,8 @@ std::optional<double> reservoir_cell(const SimulationState& state, const Reservo
   if (const auto* of_pool = std::get_if<ir::Variable::PoolComposition>(&variable.kind)) {
     const PoolState* pool = pool_of(reservoir, of_pool->species);
     if (!pool) return std::nullopt;
-    if (composition_unknown(*pool, of_pool->isotope)) return no_value;  // the pool is there: no namesake's delta
+    // The pool is there, so no namesake before it lends its delta.
+    if (composition_unknown(*pool, of_pool->isotope)) return no_value;
     auto delta = pool->deltas.find(of_pool->isotope);
     return delta == pool->deltas.end() ? std::nullopt : std::optional<double>(delta->second);
   }

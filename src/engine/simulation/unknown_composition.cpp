@@ -22,12 +22,14 @@ void lose_composition(SimulationState& state, PoolState& pool, ir::IsotopeId iso
   std::string pool_name = reservoir + "." + std::string(formula_text(state.model, addition.species));
   std::string system = isotope < state.model.isotopes.size() ? state.model.isotopes[isotope].notation : "";
   std::string message =
-      known_added
-          ? diagnostics::fill_message("`{}` adds matter of known {} composition to `{}`, which holds matter of unknown composition, so its delta has no value from then on",
-                                      {addition.process, system, pool_name})
-          : diagnostics::fill_message("`{}` adds matter of unknown {} composition to `{}`, so its delta has no value from then on",
-                                      {addition.process, system, pool_name});
-  state.diagnostics.push_back(ir::ResultsDiagnostic{std::string(unknown_composition_warning_code), "warning", std::move(message)});
+      known_added ? diagnostics::fill_message("`{}` adds matter of known {} composition to `{}`, which holds matter of "
+                                              "unknown composition, so its delta has no value from then on",
+                                              {addition.process, system, pool_name})
+                  : diagnostics::fill_message("`{}` adds matter of unknown {} composition to `{}`, so its delta has no "
+                                              "value from then on",
+                                              {addition.process, system, pool_name});
+  state.diagnostics.push_back(
+      ir::ResultsDiagnostic{std::string(unknown_composition_warning_code), "warning", std::move(message)});
 }
 
 }  // namespace ovm::engine
