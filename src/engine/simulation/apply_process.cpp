@@ -13,6 +13,7 @@
 #include "engine/simulation/database_factors.hpp"
 #include "engine/simulation/evaluate_expr.hpp"
 #include "engine/simulation/fractionation.hpp"
+#include "engine/simulation/unknown_composition.hpp"
 
 namespace ovm::engine {
 namespace {
@@ -93,15 +94,35 @@ void carry_unfractionated(const PoolState& source, ProductDeltas& product_deltas
   }
 }
 
-// Adds `moved` of the product, each delta mixed by amount with the one the pool holds.
-void deliver(PoolState& pool, double moved, const ProductDeltas& product_deltas) {
+bool moves_delta(const ProductDeltas& product_deltas, ir::IsotopeId isotope) {
+  return std::ranges::any_of(product_deltas, [&](const auto& moved) { return moved.first == isotope; });
+}
+
+// Adds `moved` of the product. A delta both the pool's matter and the moved matter have is
+// mixed by amount; a pool that holds no matter takes the moved matter's. Where only one side
+// of the addition knows a system's composition, the pool loses it.
+void deliver(SimulationState& state, const PoolAddition& addition, PoolState& pool, double moved,
+             const ProductDeltas& product_deltas) {
   double a_old = pool.amount;
+  bool holds_matter = a_old > 0;
+  bool adds_matter = moved > 0;
   for (const auto& [isotope, d_prod] : product_deltas) {
+    if (!pool.unknown_compositions.empty() && composition_unknown(pool, isotope)) continue;
     auto held = pool.deltas.find(isotope);
-    if (held != pool.deltas.end() && a_old > 0) {
+    if (held != pool.deltas.end() && holds_matter) {
       held->second = (d_prod * moved + a_old * held->second) / (moved + a_old);
+    } else if (holds_matter && adds_matter) {
+      lose_composition(state, pool, isotope, addition, true);
     } else {
       pool.deltas[isotope] = d_prod;
+    }
+  }
+  // A delta the pool holds and the moved matter lacks now weighs matter of unknown composition.
+  if (adds_matter) {
+    for (auto held = pool.deltas.begin(); held != pool.deltas.end();) {
+      ir::IsotopeId isotope = held->first;
+      ++held;  // losing the composition drops this entry
+      if (!moves_delta(product_deltas, isotope)) lose_composition(state, pool, isotope, addition, false);
     }
   }
   pool.amount = a_old + moved;
@@ -193,7 +214,7 @@ std::optional<EngineError> apply_process(SimulationState& state, const ir::Proce
   carry_unfractionated(source_pool, product_deltas);
 
   source_pool.amount = a0 - moved;
-  deliver(product_pool, moved, product_deltas);
+  deliver(state, PoolAddition{process.name, destination(process), product}, product_pool, moved, product_deltas);
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include "diagnostics/internal_error.hpp"
 #include "diagnostics/message_text.hpp"
 #include "engine/simulation/reservoir_measures.hpp"
+#include "engine/simulation/unknown_composition.hpp"
 
 namespace ovm::engine {
 namespace {
@@ -32,6 +33,16 @@ EvalResult fraction_remaining(const SimulationState& state, ir::ReservoirId id, 
   return *remaining;
 }
 
+// A delta lost to matter of unknown composition has no value to compare.
+EngineError lost_delta(const SimulationState& state, const ReservoirState& reservoir,
+                       const ir::Subject::PoolComposition& subject) {
+  const auto& isotopes = state.model.isotopes;
+  std::string system = subject.isotope < isotopes.size() ? isotopes[subject.isotope].notation : "";
+  return EngineError{"OV402", diagnostics::fill_message(
+                                  "`{}.{}` holds matter of unknown {} composition, so its delta has no value to compare",
+                                  {reservoir.name, formula_text(state.model, subject.species), system})};
+}
+
 }  // namespace
 
 EvalResult eval_subject(const SimulationState& state, const ir::Subject& subject) {
@@ -52,6 +63,7 @@ EvalResult eval_subject(const SimulationState& state, const ir::Subject& subject
       return EngineError{"OV402", diagnostics::fill_message("`{}.{}` holds nothing, so it has no delta to stop on",
                                                      {reservoir.name, formula_text(state.model, of_pool->species)})};
     }
+    if (composition_unknown(*pool, of_pool->isotope)) return lost_delta(state, reservoir, *of_pool);
     auto delta = pool->deltas.find(of_pool->isotope);
     return delta == pool->deltas.end() ? 0.0 : delta->second;
   }

@@ -8,9 +8,10 @@ namespace ovm::engine {
 // The value of a quantity of the current state, which it only reads: the clock, a pool's
 // amount (0 when missing) or delta (0 when the pool holds none of the isotope), a reservoir's
 // mean delta (0 without a positive summed amount), or a pool's remaining or reacted fraction of
-// its start amount. The delta of an empty pool fails, as does a fraction without a positive
-// start amount and a mean over pools of unlike amount kinds. The subject's ids are in range, as
-// the graph check covers them.
+// its start amount. The delta of an empty pool fails, as does a delta lost to matter of unknown
+// composition (OV402 naming the pool), a fraction without a positive start amount and a mean
+// over pools of unlike amount kinds. The subject's ids are in range, as the graph check covers
+// them.
 EvalResult eval_subject(const SimulationState& state, const ir::Subject& subject);
 
 // The stop's subject as the stop compares it: a pool's amount held in another kind than the

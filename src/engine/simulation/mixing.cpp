@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "diagnostics/message_text.hpp"
+#include "engine/simulation/unknown_composition.hpp"
 
 namespace ovm::engine {
 
@@ -15,6 +16,8 @@ std::optional<EngineError> mix(SimulationState& state, const std::string& proces
   std::map<ir::SpeciesId, PoolState> kinds;  // the kind each species' sum holds so far
   std::map<PoolIsotope, double> weights;
   std::map<PoolIsotope, double> weighted_deltas;
+  std::map<ir::SpeciesId, int> bringing;  // the sources that bring matter of each species
+  std::map<PoolIsotope, int> knowing;     // of those, the ones that state its delta
   std::string product_name =
       mixing.product < state.reservoirs.size() ? state.reservoirs[mixing.product].name : std::string();
   for (const ir::MixingSource& source : mixing.sources) {
@@ -25,9 +28,12 @@ std::optional<EngineError> mix(SimulationState& state, const std::string& proces
       if (unlike) return unlike;
       double s = pool.amount * w;
       amounts[species] += s;
+      bool brings = s > 0;
+      bringing[species] += brings;
       for (const auto& [isotope, delta] : pool.deltas) {
         weights[{species, isotope}] += s;
         weighted_deltas[{species, isotope}] += delta * s;
+        knowing[{species, isotope}] += brings;
       }
     }
   }
@@ -44,8 +50,26 @@ std::optional<EngineError> mix(SimulationState& state, const std::string& proces
   }
   for (const auto& [species, amount] : amounts) pools[species].amount = amount;
   for (const auto& [key, weighted] : weighted_deltas) {
+    PoolState& pool = pools[key.first];
+    if (composition_unknown(pool, key.second)) continue;
+    if (knowing[key] < bringing[key.first]) {
+      lose_composition(state, pool, key.second, {process, mixing.product, key.first}, false);
+      continue;
+    }
     double weight = weights[key];
-    if (weight > 0) pools[key.first].deltas[key.second] = weighted / weight;
+    if (weight > 0) pool.deltas[key.second] = weighted / weight;
+  }
+  // The mix replaces the pool's matter, so a delta no source states describes none of it.
+  for (const auto& [species, sources] : bringing) {
+    if (sources == 0) continue;
+    PoolState& pool = pools[species];
+    for (auto held = pool.deltas.begin(); held != pool.deltas.end();) {
+      ir::IsotopeId isotope = held->first;
+      ++held;  // losing the composition drops this entry
+      if (!weighted_deltas.contains({species, isotope})) {
+        lose_composition(state, pool, isotope, {process, mixing.product, species}, false);
+      }
+    }
   }
   return std::nullopt;
 }

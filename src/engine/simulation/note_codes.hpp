@@ -10,5 +10,7 @@ namespace ovm::engine {
 // factor applied outside the range it was measured in.
 inline constexpr std::string_view note_code = "OV000";
 inline constexpr std::string_view factor_range_warning_code = "OV300";
+// A pool's delta lost because matter of known and of unknown composition met in it.
+inline constexpr std::string_view unknown_composition_warning_code = "OV307";
 
 }  // namespace ovm::engine

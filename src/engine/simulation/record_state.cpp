@@ -10,6 +10,7 @@
 #include "diagnostics/message_text.hpp"
 #include "engine/simulation/evaluate_expr.hpp"
 #include "engine/simulation/reservoir_measures.hpp"
+#include "engine/simulation/unknown_composition.hpp"
 
 namespace ovm::engine {
 namespace {
@@ -76,6 +77,8 @@ const PoolState* pool_of(const ReservoirState& reservoir, ir::SpeciesId species)
 
 ReservoirCell pool_delta_cell(const PoolState* pool, ir::IsotopeId isotope) {
   if (!pool) return std::monostate{};
+  // The pool is there, so no namesake before it lends its delta; the loss was warned of.
+  if (composition_unknown(*pool, isotope)) return Cell{};
   auto delta = pool->deltas.find(isotope);
   if (delta == pool->deltas.end()) return std::monostate{};
   // A delta is a ratio of the pool's matter: it means nothing once the amount is lost or gone.

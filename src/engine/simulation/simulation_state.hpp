@@ -35,6 +35,9 @@ struct PoolState {
   double amount = 0;
   std::map<ir::IsotopeId, double> deltas;  // permil
   std::optional<AmountKind> kind;
+  // The systems in which the pool came to hold matter of known and of unknown composition
+  // together: they have no delta from then on, whatever is added or removed later.
+  std::vector<ir::IsotopeId> unknown_compositions;
 
   friend bool operator==(const PoolState&, const PoolState&) = default;
 };

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ using testing::add_species;
 using testing::add_transfer;
 using testing::failure;
 using testing::pool;
+using testing::with_unknown;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
@@ -103,7 +105,8 @@ TEST(ApplyProcessTest, ProductMixesByAmountWithWhatThePoolHolds) {
   EXPECT_EQ(with_product(PoolState{3, {{0, 5}}}), (PoolState{4, {{0, 6}}}));
   EXPECT_EQ(with_product(PoolState{0, {{0, 5}}}), (PoolState{1, {{0, 9}}}));
   EXPECT_EQ(with_product(PoolState{-1, {{0, 5}}}), (PoolState{0, {{0, 9}}}));
-  EXPECT_EQ(with_product(PoolState{3, {{7, 5}}}), (PoolState{4, {{0, 9}, {7, 5}}}));
+  // Its matter states no delta of chromium, and the moved matter none of system 7: both are lost.
+  EXPECT_EQ(with_product(PoolState{3, {{7, 5}}}), with_unknown(PoolState{4, {}}, {0, 7}));
 }
 
 TEST(ApplyProcessTest, EndpointsChooseTheReservoirs) {
@@ -351,6 +354,87 @@ TEST(ApplyProcessTest, IsotopesNoFactorCoversMoveWithTheMatter) {
   twice.model.processes[0].fractionations.push_back(twice.model.processes[0].fractionations[0]);
   ASSERT_FALSE(apply(twice, 0.5));
   EXPECT_EQ(pool(twice, 0, 1).deltas.at(1), 3);
+}
+
+// Matter of unknown composition (a pool without a delta) is never weighed as if it were of
+// the known one: where it meets matter of known composition in a pool, the pool's delta goes.
+TEST(ApplyProcessTest, MatterOfUnknownCompositionLosesThePoolsDelta) {
+  const std::string unknown_added =
+      "`reduce` adds matter of unknown 53Cr/52Cr composition to `water.Cr(III)`, so its delta has no value from then on";
+  const std::string known_added =
+      "`reduce` adds matter of known 53Cr/52Cr composition to `water.Cr(III)`, which holds matter of unknown "
+      "composition, so its delta has no value from then on";
+  struct Case {
+    const char* situation;
+    std::map<ir::IsotopeId, double> source_deltas;  // of 10 Cr(VI), half of which moves
+    PoolState product;
+    double fraction;
+    PoolState expected;
+    std::vector<std::string> warnings;
+  };
+  for (const Case& test : std::vector<Case>{
+           {"both known", {{0, 2}}, PoolState{10, {{0, 5}}}, 0.5, PoolState{15, {{0, 4}}}, {}},
+           {"unknown into known", {}, PoolState{10, {{0, 5}}}, 0.5, with_unknown(PoolState{15, {}}, {0}), {unknown_added}},
+           {"known into unknown", {{0, 2}}, PoolState{10, {}}, 0.5, with_unknown(PoolState{15, {}}, {0}), {known_added}},
+           {"both unknown", {}, PoolState{10, {}}, 0.5, PoolState{15, {}}, {}},
+           {"known into empty", {{0, 2}}, PoolState{0, {}}, 0.5, PoolState{5, {{0, 2}}}, {}},
+           {"unknown into empty", {}, PoolState{0, {}}, 0.5, PoolState{5, {}}, {}},
+           // The delta stated for an empty pool describes none of the matter it now holds.
+           {"unknown into an empty pool with a delta", {}, PoolState{0, {{0, 5}}}, 0.5,
+            with_unknown(PoolState{5, {}}, {0}), {unknown_added}},
+           {"nothing moves", {}, PoolState{10, {{0, 5}}}, 0, PoolState{10, {{0, 5}}}, {}},
+           // Chromium is mixed by amount; copper (system 1) only the pool knew.
+           {"one system of two unknown", {{0, 2}}, PoolState{10, {{0, 5}, {1, 3}}}, 0.5,
+            with_unknown(PoolState{15, {{0, 4}}}, {1}),
+            {"`reduce` adds matter of unknown 65Cu/63Cu composition to `water.Cr(III)`, so its delta has no value from then on"}},
+       }) {
+    SCOPED_TRACE(test.situation);
+    SimulationState state = chromium_state();
+    add_isotope(state, "65Cu/63Cu");
+    state.model.processes[0].fractionations.clear();
+    state.reservoirs[0].pools[0] = PoolState{10, test.source_deltas};
+    state.reservoirs[0].pools[1] = test.product;
+    ASSERT_FALSE(apply(state, test.fraction));
+    EXPECT_EQ(pool(state, 0, 1), test.expected);
+    std::vector<std::string> warnings;
+    for (const ir::ResultsDiagnostic& diagnostic : state.diagnostics) {
+      EXPECT_EQ(diagnostic.code + " " + diagnostic.severity, "OV307 warning");
+      warnings.push_back(diagnostic.message);
+    }
+    EXPECT_EQ(warnings, test.warnings);
+  }
+}
+
+// A lost composition stays lost whatever the pool takes in or gives away later, and matter it
+// gives away is of unknown composition wherever it goes.
+TEST(ApplyProcessTest, ALostCompositionStaysLost) {
+  SimulationState state = chromium_state();
+  state.model.processes[0].fractionations.clear();
+  state.reservoirs[0].pools[0] = PoolState{10, {}};
+  state.reservoirs[0].pools[1] = PoolState{10, {{0, 5}}};
+  ASSERT_FALSE(apply(state, 0.5));
+  // Known matter now follows, more than the pool held: the pool still has no delta.
+  state.reservoirs[0].pools[0] = PoolState{100, {{0, 2}}};
+  ASSERT_FALSE(apply(state, 1));
+  EXPECT_EQ(pool(state, 0, 1), with_unknown(PoolState{115, {}}, {0}));
+
+  // Cr(III) drained whole into the sediment, which holds Cr(III) at -1, then filled again.
+  ir::Process& drain = add_transfer(state, "drain", 1, 1, 0);
+  drain.into = 1;
+  state.reservoirs[1].pools[1] = PoolState{5, {{0, -1}}};
+  ASSERT_FALSE(apply(state, 1, 1));
+  EXPECT_EQ(pool(state, 0, 1), with_unknown(PoolState{0, {}}, {0}));
+  EXPECT_EQ(pool(state, 1, 1), with_unknown(PoolState{120, {}}, {0}));
+  state.reservoirs[0].pools[0] = PoolState{10, {{0, 2}}};
+  ASSERT_FALSE(apply(state, 0.5));
+  EXPECT_EQ(pool(state, 0, 1), with_unknown(PoolState{5, {}}, {0}));
+
+  // One warning per pool and system, in the order the pools lost it.
+  ASSERT_EQ(state.diagnostics.size(), 2u);
+  EXPECT_EQ(state.diagnostics[0].message,
+            "`reduce` adds matter of unknown 53Cr/52Cr composition to `water.Cr(III)`, so its delta has no value from then on");
+  EXPECT_EQ(state.diagnostics[1].message,
+            "`drain` adds matter of unknown 53Cr/52Cr composition to `sediment.Cr(III)`, so its delta has no value from then on");
 }
 
 // Calls that keep a target act as calls that find everything anew: a source pool that is

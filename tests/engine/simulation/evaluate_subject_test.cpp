@@ -54,6 +54,21 @@ TEST(EvalSubjectTest, ClockAmountsAndDeltas) {
   }
 }
 
+// A stop on a delta lost to matter of unknown composition has nothing to compare, so the run
+// ends naming the pool rather than comparing 0.
+TEST(EvalSubjectTest, ALostDeltaFails) {
+  SimulationState state = lake_state();
+  state.model.species = {ir::Species{0, "Cr(VI)", std::nullopt}};
+  state.model.isotopes.resize(2);
+  state.model.isotopes[1].notation = "53Cr/52Cr";
+  state.reservoirs[0].pools[0].deltas.erase(1);
+  state.reservoirs[0].pools[0].unknown_compositions = {1};
+  EXPECT_EQ(testing::error_of(eval_subject(state, Subject{Subject::PoolComposition{0, 0, 1}})),
+            (EngineError{"OV402", "`lake.Cr(VI)` holds matter of unknown 53Cr/52Cr composition, so its delta has no "
+                                  "value to compare"}));
+  EXPECT_EQ(value_of(eval_subject(state, Subject{Subject::PoolComposition{0, 0, 0}})), 1.5);
+}
+
 // Pools of the lake in mg/L (species 0), not yet reached by matter (species 3), and none of
 // species 1; the stop's value kind is checked against the pool's.
 TEST(EvalStopSubjectTest, AnAmountIsComparedOnlyInItsOwnKind) {

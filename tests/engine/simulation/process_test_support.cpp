@@ -75,4 +75,9 @@ EngineError failure(const std::optional<EngineError>& result) {
   return {};
 }
 
+PoolState with_unknown(PoolState pool, std::vector<ir::IsotopeId> systems) {
+  pool.unknown_compositions = std::move(systems);
+  return pool;
+}
+
 }  // namespace ovm::engine::testing

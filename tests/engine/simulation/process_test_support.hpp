@@ -29,6 +29,9 @@ ir::Simulation simulation_of(std::vector<ir::ProcessId> processes, ir::Progress 
 // The pool of a reservoir, which must exist.
 const PoolState& pool(const SimulationState& state, ir::ReservoirId reservoir, ir::SpeciesId species);
 
+// The pool with its composition in `systems` lost to matter of unknown composition, in that order.
+PoolState with_unknown(PoolState pool, std::vector<ir::IsotopeId> systems);
+
 // The error of a call that must fail; success is a test failure (and gives an empty error).
 EngineError failure(const std::optional<EngineError>& result);
 

@@ -222,5 +222,22 @@ TEST(RecordStateTest, NamesakesShareTheirCells) {
   EXPECT_EQ(ir::table_rows(state.rows), (std::vector<ir::ResultsRow>{{2, 5, -3, -3, 0.5, none, none}}));
 }
 
+// A pool that lost its composition to matter of unknown composition has no delta cell, and a
+// namesake before it does not lend it one.
+TEST(RecordStateTest, ALostCompositionHasNoValue) {
+  SimulationState state;
+  ReservoirState first{"twin", {}};
+  first.pools[0] = PoolState{1, {{0, -3}, {1, 6}}};
+  ReservoirState second{"twin", {}};
+  second.pools[0] = PoolState{2, {{1, 4}}};
+  second.pools[0].unknown_compositions = {0};
+  state.reservoirs = {first, second};
+  add_output(state, Variable::PoolComposition{1, 0, 0});
+  add_output(state, Variable::PoolComposition{1, 0, 1});  // another system keeps its delta
+
+  record_state(state);
+  EXPECT_EQ(ir::table_rows(state.rows), (std::vector<ir::ResultsRow>{{none, 4}}));
+}
+
 }  // namespace
 }  // namespace ovm::engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/simulation/simulation_state.hpp"
+
+namespace ovm::engine {
+
+// Whether the pool's composition in `isotope` was lost to matter of unknown composition.
+bool composition_unknown(const PoolState& pool, ir::IsotopeId isotope);
+
+// The pool a process adds matter to, as the warning names it.
+struct PoolAddition {
+  std::string_view process;
+  ir::ReservoirId reservoir;
+  ir::SpeciesId species;
+};
+
+// Matter of unknown composition weighed with matter of known composition would be counted as
+// the known one, so the pool's delta in `isotope` has no value from now on: the pool drops it,
+// keeps the mark for the rest of the run, and the run warns once. `known_added` tells the two
+// ways apart: known matter added to a pool of unknown composition, or the reverse.
+void lose_composition(SimulationState& state, PoolState& pool, ir::IsotopeId isotope, const PoolAddition& addition,
+                      bool known_added);
+
+}  // namespace ovm::engine
