@@ -51,7 +51,15 @@ EvalResult eval_subject(const SimulationState& state, const ir::Subject& subject
     return pool ? pool->amount : 0.0;
   }
   if (const auto* composition = std::get_if<ir::Subject::Composition>(&subject.kind)) {
-    MeanComposition mean = mean_composition(state.model, reservoir_at(state, composition->reservoir), composition->isotope);
+    const ReservoirState& reservoir = reservoir_at(state, composition->reservoir);
+    if (reservoir_composition_unknown(reservoir, composition->isotope)) {
+      const auto& isotopes = state.model.isotopes;
+      std::string system = composition->isotope < isotopes.size() ? isotopes[composition->isotope].notation : "";
+      return EngineError{"OV402", diagnostics::fill_message(
+                                      "`{}` holds matter of unknown {} composition, so its bulk delta has no value to compare",
+                                      {reservoir.name, system})};
+    }
+    MeanComposition mean = mean_composition(state.model, reservoir, composition->isotope);
     if (auto* error = std::get_if<EngineError>(&mean)) return std::move(*error);
     return std::get<std::optional<double>>(mean).value_or(0.0);
   }

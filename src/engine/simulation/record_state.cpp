@@ -90,6 +90,8 @@ ReservoirCell pool_delta_cell(const PoolState* pool, ir::IsotopeId isotope) {
 ReservoirCell reservoir_cell(const SimulationState& state, const ReservoirState& reservoir,
                              const ir::Variable& variable) {
   if (const auto* composition = std::get_if<ir::Variable::Composition>(&variable.kind)) {
+    // Matter of unknown composition is part of the bulk, whose delta the run then does not know.
+    if (reservoir_composition_unknown(reservoir, composition->isotope)) return Cell{};
     MeanComposition mean = mean_composition(state.model, reservoir, composition->isotope);
     if (auto* error = std::get_if<EngineError>(&mean)) return std::move(*error);
     const std::optional<double>& value = std::get<std::optional<double>>(mean);

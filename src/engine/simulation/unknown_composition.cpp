@@ -5,11 +5,18 @@
 
 #include "diagnostics/message_text.hpp"
 #include "engine/simulation/note_codes.hpp"
+#include "engine/simulation/reservoir_measures.hpp"
 
 namespace ovm::engine {
 
 bool composition_unknown(const PoolState& pool, ir::IsotopeId isotope) {
   return std::ranges::find(pool.unknown_compositions, isotope) != pool.unknown_compositions.end();
+}
+
+bool reservoir_composition_unknown(const ReservoirState& reservoir, ir::IsotopeId isotope) {
+  return std::ranges::any_of(reservoir.pools, [&](const auto& entry) {
+    return !is_empty(&entry.second) && composition_unknown(entry.second, isotope);
+  });
 }
 
 void lose_composition(SimulationState& state, PoolState& pool, ir::IsotopeId isotope, const PoolAddition& addition,

@@ -9,6 +9,10 @@ namespace ovm::engine {
 // Whether the pool's composition in `isotope` was lost to matter of unknown composition.
 bool composition_unknown(const PoolState& pool, ir::IsotopeId isotope);
 
+// Whether a pool of the reservoir that holds matter lost its composition in `isotope`: the
+// reservoir's bulk composition then has no value either.
+bool reservoir_composition_unknown(const ReservoirState& reservoir, ir::IsotopeId isotope);
+
 // The pool a process adds matter to, as the warning names it.
 struct PoolAddition {
   std::string_view process;

@@ -67,6 +67,11 @@ TEST(EvalSubjectTest, ALostDeltaFails) {
             (EngineError{"OV402", "`lake.Cr(VI)` holds matter of unknown 53Cr/52Cr composition, so its delta has no "
                                   "value to compare"}));
   EXPECT_EQ(value_of(eval_subject(state, Subject{Subject::PoolComposition{0, 0, 0}})), 1.5);
+  // The pool's matter is part of the lake's: the bulk delta of that system is unknown too.
+  EXPECT_EQ(testing::error_of(eval_subject(state, Subject{Subject::Composition{0, 1}})),
+            (EngineError{"OV402", "`lake` holds matter of unknown 53Cr/52Cr composition, so its bulk delta has no "
+                                  "value to compare"}));
+  EXPECT_FALSE(std::holds_alternative<EngineError>(eval_subject(state, Subject{Subject::Composition{0, 0}})));
 }
 
 // Pools of the lake in mg/L (species 0), not yet reached by matter (species 3), and none of

@@ -234,9 +234,12 @@ TEST(RecordStateTest, ALostCompositionHasNoValue) {
   state.reservoirs = {first, second};
   add_output(state, Variable::PoolComposition{1, 0, 0});
   add_output(state, Variable::PoolComposition{1, 0, 1});  // another system keeps its delta
+  add_output(state, Variable::Composition{1, 0});         // the bulk holds the unknown matter
+  add_output(state, Variable::Composition{1, 1});
 
   record_state(state);
-  EXPECT_EQ(ir::table_rows(state.rows), (std::vector<ir::ResultsRow>{{none, 4}}));
+  EXPECT_EQ(ir::table_rows(state.rows), (std::vector<ir::ResultsRow>{{none, 4, none, 4}}));
+  EXPECT_TRUE(state.diagnostics.empty());  // the loss was warned of when it happened
 }
 
 }  // namespace
