@@ -11,4 +11,9 @@ namespace ovm::engine {
 inline constexpr std::string_view note_code = "OV000";
 inline constexpr std::string_view factor_range_warning_code = "OV300";
 
+// The catalogue's warning for what the chosen progress leaves unread: an extent under time, a
+// series under extent, a process a time-driven run never applies, or a whole run whose stop
+// condition holds before the first step.
+inline constexpr std::string_view unread_code = "OV306";
+
 }  // namespace ovm::engine
