@@ -30,7 +30,8 @@ void warn_on_extents(SimulationState& state, const ir::Simulation& simulation) {
   }
   if (names.empty()) return;
   state.diagnostics.push_back(ir::ResultsDiagnostic{
-      std::string(unread_code), "warning", diagnostics::fill_message("the model advances by time, so the extent stated by {} is not read", {names})});
+      std::string(unread_code), "warning",
+      diagnostics::fill_message("the model advances by time, so the extent stated by {} is not read", {names})});
 }
 
 // The processes of the run that `idle` picks, each once in list order, as a message lists them.
@@ -61,8 +62,15 @@ void warn_on_unapplied(SimulationState& state, const ir::Simulation& simulation)
   if (names.empty()) return;
   state.diagnostics.push_back(ir::ResultsDiagnostic{
       std::string(unread_code), "warning",
-      diagnostics::fill_message("the model advances by time and applies only transfers with KINETICS, so it never applies {}",
-                                {names})});
+      diagnostics::fill_message(
+          "the model advances by time and applies only transfers with KINETICS, so it never applies {}", {names})});
+}
+
+// A stop met before the first step leaves a results file of one row, which reads like a run
+// that went wrong unless it says so.
+void warn_nothing_simulated(SimulationState& state) {
+  state.diagnostics.push_back(ir::ResultsDiagnostic{
+      std::string(unread_code), "warning", "the stopping condition holds at the start, so nothing was simulated"});
 }
 
 const PoolState* source_pool(const SimulationState& state, const ir::Process& process, ir::SpeciesId species) {
@@ -185,10 +193,7 @@ std::optional<EngineError> progress_by_time(SimulationState& state, const ir::Si
     EvalResult v = eval_stop_subject(state, stop);
     if (auto* error = std::get_if<EngineError>(&v)) return std::move(*error);
     if (stop_holds(stop.comparison, std::get<double>(v), stop.value)) {
-      if (n == 0) {
-        state.diagnostics.push_back(ir::ResultsDiagnostic{
-            std::string(unread_code), "warning", "the stopping condition holds at the start, so nothing was simulated"});
-      }
+      if (n == 0) warn_nothing_simulated(state);
       if (state.clock > state.last_recorded) record_state(state);
       return std::nullopt;
     }

@@ -255,8 +255,9 @@ TEST(SimulateTest, StopAllowsForRounding) {
 TEST(SimulateTest, StopHoldingAtTheStartSimulatesNothingAndSaysSo) {
   ir::ResultsFile results = results_of(decaying(30, ir::Comparison::GreaterEqual, 0));
   EXPECT_EQ(ir::table_rows(results.rows), (std::vector<ir::ResultsRow>{{0, 8}}));
-  EXPECT_EQ(results.diagnostics, (std::vector<ir::ResultsDiagnostic>{
-                                     {"OV306", "warning", "the stopping condition holds at the start, so nothing was simulated"}}));
+  EXPECT_EQ(results.diagnostics,
+            (std::vector<ir::ResultsDiagnostic>{
+                {"OV306", "warning", "the stopping condition holds at the start, so nothing was simulated"}}));
   // Holding after the first step, it simulated that step, and nothing is said.
   EXPECT_TRUE(results_of(decaying(30, ir::Comparison::GreaterEqual, 1)).diagnostics.empty());
 }
