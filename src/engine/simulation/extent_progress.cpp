@@ -10,6 +10,7 @@
 #include "engine/simulation/apply_process.hpp"
 #include "engine/simulation/evaluate_expr.hpp"
 #include "engine/simulation/mixing.hpp"
+#include "engine/simulation/note_codes.hpp"
 #include "engine/simulation/record_state.hpp"
 
 namespace ovm::engine {
@@ -28,7 +29,7 @@ void warn_on_series(SimulationState& state) {
     joined += name;
   }
   state.diagnostics.push_back(ir::ResultsDiagnostic{
-      "OV306", "warning",
+      std::string(unread_code), "warning",
       diagnostics::fill_message(
           "the model advances by extent, so it has no clock, and {} is read at the backend's first recorded state "
           "and nowhere else",

@@ -13,4 +13,9 @@ inline constexpr std::string_view factor_range_warning_code = "OV300";
 // A pool's delta lost because matter of known and of unknown composition met in it.
 inline constexpr std::string_view unknown_composition_warning_code = "OV307";
 
+// The catalogue's warning for what the chosen progress leaves unread: an extent under time, a
+// series under extent, a process a time-driven run never applies, or a whole run whose stop
+// condition holds before the first step.
+inline constexpr std::string_view unread_code = "OV306";
+
 }  // namespace ovm::engine

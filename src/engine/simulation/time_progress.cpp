@@ -11,7 +11,9 @@
 #include "engine/simulation/apply_process.hpp"
 #include "engine/simulation/evaluate_expr.hpp"
 #include "engine/simulation/evaluate_subject.hpp"
+#include "engine/simulation/note_codes.hpp"
 #include "engine/simulation/record_state.hpp"
+#include "engine/simulation/stop_comparison.hpp"
 #include "ir/graph/debug_text.hpp"
 
 namespace ovm::engine {
@@ -28,20 +30,55 @@ void warn_on_extents(SimulationState& state, const ir::Simulation& simulation) {
   }
   if (names.empty()) return;
   state.diagnostics.push_back(ir::ResultsDiagnostic{
-      "OV306", "warning", diagnostics::fill_message("the model advances by time, so the extent stated by {} is not read", {names})});
+      std::string(unread_code), "warning",
+      diagnostics::fill_message("the model advances by time, so the extent stated by {} is not read", {names})});
 }
 
-// A comparison with NaN on either side holds only as `not_equal`, as the operators have it.
-bool holds(ir::Comparison comparison, double v, double value) {
-  switch (comparison) {
-    case ir::Comparison::Less: return v < value;
-    case ir::Comparison::LessEqual: return v <= value;
-    case ir::Comparison::Greater: return v > value;
-    case ir::Comparison::GreaterEqual: return v >= value;
-    case ir::Comparison::Equal: return v == value;
-    case ir::Comparison::NotEqual: return v != value;
+// The processes of the run that `idle` picks, each once in list order, as a message lists them.
+template <typename Idle>
+std::string process_names(const SimulationState& state, const ir::Simulation& simulation, Idle idle) {
+  std::vector<const ir::Process*> named;
+  for (ir::ProcessId id : simulation.processes) {
+    if (id >= state.model.processes.size()) continue;
+    const ir::Process* process = &state.model.processes[id];
+    if (idle(*process) && std::ranges::find(named, process) == named.end()) named.push_back(process);
   }
-  return false;
+  std::string joined;
+  for (const ir::Process* process : named) {
+    if (!joined.empty()) joined += ", ";
+    joined += "`" + process->name + "`";
+  }
+  return joined;
+}
+
+// Only kinetic transfers act in a step, so a process of any other kind would be silently
+// passed over in every one of them.
+bool never_applied(const ir::Process& process) {
+  return !process.kinetics || std::holds_alternative<ir::ProcessKind::Mixing>(process.kind.kind);
+}
+
+void warn_on_unapplied(SimulationState& state, const ir::Simulation& simulation) {
+  std::string names = process_names(state, simulation, never_applied);
+  if (names.empty()) return;
+  state.diagnostics.push_back(ir::ResultsDiagnostic{
+      std::string(unread_code), "warning",
+      diagnostics::fill_message(
+          "the model advances by time and applies only transfers with KINETICS, so it never applies {}", {names})});
+}
+
+// A stop met before the first step leaves a results file of one row, which reads like a run
+// that went wrong unless it says so.
+void warn_nothing_simulated(SimulationState& state) {
+  state.diagnostics.push_back(ir::ResultsDiagnostic{
+      std::string(unread_code), "warning", "the stopping condition holds at the start, so nothing was simulated"});
+}
+
+const PoolState* source_pool(const SimulationState& state, const ir::Process& process, ir::SpeciesId species) {
+  std::optional<ir::ReservoirId> from = process.from ? process.from : process.location;
+  if (!from || *from >= state.reservoirs.size()) return nullptr;
+  const auto& pools = state.reservoirs[*from].pools;
+  auto pool = pools.find(species);
+  return pool == pools.end() ? nullptr : &pool->second;
 }
 
 // The reacted fraction of a zero-order transfer in one step, or nothing when it does not act.
@@ -49,16 +86,13 @@ EvalResult zero_order_fraction(const SimulationState& state, const ir::Process& 
                                const ir::ProcessKind::Transfer& transfer, const ir::Expr& constant, double dt) {
   EvalResult k = eval_expr(state, constant);
   if (std::holds_alternative<EngineError>(k)) return k;
-  std::optional<ir::ReservoirId> from = process.from ? process.from : process.location;
-  if (!from || *from >= state.reservoirs.size()) return 0.0;
-  const auto& pools = state.reservoirs[*from].pools;
-  auto pool = pools.find(transfer.reactant);
+  const PoolState* pool = source_pool(state, process, transfer.reactant);
   // A not-a-number amount is not at or below 0: its quotient is not a number, which reacts the whole pool.
-  if (pool == pools.end() || pool->second.amount <= 0) return 0.0;
-  double quotient = std::get<double>(k) * dt / pool->second.amount;
+  if (!pool || pool->amount <= 0) return 0.0;
+  double quotient = std::get<double>(k) * dt / pool->amount;
   // A rate that is not a number gives an extent of NaN, which the process refuses; only a
   // not-a-number amount (whose quotient is not a number either) reacts the whole pool.
-  if (std::isnan(quotient) && !std::isnan(pool->second.amount)) return quotient;
+  if (std::isnan(quotient) && !std::isnan(pool->amount)) return quotient;
   return quotient < 1 ? quotient : 1.0;
 }
 
@@ -68,6 +102,7 @@ struct KineticStep {
   const ir::ProcessKind::Transfer* transfer;  // null when it moves no species, which fails when reached
   const double* first_order_constant;         // when the rate is first order in a constant
   ProcessTarget target;
+  bool moved = false;  // whether any step has changed its source pool
 };
 
 std::vector<KineticStep> kinetic_steps(const SimulationState& state, const ir::Simulation& simulation) {
@@ -78,7 +113,7 @@ std::vector<KineticStep> kinetic_steps(const SimulationState& state, const ir::S
     if (!process.kinetics) continue;
     const auto* first = std::get_if<ir::RateLaw::FirstOrder>(&process.kinetics->rate.kind);
     steps.push_back(KineticStep{&process, std::get_if<ir::ProcessKind::Transfer>(&process.kind.kind),
-                                first ? constant_value(state, first->constant) : nullptr, {}});
+                                first ? constant_value(state, first->constant) : nullptr, {}, false});
   }
   return steps;
 }
@@ -99,6 +134,13 @@ EvalResult step_fraction(const SimulationState& state, const KineticStep& step, 
   return setup_error(diagnostics::fill_message("rate law {} is not implemented yet", {ir::debug_text(law)}));
 }
 
+// The source pool's amount, looked up only while the step has moved nothing yet.
+std::optional<double> held_amount(const SimulationState& state, const KineticStep& step) {
+  if (step.moved) return std::nullopt;
+  const PoolState* pool = source_pool(state, *step.process, step.transfer->reactant);
+  return pool ? std::optional<double>(pool->amount) : std::nullopt;
+}
+
 std::optional<EngineError> run_kinetics(SimulationState& state, std::vector<KineticStep>& steps, double dt) {
   for (KineticStep& step : steps) {
     if (!step.transfer) {
@@ -108,10 +150,24 @@ std::optional<EngineError> run_kinetics(SimulationState& state, std::vector<Kine
     if (auto* error = std::get_if<EngineError>(&fraction)) return std::move(*error);
     double f = std::get<double>(fraction);
     if (f <= 0) continue;
+    std::optional<double> held = held_amount(state, step);
     auto failed = apply_process(state, *step.process, step.transfer->reactant, step.transfer->product, f, step.target);
     if (failed) return failed;
+    if (!step.moved) step.moved = held != held_amount(state, step);
   }
   return std::nullopt;
+}
+
+// The step limit error, naming the processes that moved nothing in all those steps, as they
+// are where a run that never stops usually goes wrong.
+EngineError step_limit_reached(const SimulationState& state, const ir::Simulation& simulation,
+                               const std::vector<KineticStep>& steps) {
+  std::string idle = process_names(state, simulation, [&](const ir::Process& process) {
+    return std::ranges::none_of(steps, [&](const KineticStep& step) { return step.process == &process && step.moved; });
+  });
+  EngineError error = step_limit_error();
+  if (!idle.empty()) error.message += diagnostics::fill_message("; {} moved nothing", {idle});
+  return error;
 }
 
 bool row_due(const SimulationState& state, double dt) {
@@ -124,6 +180,7 @@ bool row_due(const SimulationState& state, double dt) {
 
 std::optional<EngineError> progress_by_time(SimulationState& state, const ir::Simulation& simulation) {
   warn_on_extents(state, simulation);
+  warn_on_unapplied(state, simulation);
   if (!simulation.step_seconds) return setup_error("time-driven progress needs a step");
   if (!simulation.stop) return setup_error("time-driven progress needs a stopping condition");
   double step = *simulation.step_seconds;
@@ -135,7 +192,8 @@ std::optional<EngineError> progress_by_time(SimulationState& state, const ir::Si
   for (std::uint32_t n = 0;; ++n) {
     EvalResult v = eval_stop_subject(state, stop);
     if (auto* error = std::get_if<EngineError>(&v)) return std::move(*error);
-    if (holds(stop.comparison, std::get<double>(v), stop.value)) {
+    if (stop_holds(stop.comparison, std::get<double>(v), stop.value)) {
+      if (n == 0) warn_nothing_simulated(state);
       if (state.clock > state.last_recorded) return record_state(state);
       return std::nullopt;
     }
@@ -149,7 +207,7 @@ std::optional<EngineError> progress_by_time(SimulationState& state, const ir::Si
     if (row_due(state, dt)) {
       if (auto failed = record_state(state)) return failed;
     }
-    if (n >= state.step_limit) return step_limit_error();
+    if (n >= state.step_limit) return step_limit_reached(state, simulation, kinetic);
   }
 }
 

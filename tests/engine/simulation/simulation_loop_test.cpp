@@ -56,6 +56,13 @@ EngineError error_of(SimulationState state) {
   return {};
 }
 
+// The step limit error of `decaying`, whose rate of 0 moves nothing.
+EngineError limit_with_decay_idle() {
+  EngineError error = step_limit_error();
+  error.message += "; `decay` moved nothing";
+  return error;
+}
+
 // The last row, or an empty one (and a failure) when the run recorded none.
 ir::ResultsRow last_row(const ir::ResultsFile& results) {
   if (results.rows.rows == 0) {
@@ -224,6 +231,84 @@ TEST(SimulateTest, ProcessesTheLoopPassesOverOrRefuses) {
             (EngineError{"OV304", "`decay` declares an extent of NaN, which leaves a negative remainder"}));
 }
 
+// A pool drained by equal steps lands a rounding off the stop value: 28 mmol/kgw less four
+// steps of 0.5 mmol/kgw per day for 7 days holds 0.014000000000000002 mol/kgw.
+TEST(SimulateTest, StopAllowsForRounding) {
+  struct Case {
+    ir::Comparison comparison;
+    std::vector<double> days;
+  };
+  for (const Case& test : {Case{ir::Comparison::LessEqual, {0, 7, 14, 21, 28}},
+                           Case{ir::Comparison::Equal, {0, 7, 14, 21, 28}},
+                           Case{ir::Comparison::Less, {0, 7, 14, 21, 28, 35}}}) {
+    SimulationState state = decaying(7 * 86400.0, test.comparison, 14 * 1e-3);
+    state.reservoirs[0].pools[0].amount = 28 * 1e-3;
+    state.model.processes[0].kinetics->rate.kind = ir::RateLaw::ZeroOrder{ir::constant_expr(0.0005 * (1.0 / 86400))};
+    state.model.simulation->stop->subject = ir::Subject{ir::Subject::Amount{0, 0}};
+    ir::ResultsFile results = results_of(std::move(state));
+    std::vector<double> days;
+    for (double time : row_times(results)) days.push_back(time / 86400);
+    EXPECT_EQ(days, test.days) << static_cast<int>(test.comparison);
+  }
+}
+
+TEST(SimulateTest, StopHoldingAtTheStartSimulatesNothingAndSaysSo) {
+  ir::ResultsFile results = results_of(decaying(30, ir::Comparison::GreaterEqual, 0));
+  EXPECT_EQ(ir::table_rows(results.rows), (std::vector<ir::ResultsRow>{{0, 8}}));
+  EXPECT_EQ(results.diagnostics,
+            (std::vector<ir::ResultsDiagnostic>{
+                {"OV306", "warning", "the stopping condition holds at the start, so nothing was simulated"}}));
+  // Holding after the first step, it simulated that step, and nothing is said.
+  EXPECT_TRUE(results_of(decaying(30, ir::Comparison::GreaterEqual, 1)).diagnostics.empty());
+}
+
+// Only kinetic transfers act in a step: every other process of the list is named once, in list
+// order, and only when the run succeeds.
+TEST(SimulateTest, ProcessesATimeDrivenRunNeverAppliesAreNamed) {
+  SimulationState state = decaying(1, ir::Comparison::GreaterEqual, 2);
+  ir::Process& blend = add_transfer(state, "blend", 0, 0, std::nullopt);
+  blend.kind = ir::ProcessKind{ir::ProcessKind::Mixing{{ir::MixingSource{0, 1}}, 0}};
+  ir::Process& sorb = add_transfer(state, "sorb", 0, 1, 0);
+  sorb.kind = ir::ProcessKind{ir::ProcessKind::Adsorption{0, 1}};
+  add_transfer(state, "leach", 0, 1, 0);
+  state.model.simulation->processes = {1, 0, 2, 7, 1, 3};
+  EXPECT_EQ(results_of(state).diagnostics,
+            (std::vector<ir::ResultsDiagnostic>{
+                {"OV306", "warning",
+                 "the model advances by time and applies only transfers with KINETICS, so it never applies `blend`, "
+                 "`sorb`, `leach`"}}));
+
+  state.model.simulation->processes = {0};
+  EXPECT_TRUE(results_of(state).diagnostics.empty());
+  state.model.simulation->processes = {3, 0};
+  state.model.processes[0].kinetics->rate.kind = ir::RateLaw::SecondOrder{ir::constant_expr(1)};
+  EXPECT_EQ(error_of(std::move(state)).code, "OV402");  // the failed run has no warnings
+}
+
+// A run that never stops names the processes that moved nothing in any step: a kinetic one whose
+// reactant no pool holds, and those it never applies, but not one whose reactant another
+// process made on the way.
+TEST(SimulateTest, StepLimitNamesTheProcessesThatMovedNothing) {
+  SimulationState state = decaying(1, ir::Comparison::GreaterEqual, 100);
+  state.step_limit = 10;
+  state.model.processes[0].kinetics->rate.kind = ir::RateLaw::FirstOrder{ir::constant_expr(0.1)};
+  add_species(state, "C");
+  add_species(state, "D");
+  ir::Process& starved = add_transfer(state, "starved", 3, 1, 0);
+  starved.kinetics = state.model.processes[0].kinetics;
+  ir::Process& chained = add_transfer(state, "chained", 1, 2, 0);
+  chained.kinetics = state.model.processes[0].kinetics;
+  add_transfer(state, "leach", 0, 1, 0);
+  state.model.simulation->processes = {3, 1, 2, 0, 1};
+  EngineError expected = step_limit_error();
+  expected.message += "; `leach`, `starved` moved nothing";
+  EXPECT_EQ(error_of(state), expected);
+
+  // Once everything has moved, the message is the plain one.
+  state.model.simulation->processes = {0, 2};
+  EXPECT_EQ(error_of(std::move(state)), step_limit_error());
+}
+
 TEST(SimulateTest, RefusedSetUps) {
   SimulationState no_model = decaying(1, ir::Comparison::GreaterEqual, 2);
   no_model.model.simulation.reset();
@@ -255,7 +340,7 @@ TEST(SimulateTest, NaNStopValueNeverHoldsButAsNotEqual) {
   SimulationState state = decaying(1, ir::Comparison::Less, nan);
   state.model.sampling_seconds = 1e300;  // no rows but the first
   state.model.simulation->stop->subject = ir::Subject{ir::Subject::Amount{0, 0}};
-  EXPECT_EQ(error_of(std::move(state)), step_limit_error());
+  EXPECT_EQ(error_of(std::move(state)), limit_with_decay_idle());
 }
 
 TEST(SimulateTest, AMillionAndOneStepsAtMost) {
@@ -265,7 +350,7 @@ TEST(SimulateTest, AMillionAndOneStepsAtMost) {
   EXPECT_EQ(row_times(results_of(std::move(last))), (std::vector<double>{0, 1'000'000}));
   SimulationState beyond = decaying(1, ir::Comparison::GreaterEqual, 1'000'001);
   beyond.model.sampling_seconds = 1e300;
-  EXPECT_EQ(error_of(std::move(beyond)), step_limit_error());
+  EXPECT_EQ(error_of(std::move(beyond)), limit_with_decay_idle());
 }
 
 TEST(SimulateTest, StateStepLimitBoundsTheRun) {
@@ -274,7 +359,7 @@ TEST(SimulateTest, StateStepLimitBoundsTheRun) {
   EXPECT_EQ(row_times(results_of(std::move(last))).back(), 10);
   SimulationState beyond = decaying(1, ir::Comparison::GreaterEqual, 11);
   beyond.step_limit = 10;
-  EXPECT_EQ(error_of(std::move(beyond)), step_limit_error());
+  EXPECT_EQ(error_of(std::move(beyond)), limit_with_decay_idle());
 }
 
 TEST(SimulateTest, ExtentWarningOnlyInASuccessfulRun) {
@@ -286,7 +371,9 @@ TEST(SimulateTest, ExtentWarningOnlyInASuccessfulRun) {
   ir::ResultsFile results = results_of(state);
   EXPECT_EQ(results.diagnostics,
             (std::vector<ir::ResultsDiagnostic>{
-                {"OV306", "warning", "the model advances by time, so the extent stated by other, decay, other is not read"}}));
+                {"OV306", "warning", "the model advances by time, so the extent stated by other, decay, other is not read"},
+                {"OV306", "warning",
+                 "the model advances by time and applies only transfers with KINETICS, so it never applies `other`"}}));
 
   state.model.processes[0].kinetics->rate.kind = ir::RateLaw::Monod{ir::constant_expr(1), ir::constant_expr(2)};
   EXPECT_EQ(error_of(std::move(state)).code, "OV402");
