@@ -7,6 +7,15 @@ scripts/install-deps.sh
 jobs=$(nproc)
 
 scripts/build.sh build
+# The backend's tests also run against the real PHREEQC when its source is beside the project
+# (it is no Debian package): built once into the build folder, named by OVM_TEST_PHREEQC. A
+# PHREEQC named by the caller is taken as it is; without one those tests are skipped.
+phreeqc_source=$(pwd)/../shared/phreeqc
+if [ -z "${OVM_TEST_PHREEQC:-}" ] && [ -x "$phreeqc_source/build.sh" ]; then
+  OVM_TEST_PHREEQC=$("$phreeqc_source/build.sh" "$(pwd)/build/phreeqc" "$jobs" | tail -n 1)
+  export OVM_TEST_PHREEQC
+fi
+echo "OVM_TEST_PHREEQC=${OVM_TEST_PHREEQC:-(not set: the tests against the real PHREEQC are skipped)}"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 # A Release build (as a packager makes one) must build cleanly too.

@@ -1,0 +1,102 @@
+// The backend against the real PHREEQC, named by OVM_TEST_PHREEQC (its databases beside it, as
+// its build puts them). Without the variable every test here is skipped, never passed: the
+// stand-in tests cover the same code, and these show that the stand-in's picture of the program
+// still holds.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/phreeqc/phreeqc_run.hpp"
+#include "engine_test_support.hpp"
+
+namespace ovm::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* real_phreeqc() {
+  const char* path = std::getenv("OVM_TEST_PHREEQC");
+  return path != nullptr && *path != '\0' ? path : nullptr;
+}
+
+class RealPhreeqcTest : public ::testing::Test {
+ protected:
+  RealPhreeqcTest()
+      : temporary_("TMPDIR", dir_.make_directory("tmp").c_str()),
+        no_database_variable_("OVM_PHREEQC_DATABASE", nullptr),
+        phreeqc_("OVM_PHREEQC", real_phreeqc()),
+        model_(dir_.make_directory("model")) {}
+
+  void SetUp() override {
+    if (real_phreeqc() == nullptr) GTEST_SKIP() << "OVM_TEST_PHREEQC names no PHREEQC program";
+  }
+
+  // A one-shot backend of the input text, exporting `columns` in order.
+  ir::Backend backend(const std::string& name, const std::string& input, const std::vector<std::string>& columns,
+                      ir::BackendMode mode = ir::BackendMode::Oneshot) {
+    dir_.write("model/" + name + ".pqi", input);
+    ir::Backend result{name, ir::BackendKind::Phreeqc, name + ".pqi", std::nullopt, mode, {}};
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      result.exports.push_back(ir::BackendExport{columns[i], ir::ParameterId{static_cast<std::uint32_t>(i)}});
+    }
+    return result;
+  }
+
+  // A run far under the limit: none of these inputs takes a second.
+  std::variant<BackendResults, EngineError> run(ir::Backend backend) {
+    ir::ModelGraph graph;
+    graph.backends.push_back(std::move(backend));
+    return run_backends_within(graph, model_, std::chrono::milliseconds(30'000));
+  }
+
+  testing::TempDir dir_;
+  testing::ScopedEnvironment temporary_;
+  testing::ScopedEnvironment no_database_variable_;
+  testing::ScopedEnvironment phreeqc_;
+  fs::path model_;
+};
+
+constexpr const char* solution =
+    "SOLUTION 1\n  pH 7.0\n  Ca 1.0\n  Cl 2.0\nSELECTED_OUTPUT 1\n  -file real.sel\n  -reset false\n  -pH true\n"
+    "  -totals Ca\nEND\n";
+
+TEST_F(RealPhreeqcTest, ASolutionExportsWhatItsSelectedOutputHolds) {
+  auto ran = run(backend("water", solution, {"pH", "Ca"}));
+  ASSERT_TRUE(std::holds_alternative<BackendResults>(ran)) << std::get<EngineError>(ran).message;
+  const BackendResults& done = std::get<BackendResults>(ran);
+  ASSERT_EQ(done.values.size(), 2u);
+  const auto* ph = std::get_if<BackendExportValue::Oneshot>(&done.values[0].kind);
+  const auto* calcium = std::get_if<BackendExportValue::Oneshot>(&done.values[1].kind);
+  ASSERT_NE(ph, nullptr);
+  ASSERT_NE(calcium, nullptr);
+  EXPECT_DOUBLE_EQ(ph->value, 7.0);
+  // 1 mmol/kgw as written, given by the program in mol/kgw.
+  EXPECT_NEAR(calcium->value, 1e-3, 1e-9);
+  ASSERT_EQ(done.runs.size(), 1u);
+  EXPECT_EQ(done.runs[0].executable, real_phreeqc());
+}
+
+TEST_F(RealPhreeqcTest, AnInputErrorIsRefusedWithTheProgramsOwnLines) {
+  auto ran = run(backend("bad", "SOLUTION 1\n  pH seven\nEND\n", {"pH"}));
+  ASSERT_TRUE(std::holds_alternative<EngineError>(ran));
+  const EngineError& error = std::get<EngineError>(ran);
+  EXPECT_EQ(error.code, "OV402");
+  EXPECT_NE(error.message.find("ERROR:"), std::string::npos) << error.message;
+}
+
+// The program stops at once on an INCLUDE$ file it cannot open, without asking for a name.
+TEST_F(RealPhreeqcTest, AMissingIncludedFileEndsTheRunAtOnce) {
+  auto started = std::chrono::steady_clock::now();
+  auto ran = run(backend("inc", "INCLUDE$ no_such_file.pqi\nSOLUTION 1\nEND\n", {"pH"}));
+  ASSERT_TRUE(std::holds_alternative<EngineError>(ran));
+  EXPECT_EQ(std::get<EngineError>(ran).code, "OV402") << std::get<EngineError>(ran).message;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
+}  // namespace
+}  // namespace ovm::engine
