@@ -161,14 +161,16 @@ ir::Backend exporting_backend(const Table& table, ir::BackendMode mode) {
   return backend;
 }
 
+const engine::SelectedOutputFiles fuzzed_file{"fuzz.sel", {}};
+
 Finding check_exports(const ir::Backend& backend, const Values& last,
                       const std::vector<engine::SeriesRow>& rows, std::string_view text) {
-  auto extracted = engine::extract_exports(backend, text);
+  auto extracted = engine::extract_exports(backend, text, fuzzed_file);
   auto missing = std::find_if(backend.exports.begin(), backend.exports.end(),
                               [&](const ir::BackendExport& e) { return !last.contains(e.column); });
   if (missing != backend.exports.end()) {
     const auto* error = std::get_if<engine::EngineError>(&extracted);
-    std::string start = "`fuzz` produced no column named `" + missing->column + "`; it has: ";
+    std::string start = "`fuzz` produced no column named `" + missing->column + "` in `fuzz.sel`; it has: ";
     if (error == nullptr || !error->message.starts_with(start)) return "an export of a missing column was not refused";
     return std::nullopt;
   }
@@ -241,7 +243,7 @@ Finding check_selected_output(std::string_view bytes) {
   ir::Backend backend = exporting_backend(table, ir::BackendMode::Series);
   if (const auto* message = std::get_if<std::string>(&series)) {
     if (Finding finding = check_error(*message, error_of(read), "the series")) return finding;
-    return check_error(*message, error_of(engine::extract_exports(backend, bytes)), "the series exports");
+    return check_error(*message, error_of(engine::extract_exports(backend, bytes, fuzzed_file)), "the series exports");
   }
   if (const auto* error = std::get_if<engine::EngineError>(&read)) return "the series failed: " + error->message;
   const auto& rows = std::get<std::vector<engine::SeriesRow>>(series);

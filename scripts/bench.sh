@@ -96,3 +96,17 @@ report "writer: nlohmann dump(2) / ours, whole text" "$(ratio "$(ms BM_NlohmannD
 report "writer: nlohmann dump(2) / ours, in pieces as build writes" "$(ratio "$(ms BM_NlohmannDump "$dir/graph")" "$(ms BM_WriteGraphPieces "$dir/graph")")" ">=" 3 x
 report "reader: nlohmann parse / ours (with the graph check)" "$(ratio "$(ms BM_NlohmannParse "$dir/graph")" "$(ms BM_ReadGraph "$dir/graph")")" ">=" 3 x
 report "reader: ours / RapidJSON DOM parse, speed" "$(ratio "$(ms BM_RapidJsonParse "$dir/graph")" "$(ms BM_ReadGraph "$dir/graph")")" ">=" 0.5 x
+
+echo "== PHREEQC output: a 222 MB output file of a transport run"
+$bin/bench/phreeqc_output_benchmark write 222 "$dir/transport.out"
+scanned=$($bin/bench/phreeqc_output_benchmark scan "$dir/transport.out")
+[ "$scanned" = "$(printf 'database: ../db/phreeqc.dat\nerrors: 0')" ] || fail "the output file scan found: $scanned"
+: >"$dir/scan"; : >"$dir/grep"
+for _ in $(seq "$rounds"); do
+  measure 0 $bin/bench/phreeqc_output_benchmark scan "$dir/transport.out" >>"$dir/scan"
+  measure 1 grep -c ERROR "$dir/transport.out" >>"$dir/grep"
+done
+ts=$(cut -d' ' -f1 "$dir/scan" | median)
+tg=$(cut -d' ' -f1 "$dir/grep" | median)
+tg=$(awk -v t="$tg" 'BEGIN { print (t < 0.01 ? 0.01 : t) }')  # CPU times are counted in 10 ms
+report "read PHREEQC's output / grep -c (${ts} s / ${tg} s)" "$(ratio "$ts" "$tg")" "<=" 4 x

@@ -50,6 +50,9 @@ char32_t decode(std::string_view bytes) {
 }  // namespace
 
 std::size_t white_space_length(std::string_view text, std::size_t at) {
+  // Most text is ASCII, whose bytes are characters of their own.
+  auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x80) return byte == 0x20 || (byte >= 0x09 && byte <= 0x0D) ? 1 : 0;
   std::size_t length = utf8_length(text, at);
   return is_white_space(decode(text.substr(at, length))) ? length : 0;
 }

@@ -1,5 +1,6 @@
 #include "engine/phreeqc/phreeqc_locate.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string_view>
@@ -40,6 +41,23 @@ std::optional<fs::path> default_database(const fs::path& executable) {
     if (is_existing_file(candidate)) return candidate;
   }
   return std::nullopt;
+}
+
+std::string shown_folder(const fs::path& folder) {
+  return folder.empty() ? "." : diagnostics::display_text(folder.string());
+}
+
+// The folder that held no default database, or every folder looked in.
+std::string where_databases_were_sought(const fs::path& executable) {
+  if (std::optional<fs::path> directory = find_phreeqc_database_dir(executable)) {
+    return shown_folder(*directory) + " holds no " + default_database_name;
+  }
+  std::string folders;
+  for (const fs::path& folder : database_search_folders(executable)) {
+    if (!folders.empty()) folders += ", ";
+    folders += shown_folder(folder);
+  }
+  return std::string("looked for ") + database_directory_name + " and " + unix_install_databases + " in " + folders;
 }
 
 }  // namespace
@@ -99,18 +117,35 @@ fs::path located_on_path(const fs::path& executable) {
 
 }  // namespace
 
+std::vector<fs::path> database_search_folders(const fs::path& executable) {
+  fs::path located = located_on_path(executable);
+  std::vector<fs::path> folders;
+  auto add_with_ancestors = [&](fs::path directory) {
+    for (int tries = 0; tries < 4; ++tries) {
+      if (std::find(folders.begin(), folders.end(), directory) == folders.end()) folders.push_back(directory);
+      if (directory.empty()) break;
+      fs::path parent = directory.parent_path();
+      if (parent == directory) break;
+      directory = parent;
+    }
+  };
+  add_with_ancestors(located.parent_path());
+  // A link on PATH (/usr/local/bin/phreeqc) to the program inside its own distribution.
+  std::error_code error;
+  if (fs::is_symlink(located, error)) {
+    fs::path real = fs::canonical(located, error);
+    if (!error) add_with_ancestors(real.parent_path());
+  }
+  return folders;
+}
+
 std::optional<fs::path> find_phreeqc_database_dir(const fs::path& executable) {
-  fs::path directory = located_on_path(executable).parent_path();
-  for (int tries = 0; tries < 4; ++tries) {
+  for (const fs::path& directory : database_search_folders(executable)) {
     // A folder "database" beside the program, as in PHREEQC's own distribution, or where a
     // Unix install puts the databases: PREFIX/share/doc/phreeqc/database beside PREFIX/bin.
     for (const fs::path& candidate : {directory / database_directory_name, directory / unix_install_databases}) {
       if (is_existing_directory(candidate)) return candidate;
     }
-    if (directory.empty()) break;
-    fs::path parent = directory.parent_path();
-    if (parent == directory) break;
-    directory = parent;
   }
   return std::nullopt;
 }
@@ -136,7 +171,8 @@ std::variant<fs::path, EngineError> choose_phreeqc_database(const ir::Backend& b
     return EngineError{backend_unavailable_code, *unusable + "; set it to a PHREEQC database file or unset it"};
   } else {
     return EngineError{backend_unavailable_code, "no PHREEQC database found near " +
-                                                     diagnostics::display_text(executable.string()) +
+                                                     diagnostics::display_text(executable.string()) + ": " +
+                                                     where_databases_were_sought(executable) +
                                                      "; name one in the model or set " + phreeqc_database_variable};
   }
   if (!is_existing_file(chosen)) return missing_file_error(chosen);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/base/engine_error.hpp"
 #include "ir/graph/graph_backends.hpp"
@@ -30,10 +31,14 @@ std::optional<std::string> unusable_setting(const char* variable);
 // start from the program search path, as the bare name.
 std::optional<std::filesystem::path> find_phreeqc_executable();
 
+// The folders a database folder is looked for in: the executable's directory and its three
+// nearest ancestors, then, when the executable is a symbolic link, those of its real path.
+// A bare name is looked for on PATH first; when no PATH directory holds it, only the current
+// directory (an empty path) is tried.
+std::vector<std::filesystem::path> database_search_folders(const std::filesystem::path& executable);
+
 // The first directory named "database" or "share/doc/phreeqc/database" (where a Unix install
-// puts them) in the executable's directory or one of its three nearest ancestors. A bare name
-// is looked for on PATH first; when no PATH directory holds it, only the current directory is
-// tried.
+// puts them) in one of the database search folders, in their order.
 std::optional<std::filesystem::path> find_phreeqc_database_dir(const std::filesystem::path& executable);
 
 // An absolute path unchanged; otherwise joined to `base` when given and then to the current

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,10 +18,11 @@
 #include "engine/phreeqc/phreeqc_child.hpp"
 #include "engine/phreeqc/phreeqc_codes.hpp"
 #include "engine/phreeqc/phreeqc_exit_status.hpp"
+#include "engine/phreeqc/phreeqc_input.hpp"
 #include "engine/phreeqc/phreeqc_lines.hpp"
 #include "engine/phreeqc/phreeqc_locate.hpp"
+#include "engine/phreeqc/phreeqc_output_scan.hpp"
 #include "engine/phreeqc/phreeqc_selected.hpp"
-#include "sema/statement_text.hpp"
 
 namespace ovm::engine {
 namespace {
@@ -151,72 +151,13 @@ std::optional<std::string> unopened_file(std::string_view standard_error, const 
   return std::string(kind) + " file";
 }
 
-// What the output file says that a run needs: its first ERROR lines and the database
-// PHREEQC says it read ("Database file: ..."; a DATABASE keyword in the input overrides the
-// one it was handed).
-struct OutputScan {
-  std::vector<std::string> errors;
-  std::optional<std::string> database;
-};
-
-void scan_output_line(std::string_view line, OutputScan& scan) {
-  if (scan.errors.size() < shown_lines) {
-    for (std::string& error : error_lines(line, 1)) scan.errors.push_back(diagnostics::display_text(error));
-  }
-  constexpr std::string_view database_label = "Database file:";
-  std::string_view trimmed = sema::trim_white_space(line);
-  if (!scan.database && trimmed.starts_with(database_label)) {
-    std::string_view named = sema::trim_white_space(trimmed.substr(database_label.size()));
-    if (!named.empty()) scan.database = std::string(named);
-  }
-}
-
-// The output file read a piece at a time: a transport run's reaches hundreds of MB. Bytes
-// that are not UTF-8 are shown replaced. Nothing when the file cannot be read.
-OutputScan scan_output_file(const fs::path& output_file) {
-  OutputScan scan;
-  std::variant<diagnostics::FileDescriptor, diagnostics::FileError> opened =
-      diagnostics::open_regular_file(output_file.string());
-  auto* fd = std::get_if<diagnostics::FileDescriptor>(&opened);
-  if (fd == nullptr) return scan;
-  auto done = [&] { return scan.errors.size() >= shown_lines && scan.database; };
-  std::string pending;
-  std::array<char, 65536> buffer;
-  auto take_lines = [&](bool at_end) {
-    std::size_t start = 0;
-    while (!done()) {
-      std::size_t feed = pending.find('\n', start);
-      if (feed == std::string::npos && !at_end) break;
-      scan_output_line(std::string_view(pending).substr(start, feed == std::string::npos ? feed : feed - start), scan);
-      if (feed == std::string::npos) break;
-      start = feed + 1;
-    }
-    pending.erase(0, std::min(start, pending.size()));
-    // A line longer than a piece is only looked at for its start.
-    if (pending.size() > buffer.size()) pending.resize(buffer.size());
-  };
-  while (!done()) {
-    ssize_t got = ::read(fd->get(), buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    pending.append(buffer.data(), static_cast<std::size_t>(got));
-    take_lines(false);
-  }
-  if (!done()) take_lines(true);
-  return scan;
-}
-
 // The name the input gives its selected output with `-file`, when it gives one.
 std::optional<std::string> selected_output_named_in(const fs::path& input) {
   std::variant<diagnostics::FileDescriptor, diagnostics::FileError> opened = diagnostics::open_regular_file(input.string());
   auto* fd = std::get_if<diagnostics::FileDescriptor>(&opened);
   std::string text;
   if (fd == nullptr || diagnostics::append_to_end(fd->get(), text, std::size_t{1} << 26)) return std::nullopt;
-  for (std::string_view line : text_lines(text)) {
-    std::vector<std::string_view> words = line_fields(line);
-    if (words.size() >= 2 && diagnostics::equals_ascii_folded(words[0], "-file")) return diagnostics::display_text(words[1]);
-  }
-  return std::nullopt;
+  return selected_output_file_named(text);
 }
 
 // Runs the program to its end within the limit; an output file that cannot be read says
@@ -315,9 +256,10 @@ std::optional<EngineError> run_backend(const ir::Backend& backend, const std::op
 
 EngineError phreeqc_timeout_error(std::chrono::milliseconds limit) {
   std::string seconds = diagnostics::plain_decimal(static_cast<double>(limit.count()) / 1000.0);
+  // A file PHREEQC cannot open is caught at its prompt within a second, so reaching the limit
+  // means a long or hung calculation.
   return EngineError{backend_timeout_code, "PHREEQC did not finish within " + seconds +
-                                               " s and was stopped;                              it usually means it "
-                                               "could not open a file and waited for one"};
+                                               " s and was stopped: its calculation ran longer than the time limit"};
 }
 
 std::variant<BackendResults, EngineError> run_backends_within(const ir::ModelGraph& graph,

@@ -75,6 +75,20 @@ std::string column_list(const LastRow& last_row) {
   return list;
 }
 
+// Which file lacked the column, and that ovm read no other: the column may be in one of them.
+std::string missing_column(const std::string& backend, const std::string& column, const SelectedOutputFiles& files,
+                           const LastRow& last_row) {
+  std::string message = quoted(backend) + " produced no column named " + quoted(column) + " in " +
+                        quoted(diagnostics::display_text(files.read)) + "; it has: " + column_list(last_row);
+  if (files.others.empty()) return message;
+  message += " (ovm reads only the first selected output; the input also wrote ";
+  for (std::size_t i = 0; i < files.others.size(); ++i) {
+    if (i > 0) message += ", ";
+    message += quoted(diagnostics::display_text(files.others[i]));
+  }
+  return message + ")";
+}
+
 }  // namespace
 
 std::optional<fs::path> find_selected_output(const fs::path& entry) {
@@ -135,7 +149,8 @@ BackendSeries column_series(const std::vector<SeriesRow>& rows, const std::strin
   return series;
 }
 
-std::variant<ExtractedExports, EngineError> extract_exports(const ir::Backend& backend, std::string_view text) {
+std::variant<ExtractedExports, EngineError> extract_exports(const ir::Backend& backend, std::string_view text,
+                                                            const SelectedOutputFiles& files) {
   std::variant<LastRow, EngineError> last = last_row_values(text, backend.name);
   if (auto* error = std::get_if<EngineError>(&last)) return std::move(*error);
   const LastRow& last_row = std::get<LastRow>(last);
@@ -149,7 +164,7 @@ std::variant<ExtractedExports, EngineError> extract_exports(const ir::Backend& b
   for (const ir::BackendExport& item : backend.exports) {
     auto found = last_row.find(item.column);
     if (found == last_row.end()) {
-      return failure(quoted(backend.name) + " produced no column named " + quoted(item.column) + "; it has: " + column_list(last_row));
+      return failure(missing_column(backend.name, item.column, files, last_row));
     }
     extracted.columns.insert_or_assign(item.column, found->second);
     if (backend.mode == ir::BackendMode::Series) {
@@ -177,7 +192,9 @@ std::variant<ExtractedExports, EngineError> read_selected_output(const ir::Backe
   if (auto error = diagnostics::append_to_end(std::get<diagnostics::FileDescriptor>(opened).get(), text, selected_output_limit)) {
     return failure(shown + ": " + error->reason);
   }
-  return extract_exports(backend, text);
+  SelectedOutputFiles names{files.front().filename().string(), {}};
+  for (std::size_t i = 1; i < files.size(); ++i) names.others.push_back(files[i].filename().string());
+  return extract_exports(backend, text, names);
 }
 
 }  // namespace ovm::engine

@@ -52,8 +52,16 @@ std::variant<std::vector<SeriesRow>, EngineError> series_rows(std::string_view t
 // The (time, value) pairs of the rows that hold the column.
 BackendSeries column_series(const std::vector<SeriesRow>& rows, const std::string& column);
 
-// The value (mode oneshot) or series (mode series) of every export of the backend.
-std::variant<ExtractedExports, EngineError> extract_exports(const ir::Backend& backend, std::string_view text);
+// The names of the selected outputs a backend wrote: the one read and the others.
+struct SelectedOutputFiles {
+  std::string read;
+  std::vector<std::string> others;
+};
+
+// The value (mode oneshot) or series (mode series) of every export of the backend, from the
+// text of the file `files.read`; a missing column names that file and the others.
+std::variant<ExtractedExports, EngineError> extract_exports(const ir::Backend& backend, std::string_view text,
+                                                            const SelectedOutputFiles& files);
 
 // Reads the first selected output in the work directory and extracts the backend's exports.
 std::variant<ExtractedExports, EngineError> read_selected_output(const ir::Backend& backend,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine_test_support.hpp"
 
@@ -88,6 +89,31 @@ TEST(FindPhreeqcDatabaseDirTest, AUnixInstallIsFoundBesideItsBinDirectory) {
   EXPECT_EQ(find_phreeqc_database_dir("phreeqc"), beside);
 }
 
+// A link on PATH to the program in its own distribution: the databases lie beside the
+// program, not beside the link.
+TEST(FindPhreeqcDatabaseDirTest, AProgramReachedThroughALinkIsAlsoSearchedBesideItsRealPath) {
+  testing::TempDir dir;
+  fs::path program = dir.write("opt/phreeqc-3.8.9/bin/phreeqc", "#!/bin/sh\n");
+  fs::path link = dir.path() / "usr/local/bin/phreeqc";
+  dir.make_directory("usr/local/bin");
+  fs::create_symlink(program, link);
+  fs::path real = fs::canonical(dir.path());
+  std::vector<fs::path> folders = {dir.path() / "usr/local/bin", dir.path() / "usr/local", dir.path() / "usr",
+                                   dir.path(), real / "opt/phreeqc-3.8.9/bin", real / "opt/phreeqc-3.8.9", real / "opt"};
+  if (real != dir.path()) folders.push_back(real);
+  EXPECT_EQ(database_search_folders(link), folders);
+  EXPECT_EQ(find_phreeqc_database_dir(link), std::nullopt);
+  fs::path databases = dir.make_directory("opt/phreeqc-3.8.9/database");
+  EXPECT_EQ(find_phreeqc_database_dir(link), databases);
+  testing::ScopedEnvironment path("PATH", link.parent_path().c_str());
+  EXPECT_EQ(find_phreeqc_database_dir("phreeqc"), databases);
+  // What lies beside the link still comes first.
+  fs::path beside = dir.make_directory("usr/local/share/doc/phreeqc/database");
+  EXPECT_EQ(find_phreeqc_database_dir("phreeqc"), beside);
+  // A program that is no link is searched from where it lies only.
+  EXPECT_EQ(database_search_folders(program).size(), 4u);
+}
+
 TEST(FindPhreeqcDatabaseDirTest, ABareNameLooksOnlyInTheCurrentDirectory) {
   testing::ScopedEnvironment path("PATH", "/nowhere");
   // The test runs where no "database" directory is expected; a root path stops at the root.
@@ -95,6 +121,7 @@ TEST(FindPhreeqcDatabaseDirTest, ABareNameLooksOnlyInTheCurrentDirectory) {
   std::error_code error;
   if (fs::is_directory("database", error)) GTEST_SKIP() << "the current directory holds a database directory";
   EXPECT_EQ(find_phreeqc_database_dir("phreeqc"), std::nullopt);
+  EXPECT_EQ(database_search_folders("phreeqc"), std::vector<fs::path>{fs::path()});
 }
 
 TEST(AbsolutePathTest, JoinsRelativePathsToTheBaseAndTheCurrentDirectory) {
@@ -146,9 +173,18 @@ TEST_F(ChoosePhreeqcDatabaseTest, ANamedDatabaseMustExist) {
 }
 
 TEST_F(ChoosePhreeqcDatabaseTest, WithoutANameTheVariableComesBeforeTheDefaultFile) {
+  fs::path install = dir_.path() / "install";
   EXPECT_EQ(std::get<EngineError>(choose(std::nullopt)),
             (EngineError{"OV401", "no PHREEQC database found near " + executable_.string() +
+                                      ": looked for database and share/doc/phreeqc/database in " +
+                                      (install / "bin").string() + ", " + install.string() + ", " +
+                                      dir_.path().string() + ", " + dir_.path().parent_path().string() +
                                       "; name one in the model or set OVM_PHREEQC_DATABASE"}));
+  dir_.make_directory("install/database");
+  EXPECT_EQ(std::get<EngineError>(choose(std::nullopt)),
+            (EngineError{"OV401", "no PHREEQC database found near " + executable_.string() + ": " +
+                                      (install / "database").string() +
+                                      " holds no phreeqc.dat; name one in the model or set OVM_PHREEQC_DATABASE"}));
   dir_.write("install/database/phreeqc.dat", "default");
   EXPECT_EQ(std::get<fs::path>(choose(std::nullopt)), dir_.path() / "install/database/phreeqc.dat");
   fs::path chosen = dir_.write("chosen.dat", "chosen");

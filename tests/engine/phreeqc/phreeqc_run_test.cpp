@@ -276,8 +276,8 @@ TEST_F(RunBackendsTest, AProgramPastTheLimitIsStopped) {
   EXPECT_EQ(stopped, (EngineError{timeout.code, "`slow`: " + timeout.message}));
   EXPECT_EQ(stopped.code, "OV403");
   EXPECT_EQ(phreeqc_timeout_error(phreeqc_time_limit),
-            (EngineError{"OV403", "PHREEQC did not finish within 120 s and was stopped;" + std::string(30, ' ') +
-                                      "it usually means it could not open a file and waited for one"}));
+            (EngineError{"OV403", "PHREEQC did not finish within 120 s and was stopped: its calculation ran longer "
+                                  "than the time limit"}));
 }
 
 TEST_F(RunBackendsTest, MissingPiecesEndTheRun) {
@@ -291,8 +291,9 @@ TEST_F(RunBackendsTest, MissingPiecesEndTheRun) {
                                   "results to reach the model"}));
   fs::remove(database_);
   EXPECT_EQ(error(run({backend("eq", "")})),
-            (EngineError{"OV401", "`eq`: no PHREEQC database found near " + executable_.string() +
-                                      "; name one in the model or set OVM_PHREEQC_DATABASE"}));
+            (EngineError{"OV401", "`eq`: no PHREEQC database found near " + executable_.string() + ": " +
+                                      database_.parent_path().string() +
+                                      " holds no phreeqc.dat; name one in the model or set OVM_PHREEQC_DATABASE"}));
   testing::ScopedEnvironment no_phreeqc("OVM_PHREEQC", nullptr);
   testing::ScopedEnvironment path("PATH", dir_.path().c_str());
   EXPECT_EQ(error(run({backend("calcite", "")})),
@@ -335,13 +336,26 @@ TEST_F(RunBackendsTest, TheDatabaseThePhreeqcInputChoseIsRecorded) {
   EXPECT_EQ(same.runs[0].database, database_.string());
 }
 
-// A selected output the input names with -file but not as a .sel file in the work directory.
+// A selected output the input names with -file (or its abbreviation) but not as a .sel file
+// in the work directory; another block's -file is no selected output.
 TEST_F(RunBackendsTest, ASelectedOutputNamedWithoutSelIsExplained) {
-  EXPECT_EQ(error(run({backend("calcite",
-                              ": <<'PQI'\nSELECTED_OUTPUT 1\n  -file results.txt\nPQI\n"
-                              "printf 'Ca\\n1\\n' > results.txt\n")})).message,
-            "`calcite` wrote no selected output where ovm reads it: its input names `results.txt` with -file; give "
-            "-file a name without a folder that ends in .sel");
+  std::string hint = "`calcite` wrote no selected output where ovm reads it: its input names `results.txt` with -file; "
+                     "give -file a name without a folder that ends in .sel";
+  std::string none = "`calcite` wrote no selected output; the input needs a SELECTED_OUTPUT block for its results to "
+                     "reach the model";
+  struct Case {
+    std::string blocks;
+    std::string message;
+  };
+  for (const Case& c : {
+           Case{"SELECTED_OUTPUT 1\n  -file results.txt\n", hint},
+           Case{"SELECTED_OUTPUT 1\n  -fi results.txt\n", hint},
+           Case{"SELECTED_OUTPUT 1\n  -f results.txt\n", hint},
+           Case{"DUMP\n  -file results.txt\nEND\n", none},
+       }) {
+    std::string script = ": <<'PQI'\n" + c.blocks + "PQI\nprintf 'Ca\\n1\\n' > results.txt\n";
+    EXPECT_EQ(error(run({backend("calcite", script)})).message, c.message) << c.blocks;
+  }
 }
 
 TEST_F(RunBackendsTest, ADatabaseGoneWhenItIsHashedHasNoDigest) {
@@ -458,6 +472,34 @@ TEST_F(RunBackendsTest, OnlyFilesAreRemovedAsStaleSelectedOutputs) {
   EXPECT_EQ(read_file(seen_ / "stale.txt"), "gone\n");
   EXPECT_EQ(read_file(seen_ / "dirs.txt"), "kept\n");
   EXPECT_TRUE(left_in_temporary().empty());
+}
+
+// Two SELECTED_OUTPUT blocks write two files; ovm reads the first and says so.
+TEST_F(RunBackendsTest, AMissingExportNamesTheSelectedOutputRead) {
+  ir::Backend iron = backend("iron",
+                             "selected_output selected_output_1.sel pH\n"
+                             "printf '%12s\\t\\n' 7 >> selected_output_1.sel\n"
+                             "selected_output selected_output_2.sel k_fe\n"
+                             "printf '%12s\\t\\n' 2.3e-05 >> selected_output_2.sel\n",
+                             {"k_fe"});
+  EXPECT_EQ(error(run({iron})),
+            (EngineError{"OV402", "`iron` produced no column named `k_fe` in `selected_output_1.sel`; it has: pH (ovm "
+                                  "reads only the first selected output; the input also wrote `selected_output_2.sel`)"}));
+}
+
+// PHREEQC on PATH through a link, its databases beside the program in its distribution.
+TEST_F(RunBackendsTest, AProgramLinkedOnPathFindsTheDatabaseBesideItsRealPath) {
+  fs::path program = dir_.install_phreeqc_stand_in("dist/bin/phreeqc");
+  fs::path database = dir_.write("dist/database/phreeqc.dat", "abc");
+  fs::path links = dir_.make_directory("links");
+  fs::create_symlink(program, links / "phreeqc");
+  testing::ScopedEnvironment no_phreeqc("OVM_PHREEQC", nullptr);
+  testing::ScopedEnvironment path("PATH", links.c_str());
+  BackendResults done = results(run({backend("eq", "printf 'Ca\\n1\\n' > a.sel\n")}));
+  ASSERT_EQ(done.runs.size(), 1u);
+  EXPECT_EQ(done.runs[0].executable, "phreeqc");
+  EXPECT_EQ(done.runs[0].database, fs::canonical(database).string());
+  EXPECT_EQ(done.runs[0].database_sha256, database_digest);
 }
 
 TEST_F(RunBackendsTest, AProbedExecutableIsRecordedByItsBareName) {

@@ -37,6 +37,8 @@ ir::Backend backend(ir::BackendMode mode, std::vector<std::string> columns) {
   return result;
 }
 
+const SelectedOutputFiles one_file{"out.sel", {}};
+
 TEST(SelectedOutputTest, LastRowHoldsTheNumericCellsByColumn) {
   EXPECT_EQ(value_of(last_row_values("sim state time Ca\n1 react 120 0.5\n", "b")),
             (LastRow{{"Ca", 0.5}, {"sim", 1.0}, {"time", 120.0}}));
@@ -101,7 +103,7 @@ TEST(SelectedOutputTest, SeriesTimesThatAreNotNumbersSortLast) {
 }
 
 TEST(SelectedOutputTest, OneshotExportsTakeTheLastRow) {
-  auto extracted = value_of(extract_exports(backend(ir::BackendMode::Oneshot, {"Ca", "time"}), "sim state time Ca\n0 i 0 0.1\n1 react 120 0.5\n"));
+  auto extracted = value_of(extract_exports(backend(ir::BackendMode::Oneshot, {"Ca", "time"}), "sim state time Ca\n0 i 0 0.1\n1 react 120 0.5\n", one_file));
   ASSERT_EQ(extracted.values.size(), 2u);
   EXPECT_EQ(extracted.values[0], (BackendExportValue{BackendExportValue::Oneshot{ir::ParameterId{7}, 0.5}}));
   EXPECT_EQ(extracted.values[1], (BackendExportValue{BackendExportValue::Oneshot{ir::ParameterId{8}, 120.0}}));
@@ -110,7 +112,7 @@ TEST(SelectedOutputTest, OneshotExportsTakeTheLastRow) {
 
 TEST(SelectedOutputTest, SeriesExportsTakeEveryRowAndRecordTheLastRow) {
   std::string text = "time Ca pH\n20 0.2 7\n10 0.1 x\n-1 0.0 6\n";
-  auto extracted = value_of(extract_exports(backend(ir::BackendMode::Series, {"pH", "Ca"}), text));
+  auto extracted = value_of(extract_exports(backend(ir::BackendMode::Series, {"pH", "Ca"}), text, one_file));
   ASSERT_EQ(extracted.values.size(), 2u);
   EXPECT_EQ(extracted.values[0], (BackendExportValue{BackendExportValue::Series{ir::ParameterId{7}, {{0.0, 6.0}, {20.0, 7.0}}}}));
   EXPECT_EQ(extracted.values[1],
@@ -121,18 +123,18 @@ TEST(SelectedOutputTest, SeriesExportsTakeEveryRowAndRecordTheLastRow) {
 TEST(SelectedOutputTest, AnExportedColumnMustHaveANumberInTheLastRow) {
   std::string text = "sim state time Ca\n1 react 120 0.5\n";
   for (ir::BackendMode mode : {ir::BackendMode::Oneshot, ir::BackendMode::Series}) {
-    EXPECT_EQ(error_of(extract_exports(backend(mode, {"Ca", "state"}), text)),
-              (EngineError{"OV402", "`calcite` produced no column named `state`; it has: Ca, sim, time"}));
+    EXPECT_EQ(error_of(extract_exports(backend(mode, {"Ca", "state"}), text, one_file)),
+              (EngineError{"OV402", "`calcite` produced no column named `state` in `out.sel`; it has: Ca, sim, time"}));
   }
-  EXPECT_EQ(error_of(extract_exports(backend(ir::BackendMode::Oneshot, {"Ca"}), "Ca Mg\nx y\n")).message,
-            "`calcite` produced no column named `Ca`; it has: nothing");
+  EXPECT_EQ(error_of(extract_exports(backend(ir::BackendMode::Oneshot, {"Ca"}), "Ca Mg\nx y\n", one_file)).message,
+            "`calcite` produced no column named `Ca` in `out.sel`; it has: nothing");
   // In series the last row decides too, though earlier rows hold the column.
-  EXPECT_EQ(error_of(extract_exports(backend(ir::BackendMode::Series, {"Ca"}), "time Ca\n1 2\n3 x\n")).message,
-            "`calcite` produced no column named `Ca`; it has: time");
+  EXPECT_EQ(error_of(extract_exports(backend(ir::BackendMode::Series, {"Ca"}), "time Ca\n1 2\n3 x\n", one_file)).message,
+            "`calcite` produced no column named `Ca` in `out.sel`; it has: time");
 }
 
 TEST(SelectedOutputTest, ASeriesMayBeEmptyWhenOnlyTheLastRowHoldsTheColumn) {
-  auto extracted = value_of(extract_exports(backend(ir::BackendMode::Series, {"Ca"}), "time Ca\n1 x\nend 0.5\n"));
+  auto extracted = value_of(extract_exports(backend(ir::BackendMode::Series, {"Ca"}), "time Ca\n1 x\nend 0.5\n", one_file));
   ASSERT_EQ(extracted.values.size(), 1u);
   EXPECT_EQ(extracted.values[0], (BackendExportValue{BackendExportValue::Series{ir::ParameterId{7}, {}}}));
   EXPECT_EQ(extracted.columns, (std::map<std::string, double>{{"Ca", 0.5}}));
@@ -156,6 +158,18 @@ TEST(SelectedOutputTest, TheFirstFileInByteOrderIsRead) {
   EXPECT_EQ(extracted.columns, (std::map<std::string, double>{{"Ca", 1.0}}));
 }
 
+// With several SELECTED_OUTPUT blocks the column may be in a file ovm did not read.
+TEST(SelectedOutputTest, AMissingColumnNamesTheFileReadAndTheOthers) {
+  testing::TempDir dir;
+  dir.write("selected_output_1.sel", "pH\n7\n");
+  dir.write("selected_output_2.sel", "k_fe\n2e-5\n");
+  dir.write("zinc.sel", "k_zn\n3e-5\n");
+  EXPECT_EQ(error_of(read_selected_output(backend(ir::BackendMode::Oneshot, {"k_fe"}), dir.path())),
+            (EngineError{"OV402", "`calcite` produced no column named `k_fe` in `selected_output_1.sel`; it has: pH "
+                                  "(ovm reads only the first selected output; the input also wrote "
+                                  "`selected_output_2.sel`, `zinc.sel`)"}));
+}
+
 TEST(SelectedOutputTest, MissingOrUnreadableFilesAreReported) {
   testing::TempDir dir;
   ir::Backend calcite = backend(ir::BackendMode::Oneshot, {"Ca"});
@@ -165,10 +179,10 @@ TEST(SelectedOutputTest, MissingOrUnreadableFilesAreReported) {
   // Bytes that are not UTF-8 are no number, in the one cell an export reads as anywhere else.
   dir.write("out.sel", "Ca\n\xFF\n");
   EXPECT_EQ(error_of(read_selected_output(calcite, dir.path())),
-            (EngineError{"OV402", "`calcite` produced no column named `Ca`; it has: nothing"}));
+            (EngineError{"OV402", "`calcite` produced no column named `Ca` in `out.sel`; it has: nothing"}));
   dir.write("out.sel", "Ca\tn\xFF\t\n1\t2\t\n");
   EXPECT_EQ(error_of(read_selected_output(backend(ir::BackendMode::Oneshot, {"K"}), dir.path())),
-            (EngineError{"OV402", "`calcite` produced no column named `K`; it has: Ca, n\xEF\xBF\xBD"}));
+            (EngineError{"OV402", "`calcite` produced no column named `K` in `out.sel`; it has: Ca, n\xEF\xBF\xBD"}));
 }
 
 // The files PHREEQC 3.8.9 wrote: cells right-aligned in 12 characters, each followed by a tab.

@@ -1,0 +1,76 @@
+#include "engine/phreeqc/phreeqc_output_scan.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <variant>
+
+#include "diagnostics/text_file.hpp"
+#include "diagnostics/utf8.hpp"
+#include "sema/statement_text.hpp"
+#include "syntax/whitespace.hpp"
+
+namespace ovm::engine {
+namespace {
+
+std::string_view without_leading_white_space(std::string_view line) {
+  std::size_t start = 0;
+  while (start < line.size()) {
+    std::size_t white = syntax::white_space_length(line, start);
+    if (white == 0) break;
+    start += white;
+  }
+  return line.substr(start);
+}
+
+}  // namespace
+
+void scan_output_line(std::string_view line, OutputScan& scan) {
+  // Most lines start with neither word: only those that do are trimmed at their end.
+  std::string_view text = without_leading_white_space(line);
+  if (scan.errors.size() < shown_output_errors && text.starts_with("ERROR")) {
+    scan.errors.push_back(diagnostics::display_text(sema::trim_white_space(text)));
+  }
+  constexpr std::string_view database_label = "Database file:";
+  if (!scan.database && text.starts_with(database_label)) {
+    std::string_view named = sema::trim_white_space(text.substr(database_label.size()));
+    if (!named.empty()) scan.database = std::string(named);
+  }
+}
+
+OutputScan scan_output_file(const std::filesystem::path& output_file) {
+  OutputScan scan;
+  std::variant<diagnostics::FileDescriptor, diagnostics::FileError> opened =
+      diagnostics::open_regular_file(output_file.string());
+  auto* fd = std::get_if<diagnostics::FileDescriptor>(&opened);
+  if (fd == nullptr) return scan;
+  auto done = [&] { return scan.errors.size() >= shown_output_errors && scan.database; };
+  std::string pending;
+  std::array<char, 65536> buffer;
+  auto take_lines = [&](bool at_end) {
+    std::size_t start = 0;
+    while (!done()) {
+      std::size_t feed = pending.find('\n', start);
+      if (feed == std::string::npos && !at_end) break;
+      scan_output_line(std::string_view(pending).substr(start, feed == std::string::npos ? feed : feed - start), scan);
+      if (feed == std::string::npos) break;
+      start = feed + 1;
+    }
+    pending.erase(0, std::min(start, pending.size()));
+    // A line longer than a piece is only looked at for its start.
+    if (pending.size() > buffer.size()) pending.resize(buffer.size());
+  };
+  while (!done()) {
+    ssize_t got = ::read(fd->get(), buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    pending.append(buffer.data(), static_cast<std::size_t>(got));
+    take_lines(false);
+  }
+  if (!done()) take_lines(true);
+  return scan;
+}
+
+}  // namespace ovm::engine
