@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "cli/output_file.hpp"
+#include "cli/relocated_paths.hpp"
 #include "cli/source_check.hpp"
 #include "cli/version.hpp"
 #include "diagnostics/render.hpp"
@@ -97,6 +98,9 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
   }
   ir::ModelGraph& graph = lowered.graph;
   record_databases(graph.provenance, path);
+  std::string target = output ? *output : ir_output_path(path);
+  // The run reads the model's relative paths from the folder the file is written to.
+  relocate_paths(graph, fs::path(path).parent_path(), fs::path(target).parent_path());
   // The graph holds what it needs of them: their memory goes before the file is written.
   kinds = std::vector<const sema::BlockSpec*>{};
   parsed->tree = syntax::ParseOutput{};
@@ -122,7 +126,6 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
     if (auto* error = std::get_if<ir::GraphFileError>(&written)) encoding = std::move(*error);
     return encoding ? false : std::get<bool>(written);
   };
-  std::string target = output ? *output : ir_output_path(path);
   bool written = write_output_file(path, target, pieces, console);
   if (encoding) {
     write_err(console, "the lowered graph does not serialise, which is a compiler defect: " +

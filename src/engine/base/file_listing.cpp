@@ -46,4 +46,6 @@ bool is_existing_file(const fs::path& path) {
   return fs::is_regular_file(path, error);
 }
 
+bool names_no_folder(std::string_view name) { return name.find_first_of("/\\") == std::string_view::npos; }
+
 }  // namespace ovm::engine

@@ -24,4 +24,8 @@ bool is_existing_file(const std::filesystem::path& path);
 // in any ASCII case. A name whose only `.` leads it has no extension.
 bool has_extension_folded(const std::filesystem::path& entry, std::string_view extension);
 
+// Whether a file name a model writes has no folder part: such a name of a database is
+// searched for beyond the model's folder, while one with a folder is only ever read there.
+bool names_no_folder(std::string_view name);
+
 }  // namespace ovm::engine

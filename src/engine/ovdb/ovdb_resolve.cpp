@@ -59,7 +59,7 @@ fs::path resolve_database_path_in(const std::optional<fs::path>& model_directory
   if (named.is_absolute()) return named;
   fs::path candidate = model_directory ? *model_directory / named : named;
   // A name with a directory part is never searched for.
-  if (name.find_first_of("/\\") != std::string::npos) return candidate;
+  if (!names_no_folder(name)) return candidate;
   if (path_exists(candidate)) return candidate;
   for (const fs::path& root : roots()) {
     fs::path found = root / named;

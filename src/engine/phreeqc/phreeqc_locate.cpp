@@ -24,7 +24,7 @@ constexpr const char* unix_install_databases = "share/doc/phreeqc/database";
 // A bare database name: the directory near the executable first, then beside the model.
 fs::path named_database(const std::string& name, const std::optional<fs::path>& model_directory,
                         const fs::path& executable) {
-  if (name.find_first_of("/\\") == std::string::npos) {
+  if (names_no_folder(name)) {
     if (std::optional<fs::path> directory = find_phreeqc_database_dir(executable)) {
       fs::path near = *directory / name;
       if (is_existing_file(near)) return near;

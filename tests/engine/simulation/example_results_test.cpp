@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/simulation/run_model.hpp"
+#include "engine_test_support.hpp"
 #include "lower_test_support.hpp"
 
 namespace ovm::engine {
@@ -58,6 +62,40 @@ TEST(ExampleResultsTest, TwoSourceMixingIsTheWeightedMixture) {
   double amount = 0.3 * 1.2 + 0.7 * 0.2;  // ug/L
   EXPECT_NEAR(cell(last, 0), amount * 1e-3, 1e-15);
   EXPECT_NEAR(cell(last, 1), (0.3 * 1.2 * 0.9 + 0.7 * 0.2 * 1.3) / amount, 1e-9);
+}
+
+// The rate constant is k(HCrO4-) = 0.35 1/d times the HCrO4- share PHREEQC 3.8.9 gives with
+// minteq.v4.dat for the example's input (0.1431); the stand-in writes that selected output.
+TEST(ExampleResultsTest, SpeciationFromPhreeqcSetsTheRateOfTheRayleighReduction) {
+  testing::TempDir dir;
+  testing::ScopedEnvironment temporary("TMPDIR", dir.make_directory("tmp").c_str());
+  testing::ScopedEnvironment no_database("OVM_PHREEQC_DATABASE", nullptr);
+  std::filesystem::path executable = dir.install_phreeqc_stand_in("install/bin/phreeqc");
+  testing::ScopedEnvironment phreeqc("OVM_PHREEQC", executable.c_str());
+  dir.write("install/database/minteq.v4.dat", "stands in for the database");
+  dir.write("model/cr_speciation.pqi",
+            "selected_output cr_speciation.sel f_HCrO4\nprintf '%12s\\t\\n' 1.4310e-01 >> cr_speciation.sel\n");
+
+  ir::ModelGraph graph = ir::testing::lower_example("cr_reduction_speciation.ovm", sema::Profile::Extended);
+  ir::ResultsFile results = run_model(std::move(graph), dir.path() / "model");
+  EXPECT_TRUE(results.diagnostics.empty());
+  ASSERT_EQ(results.backends.size(), 1u);
+  EXPECT_EQ(results.backends[0].exports, (std::map<std::string, double>{{"f_HCrO4", 0.1431}}));
+  ASSERT_EQ(results.columns.size(), 5u);
+  std::vector<ir::ResultsRow> rows = ir::table_rows(results.rows);
+  ASSERT_GT(rows.size(), 40u);
+  const double k = 0.35 * 0.1431 / 86400;
+  const double alpha = 1 - 3.4 / 1000;
+  for (const ir::ResultsRow& row : rows) {
+    double t = cell(row, 0);
+    double f = std::exp(-k * t);
+    EXPECT_NEAR(cell(row, 1), k, 1e-18) << "at " << t;
+    EXPECT_NEAR(cell(row, 2), 20e-6 * f, 1e-15) << "at " << t;
+    EXPECT_NEAR(cell(row, 3), (0.5 + 1000) * std::pow(f, alpha - 1) - 1000, 1e-9) << "at " << t;
+  }
+  // The run ends at the first step below 2 umol/kgw.
+  EXPECT_LT(cell(rows.back(), 2), 2e-6);
+  EXPECT_GE(cell(rows[rows.size() - 2], 2), 2e-6);
 }
 
 }  // namespace

@@ -181,7 +181,8 @@ TEST_P(GraphFileExampleTest, LoweredModelReadsBackEqual) {
 INSTANTIATE_TEST_SUITE_P(Examples, GraphFileExampleTest,
                          ::testing::Values(ExampleCase{"cr_reduction_rayleigh.ovm", sema::Profile::Core},
                                            ExampleCase{"two_source_mixing.ovm", sema::Profile::Core},
-                                           ExampleCase{"identify_cr_process.ovm", sema::Profile::Identification}),
+                                           ExampleCase{"identify_cr_process.ovm", sema::Profile::Identification},
+                                           ExampleCase{"cr_reduction_speciation.ovm", sema::Profile::Extended}),
                          [](const auto& info) {
                            std::string name = info.param.file;
                            return name.substr(0, name.find('.'));

@@ -136,7 +136,8 @@ TEST_P(LowerExampleTest, GraphIsConsistent) {
 INSTANTIATE_TEST_SUITE_P(Examples, LowerExampleTest,
                          ::testing::Values(ExampleCase{"cr_reduction_rayleigh.ovm", sema::Profile::Core},
                                            ExampleCase{"two_source_mixing.ovm", sema::Profile::Core},
-                                           ExampleCase{"identify_cr_process.ovm", sema::Profile::Identification}));
+                                           ExampleCase{"identify_cr_process.ovm", sema::Profile::Identification},
+                                           ExampleCase{"cr_reduction_speciation.ovm", sema::Profile::Extended}));
 
 TEST(LowerExampleTest, RayleighReductionInBaseUnits) {
   ModelGraph graph = lower_example("cr_reduction_rayleigh.ovm", sema::Profile::Core);
