@@ -9,27 +9,28 @@
 namespace ovm::diagnostics {
 namespace {
 
-TEST(CatalogueTest, FortyOneCodesInOrder) {
-  ASSERT_EQ(DiagnosticCode::count, 41u);
+TEST(CatalogueTest, FortyTwoCodesInOrder) {
+  ASSERT_EQ(DiagnosticCode::count, 42u);
   EXPECT_EQ(DiagnosticCode::from_index(0).as_str(), "OV001");
   EXPECT_EQ(DiagnosticCode::from_index(10).as_str(), "OV011");
   EXPECT_EQ(DiagnosticCode::from_index(11).as_str(), "OV101");
   EXPECT_EQ(DiagnosticCode::from_index(22).as_str(), "OV202");
   EXPECT_EQ(DiagnosticCode::from_index(23).as_str(), "OV204");
   EXPECT_EQ(DiagnosticCode::from_index(40).as_str(), "OV404");
+  EXPECT_EQ(DiagnosticCode::from_index(41).as_str(), "OV405");
   for (std::size_t i = 1; i < DiagnosticCode::count; ++i) {
     EXPECT_LT(DiagnosticCode::from_index(i - 1).as_str(), DiagnosticCode::from_index(i).as_str());
   }
 }
 
-TEST(CatalogueTest, ExactlyFiveWarnings) {
+TEST(CatalogueTest, ExactlySixWarnings) {
   std::set<std::string> warnings;
   for (std::size_t i = 0; i < DiagnosticCode::count; ++i) {
     DiagnosticCode code = DiagnosticCode::from_index(i);
     if (!code.is_error()) warnings.insert(std::string(code.as_str()));
     EXPECT_EQ(code.is_error(), code.severity() == Severity::Error);
   }
-  EXPECT_EQ(warnings, (std::set<std::string>{"OV010", "OV011", "OV108", "OV212", "OV306"}));
+  EXPECT_EQ(warnings, (std::set<std::string>{"OV010", "OV011", "OV108", "OV212", "OV306", "OV405"}));
 }
 
 TEST(CatalogueTest, PhaseIsTheHundredsDigit) {

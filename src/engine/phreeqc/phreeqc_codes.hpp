@@ -6,5 +6,6 @@ namespace ovm::engine {
 inline constexpr const char* backend_unavailable_code = "OV401";
 inline constexpr const char* backend_failure_code = "OV402";
 inline constexpr const char* backend_timeout_code = "OV403";
+inline constexpr const char* backend_warning_code = "OV405";
 
 }  // namespace ovm::engine

@@ -22,6 +22,7 @@
 #include "engine/phreeqc/phreeqc_lines.hpp"
 #include "engine/phreeqc/phreeqc_locate.hpp"
 #include "engine/phreeqc/phreeqc_selected.hpp"
+#include "engine/phreeqc/phreeqc_warnings.hpp"
 #include "sema/statement_text.hpp"
 
 namespace ovm::engine {
@@ -151,21 +152,41 @@ std::optional<std::string> unopened_file(std::string_view standard_error, const 
   return std::string(kind) + " file";
 }
 
-// What the output file says that a run needs: its first ERROR lines and the database
-// PHREEQC says it read ("Database file: ..."; a DATABASE keyword in the input overrides the
-// one it was handed).
+// What the output file says that a run needs: its first ERROR lines, its warnings and the
+// database PHREEQC says it read ("Database file: ..."; a DATABASE keyword in the input
+// overrides the one it was handed).
 struct OutputScan {
   std::vector<std::string> errors;
   std::optional<std::string> database;
+  std::vector<PhreeqcWarning> warnings;
+  bool after_warning = false;  // the next line may continue the last warning
 };
 
 void scan_output_line(std::string_view line, OutputScan& scan) {
-  if (scan.errors.size() < shown_lines) {
-    for (std::string& error : error_lines(line, 1)) scan.errors.push_back(diagnostics::display_text(error));
+  if (scan.after_warning) {
+    scan.after_warning = false;
+    if (line.starts_with('\t') && !is_blank_line(line)) {
+      PhreeqcWarning& last = scan.warnings.back();
+      last.text += " ";
+      last.text += sema::trim_white_space(line);
+      return;
+    }
+  }
+  // Only a message at the first column counts, so most lines are passed at their first byte.
+  if (line.starts_with("WARNING:")) {
+    std::string first(sema::trim_white_space(line));
+    scan.warnings.push_back(PhreeqcWarning{first, first});
+    scan.after_warning = true;
+    return;
+  }
+  if (scan.errors.size() < shown_lines && line.starts_with("ERROR:")) {
+    scan.errors.push_back(diagnostics::display_text(sema::trim_white_space(line)));
+    return;
   }
   constexpr std::string_view database_label = "Database file:";
+  if (scan.database) return;
   std::string_view trimmed = sema::trim_white_space(line);
-  if (!scan.database && trimmed.starts_with(database_label)) {
+  if (trimmed.starts_with(database_label)) {
     std::string_view named = sema::trim_white_space(trimmed.substr(database_label.size()));
     if (!named.empty()) scan.database = std::string(named);
   }
@@ -179,30 +200,34 @@ OutputScan scan_output_file(const fs::path& output_file) {
       diagnostics::open_regular_file(output_file.string());
   auto* fd = std::get_if<diagnostics::FileDescriptor>(&opened);
   if (fd == nullptr) return scan;
-  auto done = [&] { return scan.errors.size() >= shown_lines && scan.database; };
   std::string pending;
   std::array<char, 65536> buffer;
   auto take_lines = [&](bool at_end) {
     std::size_t start = 0;
-    while (!done()) {
+    while (true) {
       std::size_t feed = pending.find('\n', start);
       if (feed == std::string::npos && !at_end) break;
-      scan_output_line(std::string_view(pending).substr(start, feed == std::string::npos ? feed : feed - start), scan);
-      if (feed == std::string::npos) break;
+      std::size_t end = feed == std::string::npos ? pending.size() : feed;
+      if (end > start && pending[end - 1] == '\r') --end;
+      scan_output_line(std::string_view(pending).substr(start, end - start), scan);
+      if (feed == std::string::npos) {
+        start = pending.size();
+        break;
+      }
       start = feed + 1;
     }
     pending.erase(0, std::min(start, pending.size()));
     // A line longer than a piece is only looked at for its start.
     if (pending.size() > buffer.size()) pending.resize(buffer.size());
   };
-  while (!done()) {
+  while (true) {
     ssize_t got = ::read(fd->get(), buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     pending.append(buffer.data(), static_cast<std::size_t>(got));
     take_lines(false);
   }
-  if (!done()) take_lines(true);
+  if (!pending.empty()) take_lines(true);
   return scan;
 }
 
@@ -223,7 +248,7 @@ std::optional<std::string> selected_output_named_in(const fs::path& input) {
 // nothing, one with ERROR lines ends the run.
 std::optional<EngineError> run_phreeqc(const fs::path& executable, const HandedFiles& files,
                                        const fs::path& work_directory, std::chrono::milliseconds time_limit,
-                                       std::optional<std::string>& database_used) {
+                                       std::optional<std::string>& database_used, CollectedWarnings& warnings) {
   std::vector<std::string> arguments = {files.input.string(), files.output.string(), files.database.string()};
   std::variant<ChildProcess, std::string> started = ChildProcess::start(executable.string(), arguments, work_directory);
   if (auto* reason = std::get_if<std::string>(&started)) return platform_failure(executable, *reason);
@@ -249,6 +274,10 @@ std::optional<EngineError> run_phreeqc(const fs::path& executable, const HandedF
   OutputScan scan = scan_output_file(files.output);
   if (!scan.errors.empty()) return failure("PHREEQC refused its input: " + join_lines(scan.errors));
   database_used = std::move(scan.database);
+  // Standard error first: the output file may follow a warning with an echoed input line,
+  // which is indented as a continuation is.
+  for (const PhreeqcWarning& warning : warning_lines(outcome.standard_error)) collect_warning(warnings, warning);
+  for (const PhreeqcWarning& warning : scan.warnings) collect_warning(warnings, warning);
   return std::nullopt;
 }
 
@@ -281,7 +310,9 @@ std::optional<EngineError> run_backend(const ir::Backend& backend, const std::op
   if (auto* refused = std::get_if<diagnostics::FileError>(&readable)) return platform_failure(database_path, refused->reason);
   HandedFiles files{input, output_file, database_argument};
   std::optional<std::string> database_used;
-  if (std::optional<EngineError> failed = run_phreeqc(*executable, files, work_directory, time_limit, database_used)) {
+  CollectedWarnings warnings;
+  if (std::optional<EngineError> failed =
+          run_phreeqc(*executable, files, work_directory, time_limit, database_used, warnings)) {
     return failed;
   }
   if (list_selected_outputs(work_directory).empty()) {
@@ -308,6 +339,7 @@ std::optional<EngineError> run_backend(const ir::Backend& backend, const std::op
   run.exports = std::move(exports.columns);
   results.runs.push_back(std::move(run));
   for (BackendExportValue& value : exports.values) results.values.push_back(std::move(value));
+  for (std::string& message : warning_messages(warnings, backend.name)) results.warnings.push_back(std::move(message));
   return std::nullopt;
 }
 
