@@ -72,14 +72,18 @@ std::vector<std::string> error_lines(std::string_view text, std::size_t count) {
   return picked;
 }
 
+bool is_warning_line(std::string_view line) { return line.starts_with("WARNING:"); }
+
+bool continues_warning(std::string_view line) { return line.starts_with('\t') && !is_blank_line(line); }
+
 std::vector<PhreeqcWarning> warning_lines(std::string_view text) {
   std::vector<std::string_view> lines = text_lines(text);
   std::vector<PhreeqcWarning> warnings;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!lines[i].starts_with("WARNING:")) continue;
+    if (!is_warning_line(lines[i])) continue;
     std::string first(sema::trim_white_space(lines[i]));
     std::string joined = first;
-    if (i + 1 < lines.size() && lines[i + 1].starts_with('\t') && !is_blank_line(lines[i + 1])) {
+    if (i + 1 < lines.size() && continues_warning(lines[i + 1])) {
       joined += " ";
       joined += sema::trim_white_space(lines[i + 1]);
     }

@@ -38,6 +38,12 @@ struct PhreeqcWarning {
   std::string text;
 };
 
+// Whether a line is PHREEQC's own warning: "WARNING:" at its first column.
+bool is_warning_line(std::string_view line);
+
+// Whether a line that follows a warning continues it: indented by a tab, not blank.
+bool continues_warning(std::string_view line);
+
 // Every line that begins with "WARNING:" at its first column, with its continuation, in text
 // order.
 std::vector<PhreeqcWarning> warning_lines(std::string_view text);

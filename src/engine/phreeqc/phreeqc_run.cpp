@@ -165,7 +165,7 @@ struct OutputScan {
 void scan_output_line(std::string_view line, OutputScan& scan) {
   if (scan.after_warning) {
     scan.after_warning = false;
-    if (line.starts_with('\t') && !is_blank_line(line)) {
+    if (continues_warning(line)) {
       PhreeqcWarning& last = scan.warnings.back();
       last.text += " ";
       last.text += sema::trim_white_space(line);
@@ -173,7 +173,7 @@ void scan_output_line(std::string_view line, OutputScan& scan) {
     }
   }
   // Only a message at the first column counts, so most lines are passed at their first byte.
-  if (line.starts_with("WARNING:")) {
+  if (is_warning_line(line)) {
     std::string first(sema::trim_white_space(line));
     scan.warnings.push_back(PhreeqcWarning{first, first});
     scan.after_warning = true;

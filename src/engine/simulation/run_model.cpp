@@ -96,10 +96,10 @@ ir::ResultsFile run_model(ir::ModelGraph model, const std::optional<std::filesys
     }
   }
 
-  // From here on the backends have run, so a failure lists their runs and what they warned.
+  // From here on the backends have run, so a failure lists their runs; like every warning
+  // gathered before it, theirs are dropped: a failed run holds its one error.
   auto failed_after_backends = [&](const EngineError& error) {
     ir::ResultsFile results = failed_with(identity, error);
-    results.diagnostics.insert(results.diagnostics.begin(), backend_warnings.begin(), backend_warnings.end());
     results.backends = std::move(runs);
     return results;
   };

@@ -241,7 +241,7 @@ TEST_F(RunModelTest, BackendValuesFeedTheParameters) {
 }
 
 // What PHREEQC warns reaches the results as warnings, before what the run itself says, and
-// the run goes on with the values PHREEQC exported; a later failure keeps them.
+// the run goes on with the values PHREEQC exported; a run that fails later holds its one error.
 TEST_F(RunModelTest, BackendWarningsComeFirstAndTheRunGoesOn) {
   std::string script =
       "warning 'Could not find element in database, Cr(6).' 'Concentration is set to zero.'\n"
@@ -259,9 +259,10 @@ TEST_F(RunModelTest, BackendWarningsComeFirstAndTheRunGoesOn) {
   EXPECT_EQ(results.backends[0].exports, (std::map<std::string, double>{{"Ca", 0.5}}));
 
   model.simulation.reset();
-  EXPECT_EQ(run(std::move(model)).diagnostics,
-            (std::vector<ir::ResultsDiagnostic>{
-                warned, {"OV402", "error", "the model declares no MODEL block, there is nothing to run"}}));
+  ir::ResultsFile failed = run(std::move(model));
+  EXPECT_EQ(only_error(failed),
+            (ir::ResultsDiagnostic{"OV402", "error", "the model declares no MODEL block, there is nothing to run"}));
+  EXPECT_EQ(failed.backends.size(), 1u);
 }
 
 TEST_F(RunModelTest, FailuresAfterTheBackendsListTheirRuns) {
