@@ -10,7 +10,8 @@
 //   out/          files expected in the working directory after the run, byte for byte
 //   absent        paths, one per line, that must not exist after the run
 //   env           NAME=VALUE lines added to the environment; "{work}" in a value becomes
-//                 the working directory
+//                 the working directory, "{phreeqc_stand_in}" the script the tests run in
+//                 place of PHREEQC (tests/engine/phreeqc/phreeqc_stand_in.sh)
 //   stdout_device a path opened as the standard output (e.g. /dev/full), or "closed pipe"
 //                 for a pipe whose reading end is already closed; the standard output is
 //                 then not compared
@@ -227,7 +228,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> env;
   if (auto text = read_file(case_dir / "env")) {
     for (const std::string& line : split_lines(*text)) {
-      if (!line.empty()) env.push_back(replace_all(line, "{work}", work.string()));
+      if (!line.empty()) {
+        env.push_back(replace_all(replace_all(line, "{work}", work.string()), "{phreeqc_stand_in}", OVM_PHREEQC_STAND_IN));
+      }
     }
   }
   std::optional<std::string> stdout_device;

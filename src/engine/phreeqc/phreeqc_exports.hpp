@@ -15,8 +15,8 @@ struct SeriesPoint {
   friend bool operator==(const SeriesPoint&, const SeriesPoint&) = default;
 };
 
-// A backend export read in series mode, in ascending time; points of equal time keep the order
-// the backend wrote them in.
+// A backend export read in series mode, in the order the backend wrote it, which never goes
+// back in time; points of equal time keep that order.
 using BackendSeries = std::vector<SeriesPoint>;
 
 // What a backend run yields for one export.

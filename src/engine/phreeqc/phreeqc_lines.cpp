@@ -67,10 +67,29 @@ std::vector<std::string> error_lines(std::string_view text, std::size_t count) {
   std::vector<std::string> picked;
   for (std::string_view line : text_lines(text)) {
     if (picked.size() >= count) break;
-    std::string_view trimmed = sema::trim_white_space(line);
-    if (trimmed.starts_with("ERROR")) picked.emplace_back(trimmed);
+    if (line.starts_with("ERROR:")) picked.emplace_back(sema::trim_white_space(line));
   }
   return picked;
+}
+
+bool is_warning_line(std::string_view line) { return line.starts_with("WARNING:"); }
+
+bool continues_warning(std::string_view line) { return line.starts_with('\t') && !is_blank_line(line); }
+
+std::vector<PhreeqcWarning> warning_lines(std::string_view text) {
+  std::vector<std::string_view> lines = text_lines(text);
+  std::vector<PhreeqcWarning> warnings;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!is_warning_line(lines[i])) continue;
+    std::string first(sema::trim_white_space(lines[i]));
+    std::string joined = first;
+    if (i + 1 < lines.size() && continues_warning(lines[i + 1])) {
+      joined += " ";
+      joined += sema::trim_white_space(lines[i + 1]);
+    }
+    warnings.push_back(PhreeqcWarning{std::move(first), std::move(joined)});
+  }
+  return warnings;
 }
 
 std::string join_lines(const std::vector<std::string>& lines) {

@@ -26,9 +26,29 @@ std::vector<std::string_view> tab_fields(std::string_view line);
 // as written.
 std::vector<std::string> last_nonempty_lines(std::string_view text, std::size_t count);
 
-// The first `count` lines that begin with "ERROR" after their leading white space, each with
-// the white space at both ends removed. Only the upper-case word counts.
+// The first `count` lines that begin with "ERROR:" at their first column, each with the white
+// space at its end removed. Only PHREEQC's own messages start there: the output file echoes
+// the input indented by a tab, and printed text merely holding the word is no message.
 std::vector<std::string> error_lines(std::string_view text, std::size_t count);
+
+// One warning PHREEQC gave: its "WARNING:" line and, when the next line is indented by a tab,
+// that continuation, joined by a blank; white space at the ends removed.
+struct PhreeqcWarning {
+  std::string first_line;
+  std::string text;
+
+  friend bool operator==(const PhreeqcWarning&, const PhreeqcWarning&) = default;
+};
+
+// Whether a line is PHREEQC's own warning: "WARNING:" at its first column.
+bool is_warning_line(std::string_view line);
+
+// Whether a line that follows a warning continues it: indented by a tab, not blank.
+bool continues_warning(std::string_view line);
+
+// Every line that begins with "WARNING:" at its first column, with its continuation, in text
+// order.
+std::vector<PhreeqcWarning> warning_lines(std::string_view text);
 
 // The texts joined with " / ", as several lines are shown in one message.
 std::string join_lines(const std::vector<std::string>& lines);

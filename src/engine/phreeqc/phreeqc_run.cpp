@@ -23,6 +23,7 @@
 #include "engine/phreeqc/phreeqc_locate.hpp"
 #include "engine/phreeqc/phreeqc_output_scan.hpp"
 #include "engine/phreeqc/phreeqc_selected.hpp"
+#include "engine/phreeqc/phreeqc_warnings.hpp"
 
 namespace ovm::engine {
 namespace {
@@ -164,7 +165,7 @@ std::optional<std::string> selected_output_named_in(const fs::path& input) {
 // nothing, one with ERROR lines ends the run.
 std::optional<EngineError> run_phreeqc(const fs::path& executable, const HandedFiles& files,
                                        const fs::path& work_directory, std::chrono::milliseconds time_limit,
-                                       std::optional<std::string>& database_used) {
+                                       std::optional<std::string>& database_used, CollectedWarnings& warnings) {
   std::vector<std::string> arguments = {files.input.string(), files.output.string(), files.database.string()};
   std::variant<ChildProcess, std::string> started = ChildProcess::start(executable.string(), arguments, work_directory);
   if (auto* reason = std::get_if<std::string>(&started)) return platform_failure(executable, *reason);
@@ -190,6 +191,10 @@ std::optional<EngineError> run_phreeqc(const fs::path& executable, const HandedF
   OutputScan scan = scan_output_file(files.output);
   if (!scan.errors.empty()) return failure("PHREEQC refused its input: " + join_lines(scan.errors));
   database_used = std::move(scan.database);
+  // Standard error first: the output file may follow a warning with an echoed input line,
+  // which is indented as a continuation is.
+  for (const PhreeqcWarning& warning : warning_lines(outcome.standard_error)) collect_warning(warnings, warning);
+  for (const PhreeqcWarning& warning : scan.warnings) collect_warning(warnings, warning);
   return std::nullopt;
 }
 
@@ -222,7 +227,9 @@ std::optional<EngineError> run_backend(const ir::Backend& backend, const std::op
   if (auto* refused = std::get_if<diagnostics::FileError>(&readable)) return platform_failure(database_path, refused->reason);
   HandedFiles files{input, output_file, database_argument};
   std::optional<std::string> database_used;
-  if (std::optional<EngineError> failed = run_phreeqc(*executable, files, work_directory, time_limit, database_used)) {
+  CollectedWarnings warnings;
+  if (std::optional<EngineError> failed =
+          run_phreeqc(*executable, files, work_directory, time_limit, database_used, warnings)) {
     return failed;
   }
   if (list_selected_outputs(work_directory).empty()) {
@@ -249,6 +256,7 @@ std::optional<EngineError> run_backend(const ir::Backend& backend, const std::op
   run.exports = std::move(exports.columns);
   results.runs.push_back(std::move(run));
   for (BackendExportValue& value : exports.values) results.values.push_back(std::move(value));
+  for (std::string& message : warning_messages(warnings, backend.name)) results.warnings.push_back(std::move(message));
   return std::nullopt;
 }
 

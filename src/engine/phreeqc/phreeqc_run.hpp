@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -18,10 +19,12 @@ inline constexpr std::chrono::milliseconds phreeqc_time_limit{120'000};
 inline constexpr std::chrono::milliseconds phreeqc_poll_interval{50};
 
 // What the backends of a model hand back: one value per export of every backend, in backend
-// and export order, and one record per backend for the results.
+// and export order, one record per backend for the results, and the warnings PHREEQC gave,
+// each naming its backend, in backend order.
 struct BackendResults {
   std::vector<BackendExportValue> values;
   std::vector<ir::BackendRun> runs;
+  std::vector<std::string> warnings;
 };
 
 // Runs PHREEQC once per backend, in the model's order, and reads back what each exports.

@@ -58,13 +58,6 @@ std::map<std::string, double> row_values(const Table& table, std::string_view li
   return values;
 }
 
-// Ascending time; a time that is not a number goes after every number, so the order stays a
-// strict weak order.
-bool earlier(const SeriesRow& a, const SeriesRow& b) {
-  if (std::isnan(a.time) || std::isnan(b.time)) return !std::isnan(a.time) && std::isnan(b.time);
-  return a.time < b.time;
-}
-
 std::string column_list(const LastRow& last_row) {
   if (last_row.empty()) return "nothing";
   std::string list;
@@ -128,15 +121,25 @@ std::variant<std::vector<SeriesRow>, EngineError> series_rows(std::string_view t
   }
   auto time_index = static_cast<std::size_t>(time_column - table.names.begin());
   std::vector<SeriesRow> rows;
+  std::string_view last_time;
   for (std::size_t i = table.header + 1; i < table.lines.size(); ++i) {
     std::vector<std::string_view> cells = table.cells(table.lines[i]);
     if (cells.size() <= time_index) continue;
     std::optional<double> time = read_cell_number(cells[time_index]);
-    if (!time) continue;
-    rows.push_back(SeriesRow{*time < 0 ? 0.0 : *time, row_values(table, table.lines[i])});
+    if (!time || std::isnan(*time)) continue;
+    double at = *time < 0 ? 0.0 : *time;
+    // Each simulation of an input starts its clock again; rows of several would interleave
+    // two histories, so they are never sorted into one.
+    if (!rows.empty() && at < rows.back().time) {
+      return failure(quoted(backend) + " wrote a `time` that goes back from " + diagnostics::display_text(last_time) +
+                     " to " + diagnostics::display_text(cells[time_index]) +
+                     " in its selected output: its input holds several simulations; a series backend takes one "
+                     "simulation, so give each its own backend");
+    }
+    last_time = cells[time_index];
+    rows.push_back(SeriesRow{at, row_values(table, table.lines[i])});
   }
   if (rows.empty()) return no_values(backend);
-  std::stable_sort(rows.begin(), rows.end(), earlier);
   return rows;
 }
 

@@ -45,8 +45,8 @@ std::vector<std::filesystem::path> list_selected_outputs(const std::filesystem::
 // The header's column names paired by position with the numeric cells of the last row.
 std::variant<LastRow, EngineError> last_row_values(std::string_view text, const std::string& backend);
 
-// Every row with a number in the "time" column, sorted by time (a negative one reads as 0);
-// rows of equal time keep their file order.
+// Every row with a number in the "time" column, in file order (a negative time reads as 0).
+// A time that goes back means the input holds several simulations, and is an error.
 std::variant<std::vector<SeriesRow>, EngineError> series_rows(std::string_view text, const std::string& backend);
 
 // The (time, value) pairs of the rows that hold the column.

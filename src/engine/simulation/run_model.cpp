@@ -7,6 +7,7 @@
 #include "diagnostics/message_text.hpp"
 #include "engine/ovdb/ovdb_load.hpp"
 #include "engine/ovdb/ovdb_standards.hpp"
+#include "engine/phreeqc/phreeqc_codes.hpp"
 #include "engine/phreeqc/phreeqc_run.hpp"
 #include "engine/simulation/distinct_diagnostics.hpp"
 #include "engine/simulation/model_identity.hpp"
@@ -83,15 +84,20 @@ ir::ResultsFile run_model(ir::ModelGraph model, const std::optional<std::filesys
 
   std::vector<ir::BackendRun> runs;
   std::map<ir::ParameterId, BackendSeries> series;
+  std::vector<ir::ResultsDiagnostic> backend_warnings;
   if (!model.backends.empty()) {
     auto ran = run_backends(model, model_directory);
     if (const auto* error = std::get_if<EngineError>(&ran)) return failed_with(identity, *error);
     BackendResults& done = std::get<BackendResults>(ran);
     series = feed_backend_values(model, done.values);
     runs = std::move(done.runs);
+    for (std::string& message : done.warnings) {
+      backend_warnings.push_back(ir::ResultsDiagnostic{backend_warning_code, "warning", std::move(message)});
+    }
   }
 
-  // From here on the backends have run, so a failure lists their runs.
+  // From here on the backends have run, so a failure lists their runs; like every warning
+  // gathered before it, theirs are dropped: a failed run holds its one error.
   auto failed_after_backends = [&](const EngineError& error) {
     ir::ResultsFile results = failed_with(identity, error);
     results.backends = std::move(runs);
@@ -108,6 +114,8 @@ ir::ResultsFile run_model(ir::ModelGraph model, const std::optional<std::filesys
   auto simulated = simulate(std::move(state));
   if (const auto* error = std::get_if<EngineError>(&simulated)) return failed_after_backends(*error);
   ir::ResultsFile results = std::get<ir::ResultsFile>(std::move(simulated));
+  // The backends ran first, so what they warned comes first.
+  results.diagnostics.insert(results.diagnostics.begin(), backend_warnings.begin(), backend_warnings.end());
   results.diagnostics.insert(results.diagnostics.end(), notes.begin(), notes.end());
   drop_repeated_diagnostics(results.diagnostics);
   results.backends = std::move(runs);

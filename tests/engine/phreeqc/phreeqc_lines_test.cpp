@@ -41,12 +41,26 @@ TEST(PhreeqcLinesTest, LastNonEmptyLinesKeepTheirOrderAndInnerBlanks) {
   EXPECT_EQ(last_nonempty_lines(" \n\t\n", 3), Texts{});
 }
 
-TEST(PhreeqcLinesTest, ErrorLinesAreTheFirstThatBeginWithUpperCaseError) {
+TEST(PhreeqcLinesTest, ErrorLinesAreTheFirstThatBeginWithErrorAtTheFirstColumn) {
   std::string output =
-      "Reading input\n   ERROR: bad input \nerror: lower case\nx ERROR: not at the start\n"
-      "ERROR: two\r\nERRORthree\nERROR: four\n";
-  EXPECT_EQ(error_lines(output, 3), (Texts{"ERROR: bad input", "ERROR: two", "ERRORthree"}));
+      "Reading input\n\tTITLE ERROR: echoed\n   ERROR: indented\nerror: lower case\nx ERROR: not at the start\n"
+      "ERROR: two \r\nERROR estimate: none\nERRORthree\nERROR: four\nERROR: five\n";
+  EXPECT_EQ(error_lines(output, 2), (Texts{"ERROR: two", "ERROR: four"}));
   EXPECT_EQ(error_lines("all went well\n", 3), Texts{});
+}
+
+TEST(PhreeqcLinesTest, WarningLinesTakeATabIndentedContinuation) {
+  std::string output =
+      "WARNING: Could not find element in database, Cr(6).\r\n\tConcentration is set to zero.\n"
+      "  WARNING: indented\n\tWARNING: echoed\nWARNING: alone \n\n\tnot a continuation\n"
+      "WARNING: last\n\t \nWARNING:x";
+  std::vector<PhreeqcWarning> warnings = warning_lines(output);
+  ASSERT_EQ(warnings.size(), 4u);
+  EXPECT_EQ(warnings[0].first_line, "WARNING: Could not find element in database, Cr(6).");
+  EXPECT_EQ(warnings[0].text, "WARNING: Could not find element in database, Cr(6). Concentration is set to zero.");
+  EXPECT_EQ(warnings[1].text, "WARNING: alone");
+  EXPECT_EQ(warnings[2].text, "WARNING: last");
+  EXPECT_EQ(warnings[3].text, "WARNING:x");
 }
 
 TEST(PhreeqcLinesTest, JoinsWithASlashBetweenBlanks) {

@@ -136,15 +136,33 @@ TEST_F(RunBackendsTest, AOneshotBackendRunsInTheWorkDirectoryAndExportsTheLastRo
   EXPECT_TRUE(left_in_temporary().empty());
 }
 
-TEST_F(RunBackendsTest, ASeriesBackendExportsEveryRowInTimeOrder) {
+TEST_F(RunBackendsTest, ASeriesBackendExportsEveryRowInFileOrder) {
   ir::Backend kinetics = backend("kinetics",
-                                 "printf 'step time Ca\\n1 0 0.3\\n2 60 0.2\\n3 30 0.25\\n' > k.sel\n",
+                                 "selected_output k.sel step time Ca\npunch k.sel 1 -99 0.3\npunch k.sel 2 30 0.25\n"
+                                 "punch k.sel 3 60 0.2\n",
                                  {"Ca"}, ir::BackendMode::Series);
   BackendResults done = results(run({kinetics}));
   EXPECT_EQ(done.values, (std::vector<BackendExportValue>{
                              {BackendExportValue::Series{ir::ParameterId{0}, {{0.0, 0.3}, {30.0, 0.25}, {60.0, 0.2}}}}}));
   ASSERT_EQ(done.runs.size(), 1u);
-  EXPECT_EQ(done.runs[0].exports, (std::map<std::string, double>{{"Ca", 0.25}}));
+  EXPECT_EQ(done.runs[0].exports, (std::map<std::string, double>{{"Ca", 0.2}}));
+}
+
+// Two KINETICS simulations in one input, as PHREEQC 3.8.9 punches them: each starts its clock
+// again, so one time stands for two states.
+TEST_F(RunBackendsTest, ASeriesOfSeveralSimulationsIsRefused) {
+  ir::Backend kinetics = backend("kinetics",
+                                 "selected_output k.sel time Ca\n"
+                                 "punch k.sel -99 1.0000e-03\npunch k.sel 3600 1.0036e-03\n"
+                                 "punch k.sel -99 1.0000e-03\npunch k.sel 3600 1.0036e-03\npunch k.sel 7200 1.0072e-03\n",
+                                 {"Ca"}, ir::BackendMode::Series);
+  EXPECT_EQ(error(run({kinetics})),
+            (EngineError{"OV402", "`kinetics` wrote a `time` that goes back from 3600 to -99 in its selected output: its "
+                                  "input holds several simulations; a series backend takes one simulation, so give each "
+                                  "its own backend"}));
+  // Read once, the same rows are a oneshot's last row.
+  kinetics.mode = ir::BackendMode::Oneshot;
+  EXPECT_EQ(results(run({kinetics})).runs.at(0).exports.at("Ca"), 1.0072e-03);
 }
 
 TEST_F(RunBackendsTest, ANonZeroExitShowsTheLastLinesOfStandardError) {
@@ -182,8 +200,6 @@ TEST_F(RunBackendsTest, InputErrorsAreQuotedFromPhreeqcsOwnLines) {
 // instead of waiting for the time limit.
 TEST_F(RunBackendsTest, APromptForAnotherFileNameEndsTheRunAtOnce) {
   auto started_at = std::chrono::steady_clock::now();
-  EXPECT_EQ(error(run({backend("inc", "ask_for_ever input extra.pqi\n")})).message,
-            "`inc`: PHREEQC could not open extra.pqi and stopped to ask for another name; it was ended");
   EXPECT_EQ(error(run({backend("db", "ask_for_ever database ''\n")})).message,
             "`db`: PHREEQC could not open " + database_.string() + " and stopped to ask for another name; it was ended");
   EXPECT_LT(std::chrono::steady_clock::now() - started_at, milliseconds(30000));
@@ -193,6 +209,21 @@ TEST_F(RunBackendsTest, APromptForAnotherFileNameEndsTheRunAtOnce) {
   ir::Backend folder = backend("folder", "");
   folder.database = dir_.make_directory("model/db.dat").string();
   EXPECT_EQ(error(run({folder})).code, "OV402");
+}
+
+// An INCLUDE$ file or a -file folder PHREEQC cannot open asks for nothing: the program says so
+// and stops at once, with exit status 1.
+TEST_F(RunBackendsTest, AnIncludeOrSelectedOutputThatCannotBeOpenedEndsTheRun) {
+  EXPECT_EQ(error(run({backend("inc", "simulation\ninclude extra.pqi\n")})),
+            (EngineError{"OV402", "`inc`: PHREEQC exited with exit code: 1: ***********  Could not open include file "
+                                  "extra.pqi. /              Please, write the full path to this file. *********** / "
+                                  "Stopping."}));
+  EXPECT_EQ(error(run({backend("sel", "selected_output nofolder/x.sel Ca\n")})),
+            (EngineError{"OV402", "`sel`: PHREEQC exited with exit code: 1: ERROR: Can`t open file, nofolder/x.sel."}));
+  // An included file that opens is read in place.
+  fs::path part = dir_.write("model/part.pqi", "selected_output a.sel Ca\npunch a.sel 4\n");
+  EXPECT_EQ(results(run({backend("whole", "include '" + part.string() + "'\n")})).runs.at(0).exports.at("Ca"), 4.0);
+  EXPECT_TRUE(left_in_temporary().empty());
 }
 
 // Whether the process is gone (or only waits to be reaped by init).
@@ -253,11 +284,23 @@ TEST_F(RunBackendsTest, ASignalEndsPhreeqcAndRemovesTheWorkDirectory) {
   EXPECT_TRUE(left_in_temporary().empty());
 }
 
+// Only PHREEQC's own messages, at the first column, refuse the input: the output file echoes
+// the input indented by a tab, and what USER_PRINT prints may hold the word.
 TEST_F(RunBackendsTest, ErrorLinesInTheOutputFileRefuseTheInput) {
   ir::Backend refused = backend("eq",
-                                "printf 'Reading\\nerror: lower case\\n   ERROR: bad input\\nERROR: again  \\n' > \"$2\"\n"
+                                "printf 'Reading\\nerror: lower case\\n   ERROR: indented\\nERROR: again  \\nERROR: more\\n' > \"$2\"\n"
                                 "printf 'Ca\\n1\\n' > a.sel\n");
-  EXPECT_EQ(error(run({refused})), (EngineError{"OV402", "`eq`: PHREEQC refused its input: ERROR: bad input / ERROR: again"}));
+  EXPECT_EQ(error(run({refused})), (EngineError{"OV402", "`eq`: PHREEQC refused its input: ERROR: again / ERROR: more"}));
+  // The TITLE and USER_PRINT of the samples' echo/ run, as PHREEQC 3.8.9 writes them.
+  ir::Backend echoed = backend("echoed",
+                               "simulation\n"
+                               "echo_input <<'PQI'\nTITLE ERROR estimate of the Ca total\n10 PRINT \"ERROR: none\"\nEND\nPQI\n"
+                               "title 'ERROR estimate of the Ca total'\n"
+                               "write_output <<'TEXT'\nERROR estimate: none \nERRORS: none\nTEXT\n"
+                               "selected_output a.sel Ca\npunch a.sel 1.0000e-03\n");
+  BackendResults done = results(run({echoed}));
+  ASSERT_EQ(done.runs.size(), 1u);
+  EXPECT_EQ(done.runs[0].exports.at("Ca"), 1e-3);
 }
 
 TEST_F(RunBackendsTest, AnOutputFileThatCannotBeReadSaysNothing) {
@@ -512,6 +555,48 @@ TEST_F(RunBackendsTest, AProbedExecutableIsRecordedByItsBareName) {
   ASSERT_EQ(done.runs.size(), 1u);
   EXPECT_EQ(done.runs[0].executable, "phreeqc");
   EXPECT_EQ(done.runs[0].database_sha256, database_digest);
+}
+
+// PHREEQC's warnings reach the run, each once, with the backend that gave them: the same
+// warning goes to standard error and the output file, and may repeat.
+TEST_F(RunBackendsTest, WarningsReachTheRunOnceEach) {
+  ir::Backend speciation = backend("speciation",
+                                   "selected_output a.sel f_HCrO4\npunch a.sel 1.0000e-69\n"
+                                   "simulation\necho_input <<'PQI'\n    Cr(6) 20\nPQI\n"
+                                   "warning 'Could not find element in database, Cr(6).' 'Concentration is set to zero.'\n"
+                                   "warning 'Could not find element in database, Cr(6).' 'Concentration is set to zero.'\n"
+                                   "printf 'x WARNING: not at the first column\\n\\tWARNING: echoed\\n' >> \"$2\"\n",
+                                   {"f_HCrO4"});
+  BackendResults done = results(run({speciation}));
+  EXPECT_EQ(done.warnings, (std::vector<std::string>{"`speciation`: PHREEQC warned: Could not find element in database, "
+                                                     "Cr(6). Concentration is set to zero."}));
+  ASSERT_EQ(done.runs.size(), 1u);
+  EXPECT_EQ(done.runs[0].exports.at("f_HCrO4"), 1e-69);
+  // A warning in the output file alone counts too, with or without a continuation.
+  ir::Backend quiet = backend("quiet",
+                              "printf 'WARNING: Maximum iterations exceeded, 100\\n\\n' >> \"$2\"\n"
+                              "selected_output a.sel Ca\npunch a.sel 1\n");
+  EXPECT_EQ(results(run({quiet})).warnings,
+            (std::vector<std::string>{"`quiet`: PHREEQC warned: Maximum iterations exceeded, 100"}));
+  // None where PHREEQC gave none.
+  EXPECT_TRUE(results(run({backend("none", "selected_output a.sel Ca\npunch a.sel 1\n")})).warnings.empty());
+}
+
+TEST_F(RunBackendsTest, TenWarningsAreShownAndTheRestCounted) {
+  ir::Backend steps = backend("steps",
+                              "i=0\nwhile [ $i -lt 13 ]; do warning \"Step $i did not converge.\"; "
+                              "warning \"Step $i did not converge.\"; i=$((i + 1)); done\n"
+                              "selected_output a.sel Ca\npunch a.sel 1\n");
+  ir::Backend one_more = backend("one_more",
+                                 "i=0\nwhile [ $i -lt 11 ]; do warning \"Cell $i.\"; i=$((i + 1)); done\n"
+                                 "selected_output b.sel Ca\npunch b.sel 2\n");
+  std::vector<std::string> warnings = results(run({steps, one_more})).warnings;
+  ASSERT_EQ(warnings.size(), 22u);
+  EXPECT_EQ(warnings[0], "`steps`: PHREEQC warned: Step 0 did not converge.");
+  EXPECT_EQ(warnings[9], "`steps`: PHREEQC warned: Step 9 did not converge.");
+  EXPECT_EQ(warnings[10], "`steps`: 3 more PHREEQC warnings not shown");
+  EXPECT_EQ(warnings[11], "`one_more`: PHREEQC warned: Cell 0.");
+  EXPECT_EQ(warnings[21], "`one_more`: 1 more PHREEQC warning not shown");
 }
 
 }  // namespace

@@ -67,17 +67,39 @@ TEST(SelectedOutputTest, FilesWithoutValuesAreRefused) {
   }
 }
 
-TEST(SelectedOutputTest, SeriesRowsAreSortedByTimeWithNegativeTimesAtZero) {
-  std::vector<SeriesRow> rows = value_of(series_rows("step time Ca\n1 10 0.1\n2 -5 0.2\n3 0 0.3\n4 x 0.4\n5\n", "b"));
+TEST(SelectedOutputTest, SeriesRowsKeepTheirOrderWithNegativeTimesAtZero) {
+  std::vector<SeriesRow> rows = value_of(series_rows("step time Ca\n1 -5 0.2\n2 0 0.3\n3 x 0.4\n4 10 0.1\n5\n", "b"));
   std::vector<SeriesRow> expected = {
-      {0.0, {{"Ca", 0.2}, {"step", 2.0}, {"time", -5.0}}},
-      {0.0, {{"Ca", 0.3}, {"step", 3.0}, {"time", 0.0}}},
-      {10.0, {{"Ca", 0.1}, {"step", 1.0}, {"time", 10.0}}},
+      {0.0, {{"Ca", 0.2}, {"step", 1.0}, {"time", -5.0}}},
+      {0.0, {{"Ca", 0.3}, {"step", 2.0}, {"time", 0.0}}},
+      {10.0, {{"Ca", 0.1}, {"step", 4.0}, {"time", 10.0}}},
   };
   EXPECT_EQ(rows, expected);
   EXPECT_EQ(column_series(rows, "Ca"), (BackendSeries{{0.0, 0.2}, {0.0, 0.3}, {10.0, 0.1}}));
-  EXPECT_EQ(column_series(rows, "step"), (BackendSeries{{0.0, 2.0}, {0.0, 3.0}, {10.0, 1.0}}));
+  EXPECT_EQ(column_series(rows, "step"), (BackendSeries{{0.0, 1.0}, {0.0, 2.0}, {10.0, 4.0}}));
   EXPECT_EQ(column_series(rows, "Mg"), BackendSeries{});
+}
+
+// Each simulation of an input starts its clock again: a time that goes back is never sorted
+// into the other simulation's rows. A negative time reads as 0, so a second initial row goes
+// back too; the message quotes the cells as written.
+TEST(SelectedOutputTest, ATimeThatGoesBackIsRefused) {
+  struct Case {
+    std::string text;
+    std::string from_to;
+  };
+  for (const Case& c : {Case{"time Ca\n0 1\n60 2\n30 3\n", "from 60 to 30"},
+                        Case{"time Ca\n-99 1\n3600 2\n-99 1\n3600 2\n", "from 3600 to -99"},
+                        Case{"time Ca\n5 1\nx 2\n4 3\n", "from 5 to 4"},
+                        Case{"time\tCa\t\n  1.0000e+01\t1\t\n  9.9990e+00\t2\t\n", "from 1.0000e+01 to 9.9990e+00"}}) {
+    EXPECT_EQ(error_of(series_rows(c.text, "kinetics")),
+              (EngineError{"OV402", "`kinetics` wrote a `time` that goes back " + c.from_to +
+                                        " in its selected output: its input holds several simulations; a series "
+                                        "backend takes one simulation, so give each its own backend"}))
+        << c.text;
+  }
+  // Equal times and a time at 0 after a negative one keep their order.
+  EXPECT_EQ(value_of(series_rows("time Ca\n-99 1\n0 2\n0 3\n", "b")).size(), 3u);
 }
 
 TEST(SelectedOutputTest, TheTimeColumnIsTheFirstOneNamedExactlyTime) {
@@ -92,14 +114,12 @@ TEST(SelectedOutputTest, TheTimeColumnIsTheFirstOneNamedExactlyTime) {
   }
 }
 
-TEST(SelectedOutputTest, SeriesTimesThatAreNotNumbersSortLast) {
-  std::vector<SeriesRow> rows = value_of(series_rows("time v\nnan 1\n3 2\nnan 3\n1 4\n", "b"));
-  ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0].time, 1.0);
-  EXPECT_EQ(rows[1].time, 3.0);
-  EXPECT_TRUE(std::isnan(rows[2].time));
-  EXPECT_EQ(rows[2].values.at("v"), 1.0);
-  EXPECT_EQ(rows[3].values.at("v"), 3.0);
+// A time that is not a number has no place in the series, like a time that is no number.
+TEST(SelectedOutputTest, SeriesTimesThatAreNotNumbersAreLeftOut) {
+  std::vector<SeriesRow> rows = value_of(series_rows("time v\nnan 1\n1 2\nNaN 3\n3 4\n", "b"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (SeriesRow{1.0, {{"time", 1.0}, {"v", 2.0}}}));
+  EXPECT_EQ(rows[1], (SeriesRow{3.0, {{"time", 3.0}, {"v", 4.0}}}));
 }
 
 TEST(SelectedOutputTest, OneshotExportsTakeTheLastRow) {
@@ -111,13 +131,15 @@ TEST(SelectedOutputTest, OneshotExportsTakeTheLastRow) {
 }
 
 TEST(SelectedOutputTest, SeriesExportsTakeEveryRowAndRecordTheLastRow) {
-  std::string text = "time Ca pH\n20 0.2 7\n10 0.1 x\n-1 0.0 6\n";
+  std::string text = "time Ca pH\n-1 0.0 6\n10 0.1 x\n20 0.2 7\n";
   auto extracted = value_of(extract_exports(backend(ir::BackendMode::Series, {"pH", "Ca"}), text, one_file));
   ASSERT_EQ(extracted.values.size(), 2u);
   EXPECT_EQ(extracted.values[0], (BackendExportValue{BackendExportValue::Series{ir::ParameterId{7}, {{0.0, 6.0}, {20.0, 7.0}}}}));
   EXPECT_EQ(extracted.values[1],
             (BackendExportValue{BackendExportValue::Series{ir::ParameterId{8}, {{0.0, 0.0}, {10.0, 0.1}, {20.0, 0.2}}}}));
-  EXPECT_EQ(extracted.columns, (std::map<std::string, double>{{"Ca", 0.0}, {"pH", 6.0}}));
+  EXPECT_EQ(extracted.columns, (std::map<std::string, double>{{"Ca", 0.2}, {"pH", 7.0}}));
+  // A time that goes back refuses the exports, whichever column they read.
+  EXPECT_EQ(error_of(extract_exports(backend(ir::BackendMode::Series, {"Ca"}), "time Ca\n10 1\n0 2\n", one_file)).code, "OV402");
 }
 
 TEST(SelectedOutputTest, AnExportedColumnMustHaveANumberInTheLastRow) {
@@ -190,29 +212,34 @@ std::string sample(const std::string& name) {
   std::ifstream in(std::string(OVM_PHREEQC_SAMPLES) + "/" + name, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  EXPECT_FALSE(text.str().empty() && name != "bad_input.sel") << name;
+  EXPECT_FALSE(text.str().empty() && name != "err/bad_input.sel") << name;
   return text.str();
 }
 
 TEST(SelectedOutputTest, TabSeparatedCellsKeepTheirColumns) {
   // `sample` holds "well 7 (deep)" and `note` is an empty text cell: k stays in its column.
-  EXPECT_EQ(value_of(last_row_values(sample("text_cells.sel"), "b")), (LastRow{{"k", 0.125}, {"value", 42.5}}));
-  LastRow speciation = value_of(last_row_values(sample("speciation.sel"), "b"));
+  EXPECT_EQ(value_of(last_row_values(sample("ok/text_cells.sel"), "b")), (LastRow{{"k", 0.125}, {"value", 42.5}}));
+  LastRow speciation = value_of(last_row_values(sample("ok/speciation.sel"), "b"));
   EXPECT_EQ(speciation.at("pH"), 7.2);
   EXPECT_EQ(speciation.at("Ca"), 1e-3);
   EXPECT_EQ(speciation.at("m_Fe+2"), 4.1467e-06);
   EXPECT_EQ(speciation.at("dist_x"), -99);
   EXPECT_FALSE(speciation.contains("state"));  // the text cell `i_soln`
 
-  auto series = value_of(series_rows(sample("series.sel"), "b"));
+  auto series = value_of(series_rows(sample("ok/series.sel"), "b"));
   ASSERT_EQ(series.size(), 13u);
   EXPECT_EQ(series.front().time, 0);  // the initial row's -99
   EXPECT_EQ(series.front().values.at("Na"), 1e-3);
   EXPECT_EQ(series.back().time, 43200);
   EXPECT_EQ(series.back().values.at("k_rate"), 2.0864e-05);
 
+  // Two simulations in one input: the time starts again, and the series is refused.
+  EXPECT_EQ(error_of(series_rows(sample("series2/two_simulations.sel"), "b")).message,
+            "`b` wrote a `time` that goes back from 3600 to -99 in its selected output: its input holds several "
+            "simulations; a series backend takes one simulation, so give each its own backend");
+
   // What a failed run leaves behind.
-  EXPECT_EQ(error_of(last_row_values(sample("bad_input.sel"), "b")),
+  EXPECT_EQ(error_of(last_row_values(sample("err/bad_input.sel"), "b")),
             (EngineError{"OV402", "`b` wrote an empty selected output"}));
   // Blanks and empty cells in the same layout, written here.
   EXPECT_EQ(value_of(last_row_values("  a\t   b\t   c\t\n   x y\t    \t 3\t\n", "b")), (LastRow{{"c", 3.0}}));

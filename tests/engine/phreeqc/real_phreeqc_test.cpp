@@ -98,5 +98,46 @@ TEST_F(RealPhreeqcTest, AMissingIncludedFileEndsTheRunAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
+// PHREEQC warns of an element its database lacks and goes on as if it were absent: the run
+// hears of it.
+TEST_F(RealPhreeqcTest, AWarningOfTheProgramReachesTheRun) {
+  auto ran = run(backend("cr", "SOLUTION 1\n    pH 7\n    units umol/kgw\n    Cr(6) 20\nSELECTED_OUTPUT\n"
+                               "    -file cr.sel\n    -reset false\nUSER_PUNCH\n    -headings f_HCrO4\n"
+                               "10 PUNCH MOL(\"HCrO4-\") / (TOT(\"Cr(6)\") + 1e-30)\nEND\n",
+                         {"f_HCrO4"}));
+  ASSERT_TRUE(std::holds_alternative<BackendResults>(ran)) << std::get<EngineError>(ran).message;
+  const BackendResults& done = std::get<BackendResults>(ran);
+  ASSERT_EQ(done.warnings.size(), 1u);
+  EXPECT_NE(done.warnings[0].find("Could not find element in database, Cr(6)."), std::string::npos) << done.warnings[0];
+}
+
+// Each simulation starts its clock again, so a series of two would run back in time.
+TEST_F(RealPhreeqcTest, ASeriesOfTwoSimulationsIsRefused) {
+  const std::string simulation =
+      "SOLUTION 1\n    pH 7\n    Ca 1\nKINETICS 1\nDecay\n    -formula CaCl2 -1\n    -m0 1\n"
+      "    -steps 3600 3600\n";
+  auto ran = run(backend("two",
+                         "RATES\nDecay\n-start\n10 rate = -1e-6 * TOT(\"Ca\")\n20 moles = rate * TIME\n30 SAVE moles\n"
+                         "-end\n" + simulation + "INCREMENTAL_REACTIONS true\nSELECTED_OUTPUT\n    -file two.sel\n"
+                         "    -reset false\n    -time true\n    -totals Ca\nEND\n" + simulation + "END\n",
+                         {"Ca"}, ir::BackendMode::Series));
+  ASSERT_TRUE(std::holds_alternative<EngineError>(ran));
+  const EngineError& error = std::get<EngineError>(ran);
+  EXPECT_EQ(error.code, "OV402");
+  EXPECT_NE(error.message.find("several simulations"), std::string::npos) << error.message;
+}
+
+// The output file echoes the input, and prints what USER_PRINT prints: neither is an error.
+TEST_F(RealPhreeqcTest, TheWordErrorInATitleOrAPrintIsNoError) {
+  auto ran = run(backend("words", "TITLE ERROR estimate of the Ca total\nSOLUTION 1\n    pH 7\n    Ca 1\n"
+                                  "SELECTED_OUTPUT\n    -file words.sel\n    -reset false\n    -totals Ca\n"
+                                  "USER_PRINT\n10 PRINT \"ERROR estimate: none\"\nEND\n",
+                         {"Ca"}));
+  ASSERT_TRUE(std::holds_alternative<BackendResults>(ran)) << std::get<EngineError>(ran).message;
+  const auto* calcium = std::get_if<BackendExportValue::Oneshot>(&std::get<BackendResults>(ran).values.at(0).kind);
+  ASSERT_NE(calcium, nullptr);
+  EXPECT_NEAR(calcium->value, 1e-3, 1e-9);
+}
+
 }  // namespace
 }  // namespace ovm::engine

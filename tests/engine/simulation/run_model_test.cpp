@@ -240,6 +240,31 @@ TEST_F(RunModelTest, BackendValuesFeedTheParameters) {
   EXPECT_EQ(results.backends[2].name, "kinetics");
 }
 
+// What PHREEQC warns reaches the results as warnings, before what the run itself says, and
+// the run goes on with the values PHREEQC exported; a run that fails later holds its one error.
+TEST_F(RunModelTest, BackendWarningsComeFirstAndTheRunGoesOn) {
+  std::string script =
+      "warning 'Could not find element in database, Cr(6).' 'Concentration is set to zero.'\n"
+      "selected_output c.sel time Ca\npunch c.sel 0 0.5\n";
+  ir::ResultsDiagnostic warned{"OV405", "warning",
+                               "`calcite`: PHREEQC warned: Could not find element in database, Cr(6). Concentration is "
+                               "set to zero."};
+  ir::ModelGraph model = tank_model();
+  ir::ParameterId ca = add_recorded_parameter(model, "ca");
+  model.backends.push_back(backend("calcite", script, ca));
+  ir::ResultsFile results = run(model);
+  EXPECT_EQ(results.diagnostics, (std::vector<ir::ResultsDiagnostic>{warned}));
+  EXPECT_EQ(results.rows.rows, 3u);
+  ASSERT_EQ(results.backends.size(), 1u);
+  EXPECT_EQ(results.backends[0].exports, (std::map<std::string, double>{{"Ca", 0.5}}));
+
+  model.simulation.reset();
+  ir::ResultsFile failed = run(std::move(model));
+  EXPECT_EQ(only_error(failed),
+            (ir::ResultsDiagnostic{"OV402", "error", "the model declares no MODEL block, there is nothing to run"}));
+  EXPECT_EQ(failed.backends.size(), 1u);
+}
+
 TEST_F(RunModelTest, FailuresAfterTheBackendsListTheirRuns) {
   struct Case {
     std::string name;
