@@ -139,5 +139,22 @@ TEST_F(RealPhreeqcTest, TheWordErrorInATitleOrAPrintIsNoError) {
   EXPECT_NEAR(calcium->value, 1e-3, 1e-9);
 }
 
+// The example's speciation: a database named by the block, found beside the program, and the
+// share of Cr(VI) held as HCrO4- that the example's rate constant is scaled by.
+TEST_F(RealPhreeqcTest, TheExamplesSpeciationGivesItsShareOfHcro4) {
+  ir::Backend speciation{"Speciation", ir::BackendKind::Phreeqc, OVM_EXAMPLES "/cr_speciation.pqi",
+                         std::string("minteq.v4.dat"), ir::BackendMode::Oneshot,
+                         {ir::BackendExport{"f_HCrO4", ir::ParameterId{0}}}};
+  auto ran = run(speciation);
+  ASSERT_TRUE(std::holds_alternative<BackendResults>(ran)) << std::get<EngineError>(ran).message;
+  const BackendResults& done = std::get<BackendResults>(ran);
+  EXPECT_TRUE(done.warnings.empty());
+  const auto* share = std::get_if<BackendExportValue::Oneshot>(&done.values.at(0).kind);
+  ASSERT_NE(share, nullptr);
+  // A share, and near what PHREEQC 3.8.9 gives for this water (0.1431).
+  EXPECT_GT(share->value, 0.13);
+  EXPECT_LT(share->value, 0.16);
+}
+
 }  // namespace
 }  // namespace ovm::engine
