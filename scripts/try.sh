@@ -11,6 +11,7 @@ ovm=build/src/cli/ovm
 $ovm --version
 $ovm check examples/cr_reduction_rayleigh.ovm examples/two_source_mixing.ovm
 $ovm check --profile identification examples/identify_cr_process.ovm
+$ovm check --profile extended examples/cr_reduction_speciation.ovm
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 $ovm build examples/cr_reduction_rayleigh.ovm -o "$out/cr_reduction_rayleigh.ovmir.json"
