@@ -11,7 +11,9 @@
 //   absent        paths, one per line, that must not exist after the run
 //   env           NAME=VALUE lines added to the environment; "{work}" in a value becomes
 //                 the working directory, "{phreeqc_stand_in}" the script the tests run in
-//                 place of PHREEQC (tests/engine/phreeqc/phreeqc_stand_in.sh)
+//                 place of PHREEQC (tests/engine/phreeqc/phreeqc_stand_in.sh), "{phreeqc}"
+//                 the real program the runner's own OVM_TEST_PHREEQC names (without it the
+//                 case is skipped: exit status 77)
 //   stdout_device a path opened as the standard output (e.g. /dev/full), or "closed pipe"
 //                 for a pipe whose reading end is already closed; the standard output is
 //                 then not compared
@@ -200,6 +202,9 @@ Outcome run(const std::string& binary, const std::vector<std::string>& args, con
   return outcome;
 }
 
+// What the runner exits with when a case cannot run here; CTest counts the case as skipped.
+constexpr int skipped_status = 77;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -227,10 +232,18 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> env;
   if (auto text = read_file(case_dir / "env")) {
+    // The real PHREEQC is named by the runner's own OVM_TEST_PHREEQC; a case that needs it is
+    // skipped without one, never passed.
+    const char* real = std::getenv("OVM_TEST_PHREEQC");
     for (const std::string& line : split_lines(*text)) {
-      if (!line.empty()) {
-        env.push_back(replace_all(replace_all(line, "{work}", work.string()), "{phreeqc_stand_in}", OVM_PHREEQC_STAND_IN));
+      if (line.empty()) continue;
+      if (line.find("{phreeqc}") != std::string::npos && (real == nullptr || *real == '\0')) {
+        std::cout << "skipped: OVM_TEST_PHREEQC names no PHREEQC program\n";
+        fs::remove_all(scratch);
+        return skipped_status;
       }
+      std::string value = replace_all(replace_all(line, "{work}", work.string()), "{phreeqc_stand_in}", OVM_PHREEQC_STAND_IN);
+      env.push_back(real != nullptr ? replace_all(value, "{phreeqc}", real) : value);
     }
   }
   std::optional<std::string> stdout_device;
