@@ -47,11 +47,6 @@ std::string model_with(const std::string& parameters) {
          "PARAMETERS\n" + parameters + "\nMODEL Run\n    progress extent\n\nOUTPUT\n    variable k\n";
 }
 
-struct Outcome {
-  int status;
-  std::string err;
-};
-
 class ModelPipelineTest : public testing::TestWithParam<PipelineCase> {
  protected:
   void SetUp() override {
@@ -60,18 +55,6 @@ class ModelPipelineTest : public testing::TestWithParam<PipelineCase> {
     dir_ = name;
   }
   void TearDown() override { fs::remove_all(dir_); }
-
-  template <class Command>
-  Outcome run(Command command) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    Console console{out, err};
-    int status = command(console);
-    Outcome result{status, read_back(err)};
-    std::fclose(out);
-    std::fclose(err);
-    return result;
-  }
 
   fs::path dir_;
 };
@@ -82,11 +65,11 @@ TEST_P(ModelPipelineTest, EndsWhereExpected) {
   std::vector<std::string> lowered{(dir_ / "m.ovmir.json").string()};
   std::ofstream(source[0]) << model_with(test.parameters);
 
-  int checked = run([&](Console& c) { return cmd_check(source, sema::Profile::Core, c); }).status;
+  int checked = run_on_console([&](Console& c) { return cmd_check(source, sema::Profile::Core, c); }).status;
   ASSERT_EQ(checked != 0, test.ends == Ends::AtCheck) << test.name;
   if (test.ends == Ends::AtCheck) return;
 
-  Outcome built = run([&](Console& c) { return cmd_build(source, std::nullopt, sema::Profile::Core, c); });
+  ConsoleOutcome built = run_on_console([&](Console& c) { return cmd_build(source, std::nullopt, sema::Profile::Core, c); });
   if (test.ends == Ends::AtBuild) {
     EXPECT_EQ(built.status, 1);
     EXPECT_NE(built.err.find(test.build_says), std::string::npos) << built.err;
@@ -94,7 +77,7 @@ TEST_P(ModelPipelineTest, EndsWhereExpected) {
     return;
   }
   ASSERT_EQ(built.status, 0) << built.err;
-  Outcome ran = run([&](Console& c) { return cmd_run(lowered, std::nullopt, c); });
+  ConsoleOutcome ran = run_on_console([&](Console& c) { return cmd_run(lowered, std::nullopt, c); });
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_TRUE(fs::exists(dir_ / "m.results.json"));
 }

@@ -19,23 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace support = engine::testing;
 
-struct Outcome {
-  int status;
-  std::string err;
-};
-
-template <class Command>
-Outcome run_command(Command command) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  Console console{out, err};
-  int status = command(console);
-  Outcome result{status, read_back(err)};
-  std::fclose(out);
-  std::fclose(err);
-  return result;
-}
-
 TEST(RelocatedModelRunTest, PhreeqcInputAndDatabaseBesideTheSourceAreRunFromAnotherFolder) {
   support::TempDir dir;
   support::ScopedEnvironment temporary("TMPDIR", dir.make_directory("tmp").c_str());
@@ -55,11 +38,11 @@ TEST(RelocatedModelRunTest, PhreeqcInputAndDatabaseBesideTheSourceAreRunFromAnot
   std::string lowered = (dir.path() / "elsewhere/out/m.ovmir.json").string();
 
   std::vector<std::string> build_args{source.string()};
-  Outcome built = run_command(
+  ConsoleOutcome built = run_on_console(
       [&](Console& c) { return cmd_build(build_args, lowered, sema::Profile::Extended, c); });
   ASSERT_EQ(built.status, 0) << built.err;
   std::vector<std::string> run_args{lowered};
-  Outcome ran = run_command([&](Console& c) { return cmd_run(run_args, std::nullopt, c); });
+  ConsoleOutcome ran = run_on_console([&](Console& c) { return cmd_run(run_args, std::nullopt, c); });
   ASSERT_EQ(ran.status, 0) << ran.err;
 
   nlohmann::json results = nlohmann::json::parse(std::ifstream(dir.path() / "elsewhere/out/m.results.json"));

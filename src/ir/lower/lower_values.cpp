@@ -69,14 +69,6 @@ const syntax::Value* first_number_value(const syntax::ValuesBody& body) {
 
 }  // namespace
 
-std::optional<double> first_number(const LoweringContext& context, const syntax::Statement& statement) {
-  const std::optional<syntax::ValuesBody> body = sema::values_body(statement);
-  const syntax::Value* value = body ? first_number_value(*body) : nullptr;
-  if (value == nullptr) return std::nullopt;
-  mark_read(context, statement, *value);
-  return value->number();
-}
-
 void mark_read(const LoweringContext& context, const syntax::Statement& statement, const syntax::Value& value) {
   context.read.mark(statement);
   context.read.mark(value);

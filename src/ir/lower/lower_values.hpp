@@ -47,9 +47,6 @@ std::optional<Enum> read_enum(const LoweringContext& context, const syntax::Stat
   return found;
 }
 
-// The first value of kind number of a values body.
-std::optional<double> first_number(const LoweringContext& context, const syntax::Statement& statement);
-
 // Fills the context's parameter definitions from every block, before any pass lowers.
 void gather_parameter_definitions(LoweringContext& context, const std::vector<syntax::Block>& blocks,
                                   std::span<const sema::BlockSpec* const> kinds);
