@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "diagnostics/ending_signals.hpp"
 #include "diagnostics/text_file.hpp"
 
 namespace ovm::diagnostics {
@@ -48,16 +49,25 @@ struct Temporary {
   FileDescriptor fd;
 };
 
-// A new file beside the target. Only a prefix of the target's name goes into its name, so
-// that it stays within the file system's limit however long the target's is.
-std::variant<Temporary, int> create_temporary(const std::string& target) {
+// A new file beside the target, which a signal removes from the moment it exists. Only a
+// prefix of the target's name goes into its name, so that it stays within the file system's
+// limit however long the target's is.
+std::variant<Temporary, int> create_temporary(const std::string& target, RemovedOnSignal& removal) {
   std::string::size_type slash = target.rfind('/');
   std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
   Temporary temporary{directory + "." + name.substr(0, 128) + ".ovm-XXXXXX", FileDescriptor()};
+  SignalsHeld held;
   temporary.fd = FileDescriptor(::mkostemp(temporary.path.data(), O_CLOEXEC));
   if (!temporary.fd.valid()) return errno;
+  removal.remove_on_signal(temporary.path);
   return temporary;
+}
+
+void discard(const Temporary& temporary, RemovedOnSignal& removal) {
+  SignalsHeld held;
+  ::unlink(temporary.path.c_str());
+  removal.forget();
 }
 
 // Gives the new file the owner and group of the one it replaces; false where the user may
@@ -93,15 +103,19 @@ TextPieces whole(const std::string& text) {
 }
 
 // Fills the temporary and renames it over the target; any failure removes it.
-std::optional<FileError> commit(Temporary& temporary, const std::string& target, const TextPieces& pieces) {
+std::optional<FileError> commit(Temporary& temporary, RemovedOnSignal& removal, const std::string& target,
+                                const TextPieces& pieces) {
   auto fail = [&](int error) {
-    ::unlink(temporary.path.c_str());
+    discard(temporary, removal);
     return from_errno(error);
   };
   if (int error = write_pieces(temporary.fd.get(), pieces)) return fail(error);
   if (::fsync(temporary.fd.get()) != 0) return fail(errno);
   if (!temporary.fd.close()) return fail(errno);
+  // Once renamed, the temporary's name may be another's: forgotten before a signal can come.
+  SignalsHeld held;
   if (::rename(temporary.path.c_str(), target.c_str()) != 0) return fail(errno);
+  removal.forget();
   return std::nullopt;
 }
 
@@ -121,8 +135,9 @@ bool write_from_start(int fd, const std::string& text) {
 
 // Writes the text over the file's own bytes, so that its links, owner and inode stay. When
 // that fails part-way the old bytes are written back, which needs no more room than they
-// had.
+// had. A signal waits for the end, so that it never leaves the file cut off.
 std::optional<FileError> rewrite_in_place(const FileDescriptor& file, const std::string& text) {
+  SignalsHeld held;
   std::string old;
   if (::lseek(file.get(), 0, SEEK_SET) != 0) return from_errno(errno);
   if (auto failure = append_to_end(file.get(), old, std::numeric_limits<std::size_t>::max())) return failure;
@@ -157,14 +172,15 @@ std::optional<FileError> write_file(const std::string& path, const TextPieces& p
     FileDescriptor writable(open_for_writing(target, O_WRONLY));
     if (!writable.valid()) return from_errno(errno);
   }
-  std::variant<Temporary, int> created = create_temporary(target);
+  RemovedOnSignal removal;
+  std::variant<Temporary, int> created = create_temporary(target, removal);
   if (const int* error = std::get_if<int>(&created)) return from_errno(*error);
   Temporary& temporary = std::get<Temporary>(created);
   // Best effort: an output may change hands when its user may not keep the old owner, and a
   // file system without Unix permissions refuses any mode; the output is written all the same.
   if (exists) take_owner(temporary.fd.get(), info);
   ::fchmod(temporary.fd.get(), exists ? info.st_mode & 07777 : new_file_mode());
-  return commit(temporary, target, pieces);
+  return commit(temporary, removal, target, pieces);
 }
 
 std::optional<FileError> replace_file(const std::string& path, const std::string& text) {
@@ -177,17 +193,18 @@ std::optional<FileError> replace_file(const std::string& path, const std::string
   // A rename would leave the other links with the old text.
   if (info.st_nlink > 1) return rewrite_in_place(file, text);
 
-  std::variant<Temporary, int> created = create_temporary(target);
+  RemovedOnSignal removal;
+  std::variant<Temporary, int> created = create_temporary(target, removal);
   if (const int* error = std::get_if<int>(&created)) {
     if (directory_refuses(*error)) return rewrite_in_place(file, text);
     return from_errno(*error);
   }
   Temporary& temporary = std::get<Temporary>(created);
   if (!take_identity(temporary.fd.get(), info)) {
-    ::unlink(temporary.path.c_str());
+    discard(temporary, removal);
     return rewrite_in_place(file, text);
   }
-  return commit(temporary, target, whole(text));
+  return commit(temporary, removal, target, whole(text));
 }
 
 bool same_file(const std::string& a, const std::string& b) {

@@ -1,17 +1,21 @@
 #include "engine/phreeqc/phreeqc_child.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
-#include <csignal>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <system_error>
-#include <thread>
+
+#include "diagnostics/ending_signals.hpp"
 
 extern char** environ;
 
@@ -21,6 +25,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t captured_limit = 16 * 1024;
+// Reads of one stream between two looks at the clock and the signals: a child that writes
+// as fast as it is read never holds the wait.
+constexpr std::size_t reads_per_look = 16;
+constexpr std::size_t all_reads = std::numeric_limits<std::size_t>::max();
+// Where the platform cannot say when the child ends, the end of a child whose pipes are still
+// held open by what it started is looked for this often.
+constexpr std::chrono::milliseconds end_look_interval{50};
 
 std::string reason(int error) { return std::strerror(error); }
 
@@ -64,19 +75,19 @@ int make_pipe(std::array<int, 2>& ends) {
   return 0;
 }
 
-// Reads what is there without blocking and keeps only the last `captured_limit` bytes: a
-// child that prompts in a loop writes megabytes a second, and only the end is ever shown.
-// The end of the stream closes the descriptor.
-void read_available(int& fd, std::string& into) {
+// Reads what is there without blocking, at most `most_reads` times, and keeps only the last
+// `captured_limit` bytes: a child that prompts in a loop writes megabytes a second, and only
+// the end is ever shown. The end of the stream closes the descriptor.
+void read_available(int& fd, std::string& into, std::size_t most_reads) {
   std::array<char, 65536> buffer;
-  while (fd >= 0) {
+  for (std::size_t reads = 0; fd >= 0 && reads < most_reads; ++reads) {
     ssize_t got = ::read(fd, buffer.data(), buffer.size());
     if (got > 0) {
       into.append(buffer.data(), static_cast<std::size_t>(got));
       if (into.size() > captured_limit) into.erase(0, into.size() - captured_limit);
       continue;
     }
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EINTR) continue;  // counted: a signal is looked at soon
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
     close_fd(fd);
   }
@@ -98,10 +109,17 @@ struct SpawnAttributes {
     error = posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int signal : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM}) sigaddset(&defaults, signal);
+    for (int signal : {SIGPIPE, SIGXFSZ}) sigaddset(&defaults, signal);
+    for (int signal : diagnostics::ending_signals) sigaddset(&defaults, signal);
+    // None held back, whatever ovm holds at the moment of the start.
+    sigset_t none;
+    sigemptyset(&none);
     if (error == 0) error = posix_spawnattr_setsigdefault(&attributes, &defaults);
+    if (error == 0) error = posix_spawnattr_setsigmask(&attributes, &none);
     if (error == 0) error = posix_spawnattr_setpgroup(&attributes, 0);
-    if (error == 0) error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+    if (error == 0) {
+      error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    }
   }
   ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
   SpawnAttributes(const SpawnAttributes&) = delete;
@@ -126,13 +144,24 @@ void kill_and_reap(pid_t pid, int& wait_status) {
   }
 }
 
+// A descriptor that becomes readable when the child ends, or -1 where the platform has none.
+int end_descriptor(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(pid_t pid, int output_fd, int error_fd)
-    : pid_(pid), output_fd_(output_fd), error_fd_(error_fd) {}
+    : pid_(pid), end_fd_(end_descriptor(pid)), output_fd_(output_fd), error_fd_(error_fd) {}
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
     : pid_(other.pid_),
+      end_fd_(other.end_fd_),
       ended_(other.ended_),
       wait_status_(other.wait_status_),
       output_fd_(other.output_fd_),
@@ -140,12 +169,14 @@ ChildProcess::ChildProcess(ChildProcess&& other) noexcept
       output_(std::move(other.output_)),
       error_(std::move(other.error_)) {
   other.pid_ = -1;
+  other.end_fd_ = -1;
   other.output_fd_ = -1;
   other.error_fd_ = -1;
 }
 
 ChildProcess::~ChildProcess() {
   if (pid_ > 0 && !ended_) kill_and_wait();
+  close_fd(end_fd_);
   close_fd(output_fd_);
   close_fd(error_fd_);
 }
@@ -179,13 +210,13 @@ std::variant<ChildProcess, std::string> ChildProcess::start(const std::string& p
   return ChildProcess(pid, output[0], error[0]);
 }
 
-void ChildProcess::drain() {
-  read_available(output_fd_, output_);
-  read_available(error_fd_, error_);
+void ChildProcess::drain(std::size_t most_reads) {
+  read_available(output_fd_, output_, most_reads);
+  read_available(error_fd_, error_, most_reads);
 }
 
 std::variant<bool, std::string> ChildProcess::poll() {
-  drain();
+  drain(reads_per_look);
   if (ended_) return true;
   while (true) {
     // Looked at without reaping, so that what the child left running in its group is ended
@@ -208,10 +239,21 @@ void ChildProcess::kill_and_wait() {
   ended_ = true;
 }
 
+std::optional<std::string> ChildProcess::await_news(std::chrono::milliseconds at_most, const sigset_t& let_in) const {
+  if (end_fd_ < 0) at_most = std::min(at_most, end_look_interval);
+  at_most = std::max(at_most, std::chrono::milliseconds(0));
+  // A descriptor of -1 is passed over.
+  std::array<pollfd, 3> watched{{{output_fd_, POLLIN, 0}, {error_fd_, POLLIN, 0}, {end_fd_, POLLIN, 0}}};
+  timespec timeout{static_cast<time_t>(at_most.count() / 1000), static_cast<long>(at_most.count() % 1000) * 1'000'000};
+  if (::ppoll(watched.data(), watched.size(), &timeout, &let_in) < 0 && errno != EINTR) return reason(errno);
+  return std::nullopt;
+}
+
 std::variant<ChildOutcome, std::string> ChildProcess::collect() {
   if (!ended_) return reason(ECHILD);
-  // What the child wrote just before it ended is still in the pipes.
-  drain();
+  // What the child wrote just before it ended is still in the pipes; what it started has
+  // been ended with it, so they come to their end.
+  drain(all_reads);
   close_fd(output_fd_);
   close_fd(error_fd_);
   return ChildOutcome{exit_status(wait_status_), std::move(output_), std::move(error_)};
@@ -232,14 +274,16 @@ bool probe_program(const std::string& program) {
 }
 
 std::variant<WaitEnd, std::string> wait_with_limit(ChildProcess& child, std::chrono::milliseconds limit,
-                                                   std::chrono::milliseconds interval,
                                                    const std::function<bool(const ChildProcess&)>& give_up) {
   auto deadline = std::chrono::steady_clock::now() + limit;
+  // Held back but for the wait itself, so that a signal noted just after the look at it still
+  // ends the wait at once.
+  diagnostics::SignalsHeld held;
   while (true) {
     std::variant<bool, std::string> ended = child.poll();
     if (auto* failure = std::get_if<std::string>(&ended)) return std::move(*failure);
     if (std::get<bool>(ended)) return WaitEnd::Ended;
-    if (interrupt_received() != 0) {
+    if (diagnostics::deferred_signal() != 0) {
       child.kill_and_wait();
       return WaitEnd::Interrupted;
     }
@@ -247,49 +291,14 @@ std::variant<WaitEnd, std::string> wait_with_limit(ChildProcess& child, std::chr
       child.kill_and_wait();
       return WaitEnd::GaveUp;
     }
-    if (std::chrono::steady_clock::now() >= deadline) {
+    auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
       child.kill_and_wait();
       return WaitEnd::TimedOut;
     }
-    std::this_thread::sleep_for(interval);
+    auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+    if (std::optional<std::string> failure = child.await_news(remaining, held.previous_mask())) return std::move(*failure);
   }
-}
-
-namespace {
-
-volatile std::sig_atomic_t received_signal = 0;
-
-extern "C" void note_interrupt(int signal) { received_signal = signal; }
-
-}  // namespace
-
-int interrupt_received() { return received_signal; }
-
-InterruptWatch::InterruptWatch() {
-  received_signal = 0;
-  struct sigaction action {};
-  action.sa_handler = note_interrupt;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no restart: a sleep or wait ends at once
-  // A signal the caller ignores (as under nohup) stays ignored.
-  ::sigaction(SIGINT, &action, &previous_interrupt_);
-  if (previous_interrupt_.sa_handler == SIG_IGN) ::sigaction(SIGINT, &previous_interrupt_, nullptr);
-  ::sigaction(SIGTERM, &action, &previous_terminate_);
-  if (previous_terminate_.sa_handler == SIG_IGN) ::sigaction(SIGTERM, &previous_terminate_, nullptr);
-}
-
-InterruptWatch::~InterruptWatch() {
-  ::sigaction(SIGINT, &previous_interrupt_, nullptr);
-  ::sigaction(SIGTERM, &previous_terminate_, nullptr);
-}
-
-void InterruptWatch::raise_received() const {
-  int signal = received_signal;
-  if (signal == 0) return;
-  received_signal = 0;
-  // Ended as the signal would have ended us, now that the children and their files are gone.
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
 }
 
 }  // namespace ovm::engine

@@ -49,6 +49,10 @@ class ChildProcess {
   // Asks without blocking whether the child has ended; the reason when the query fails.
   std::variant<bool, std::string> poll();
 
+  // Sleeps until the child has written something, may have ended, a signal `let_in` lets
+  // through has come or `at_most` has passed; the reason when the wait fails.
+  std::optional<std::string> await_news(std::chrono::milliseconds at_most, const sigset_t& let_in) const;
+
   // Kills the child and waits for it; failures of both are ignored.
   void kill_and_wait();
 
@@ -61,9 +65,10 @@ class ChildProcess {
 
  private:
   ChildProcess(pid_t pid, int output_fd, int error_fd);
-  void drain();
+  void drain(std::size_t most_reads);
 
   pid_t pid_ = -1;
+  int end_fd_ = -1;  // readable once the child has ended; -1 where the platform has none
   bool ended_ = false;
   int wait_status_ = 0;
   int output_fd_ = -1;
@@ -79,32 +84,12 @@ bool probe_program(const std::string& program);
 // How waiting for a child ended.
 enum class WaitEnd { Ended, TimedOut, GaveUp, Interrupted };
 
-// Polls the child at once and then after every `interval` until it ends, `give_up` says so
-// (it sees what the child has written so far), SIGINT or SIGTERM has reached an
-// `InterruptWatch`, or `limit` has passed on a monotonic clock; a child still running then is
-// killed with its process group and waited for. The platform's reason when a poll fails.
+// Reads the child's output as it comes and waits until the child ends, `give_up` says so (it
+// sees what the child has written so far), an ending signal has been noted by a
+// `diagnostics::DeferredSignals`, or `limit` has passed on a monotonic clock; a child still
+// running then is killed with its process group and waited for. The platform's reason when a
+// wait fails.
 std::variant<WaitEnd, std::string> wait_with_limit(ChildProcess& child, std::chrono::milliseconds limit,
-                                                   std::chrono::milliseconds interval,
                                                    const std::function<bool(const ChildProcess&)>& give_up = {});
-
-// The SIGINT or SIGTERM an `InterruptWatch` has caught, or 0.
-int interrupt_received();
-
-// While it lives, SIGINT and SIGTERM are only noted, so that a wait for a child can end the
-// child and the caller can remove its files before the program ends. `raise_received` then
-// ends the program by the signal that came, if one did.
-class InterruptWatch {
- public:
-  InterruptWatch();
-  ~InterruptWatch();
-  InterruptWatch(const InterruptWatch&) = delete;
-  InterruptWatch& operator=(const InterruptWatch&) = delete;
-
-  void raise_received() const;
-
- private:
-  struct sigaction previous_interrupt_ {};
-  struct sigaction previous_terminate_ {};
-};
 
 }  // namespace ovm::engine

@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "diagnostics/ending_signals.hpp"
 #include "diagnostics/number_text.hpp"
 #include "diagnostics/text_file.hpp"
 #include "diagnostics/text_match.hpp"
@@ -175,7 +176,7 @@ std::optional<EngineError> run_phreeqc(const fs::path& executable, const HandedF
     unopened = unopened_file(running.standard_error_so_far(), files);
     return unopened.has_value();
   };
-  std::variant<WaitEnd, std::string> waited = wait_with_limit(child, time_limit, phreeqc_poll_interval, prompting);
+  std::variant<WaitEnd, std::string> waited = wait_with_limit(child, time_limit, prompting);
   if (auto* reason = std::get_if<std::string>(&waited)) return platform_failure(executable, *reason);
   switch (std::get<WaitEnd>(waited)) {
     case WaitEnd::TimedOut: return phreeqc_timeout_error(time_limit);
@@ -277,19 +278,19 @@ std::variant<BackendResults, EngineError> run_backends_within(const ir::ModelGra
   if (graph.backends.empty()) return results;
   // Declared first so that it ends last: a signal is raised again only once the children have
   // been ended and the work directory removed.
-  InterruptWatch interrupts;
+  diagnostics::DeferredSignals signals;
   std::variant<BackendResults, EngineError> outcome = [&]() -> std::variant<BackendResults, EngineError> {
     std::variant<WorkDirectory, EngineError> work = WorkDirectory::create();
     if (auto* failed = std::get_if<EngineError>(&work)) return named(graph.backends.front(), std::move(*failed));
     const fs::path& directory = std::get<WorkDirectory>(work).path();
     for (const ir::Backend& backend : graph.backends) {
-      if (interrupt_received() != 0) return named(backend, failure("not started: ovm was stopped by a signal"));
+      if (diagnostics::deferred_signal() != 0) return named(backend, failure("not started: ovm was stopped by a signal"));
       std::optional<EngineError> error = run_backend(backend, model_directory, directory, time_limit, results);
       if (error) return named(backend, std::move(*error));
     }
     return std::move(results);
   }();
-  interrupts.raise_received();
+  signals.end_by_received();
   return outcome;
 }
 

@@ -16,7 +16,6 @@ namespace ovm::engine {
 
 // PHREEQC is stopped when it has not finished this long after its start.
 inline constexpr std::chrono::milliseconds phreeqc_time_limit{120'000};
-inline constexpr std::chrono::milliseconds phreeqc_poll_interval{50};
 
 // What the backends of a model hand back: one value per export of every backend, in backend
 // and export order, one record per backend for the results, and the warnings PHREEQC gave,

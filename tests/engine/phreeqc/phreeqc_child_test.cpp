@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/ending_signals.hpp"
 #include "engine_test_support.hpp"
 
 namespace ovm::engine {
@@ -21,7 +22,7 @@ ChildProcess start_shell(const std::string& script, const fs::path& directory) {
 }
 
 ChildOutcome run_to_end(ChildProcess& child) {
-  auto waited = wait_with_limit(child, milliseconds(20000), milliseconds(5));
+  auto waited = wait_with_limit(child, milliseconds(20000));
   EXPECT_EQ(std::get<WaitEnd>(waited), WaitEnd::Ended);
   auto collected = child.collect();
   return std::get<ChildOutcome>(collected);
@@ -95,7 +96,7 @@ TEST(ChildProcessTest, AChildPastTheLimitIsKilledAndWaitedFor) {
   testing::TempDir dir;
   ChildProcess child = start_shell("exec sleep 30", dir.path());
   auto started_at = std::chrono::steady_clock::now();
-  auto waited = wait_with_limit(child, milliseconds(200), milliseconds(50));
+  auto waited = wait_with_limit(child, milliseconds(200));
   auto elapsed = std::chrono::steady_clock::now() - started_at;
   ASSERT_TRUE(std::holds_alternative<WaitEnd>(waited));
   EXPECT_EQ(std::get<WaitEnd>(waited), WaitEnd::TimedOut);
@@ -111,9 +112,50 @@ TEST(ChildProcessTest, AFastChildIsSeenWithoutWaitingForTheLimit) {
   testing::TempDir dir;
   ChildProcess child = start_shell("exit 0", dir.path());
   auto started_at = std::chrono::steady_clock::now();
-  auto waited = wait_with_limit(child, milliseconds(60000), milliseconds(50));
+  auto waited = wait_with_limit(child, milliseconds(60000));
   EXPECT_EQ(std::get<WaitEnd>(waited), WaitEnd::Ended);
   EXPECT_LT(std::chrono::steady_clock::now() - started_at, milliseconds(10000));
+}
+
+// Output is read as it comes, not once per look at the child: 50 MB through the pipe ends
+// far within the limit (read 64 KiB at a time every 50 ms, it would take 40 s).
+TEST(ChildProcessTest, FiftyMegabytesOfOutputEndWellWithinTheLimit) {
+  testing::TempDir dir;
+  ChildProcess child = start_shell("head -c 52428800 /dev/zero; head -c 52428800 /dev/zero >&2", dir.path());
+  auto waited = wait_with_limit(child, milliseconds(10000));
+  ASSERT_TRUE(std::holds_alternative<WaitEnd>(waited)) << std::get<std::string>(waited);
+  EXPECT_EQ(std::get<WaitEnd>(waited), WaitEnd::Ended);
+  ChildOutcome outcome = std::get<ChildOutcome>(child.collect());
+  EXPECT_TRUE(outcome.status.success());
+  EXPECT_EQ(outcome.standard_output, std::string(16384, '\0'));
+  EXPECT_EQ(outcome.standard_error, std::string(16384, '\0'));
+}
+
+// The end of the child is seen although what it started still holds its pipes open.
+TEST(ChildProcessTest, AChildWhosePipesStayOpenIsSeenToEnd) {
+  testing::TempDir dir;
+  ChildProcess child = start_shell("sleep 30 & exit 4", dir.path());
+  auto started_at = std::chrono::steady_clock::now();
+  auto waited = wait_with_limit(child, milliseconds(20000));
+  EXPECT_EQ(std::get<WaitEnd>(waited), WaitEnd::Ended);
+  EXPECT_LT(std::chrono::steady_clock::now() - started_at, milliseconds(10000));
+  EXPECT_EQ(std::get<ChildOutcome>(child.collect()).status.code, 4);
+}
+
+// Each ending signal, once deferred, ends the wait at once and the child with it; here the
+// child itself sends it to the waiting process.
+TEST(ChildProcessTest, ADeferredSignalEndsTheWait) {
+  testing::TempDir dir;
+  for (int signal : diagnostics::ending_signals) {
+    diagnostics::DeferredSignals deferred;
+    ChildProcess child = start_shell("kill -" + std::to_string(signal) + " $PPID; exec sleep 30", dir.path());
+    auto started_at = std::chrono::steady_clock::now();
+    auto waited = wait_with_limit(child, milliseconds(20000));
+    EXPECT_EQ(std::get<WaitEnd>(waited), WaitEnd::Interrupted) << signal;
+    EXPECT_LT(std::chrono::steady_clock::now() - started_at, milliseconds(10000)) << signal;
+    EXPECT_EQ(diagnostics::deferred_signal(), signal);
+    EXPECT_EQ(std::get<ChildOutcome>(child.collect()).status.signal, SIGKILL) << signal;
+  }
 }
 
 TEST(ChildProcessTest, ProbingTellsWhetherAProgramStarts) {

@@ -1,6 +1,7 @@
 #include "engine/phreeqc/phreeqc_run.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/ending_signals.hpp"
 #include "engine_test_support.hpp"
 
 namespace ovm::engine {
@@ -260,27 +262,41 @@ TEST_F(RunBackendsTest, WhatPhreeqcStartedEndsWithIt) {
   EXPECT_TRUE(left_in_temporary().empty());
 }
 
-// SIGTERM during a backend ends PHREEQC with what it started, removes the work directory and
-// then ends ovm by that signal.
+// An ending signal during a backend (a closed terminal, an interrupt, a quit, a termination)
+// ends PHREEQC with what it started, removes the work directory and then ends ovm by that
+// signal.
 TEST_F(RunBackendsTest, ASignalEndsPhreeqcAndRemovesTheWorkDirectory) {
   ir::Backend slow = backend("slow", "sleep 30 &\necho $! > \"$OBSERVE/child.txt\"\nexec sleep 30\n");
-  pid_t runner = ::fork();
-  ASSERT_GE(runner, 0);
-  if (runner == 0) {
-    ir::ModelGraph graph;
-    graph.backends = {slow};
-    run_backends_within(graph, model_, milliseconds(20000));
-    ::_exit(0);  // not reached: the signal ends the process
+  for (int signal : diagnostics::ending_signals) {
+    fs::remove(seen_ / "child.txt");
+    pid_t runner = ::fork();
+    ASSERT_GE(runner, 0);
+    if (runner == 0) {
+      struct rlimit no_core = {0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      ir::ModelGraph graph;
+      graph.backends = {slow};
+      run_backends_within(graph, model_, milliseconds(20000));
+      ::_exit(0);  // not reached: the signal ends the process
+    }
+    for (int tries = 0; tries < 500 && !fs::exists(seen_ / "child.txt"); ++tries) std::this_thread::sleep_for(milliseconds(10));
+    std::this_thread::sleep_for(milliseconds(100));
+    ::kill(runner, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(runner, &status, 0), runner);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": " << status;
+    pid_t child = pid_in(seen_ / "child.txt");
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(ended(child)) << signal;
+    EXPECT_TRUE(left_in_temporary().empty()) << signal;
   }
-  for (int tries = 0; tries < 500 && !fs::exists(seen_ / "child.txt"); ++tries) std::this_thread::sleep_for(milliseconds(10));
-  std::this_thread::sleep_for(milliseconds(100));
-  ::kill(runner, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(::waitpid(runner, &status, 0), runner);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-  pid_t child = pid_in(seen_ / "child.txt");
-  ASSERT_GT(child, 0);
-  EXPECT_TRUE(ended(child));
+}
+
+// PHREEQC's console output is read as it comes: 50 MB of it leaves a sound run far within a
+// time limit of 10 s.
+TEST_F(RunBackendsTest, ATalkativeRunEndsWithinTheLimit) {
+  ir::Backend talkative = backend("talk", "head -c 52428800 /dev/zero\nprintf 'Ca\\n1\\n' > a.sel\n");
+  EXPECT_EQ(results(run({talkative}, milliseconds(10000))).runs.size(), 1u);
   EXPECT_TRUE(left_in_temporary().empty());
 }
 
