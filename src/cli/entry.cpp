@@ -1,5 +1,7 @@
 #include "cli/entry.hpp"
 
+#include <new>
+#include <string_view>
 #include <variant>
 
 #include "cli/build_command.hpp"
@@ -14,6 +16,8 @@
 
 namespace ovm::cli {
 namespace {
+
+constexpr std::string_view out_of_memory_line = "ovm ran out of memory and stopped\n";
 
 bool is_help_flag(std::string_view arg) { return arg == "-h" || arg == "--help"; }
 
@@ -64,7 +68,13 @@ int run_ovm(std::span<const std::string> args, Console& console) {
     write_err(console, error->message + "\n");
     return 2;
   }
-  return dispatch(*command, std::get<CliOptions>(parsed), console);
+  try {
+    return dispatch(*command, std::get<CliOptions>(parsed), console);
+  } catch (const std::bad_alloc&) {
+    // The stack has let go of what the command held; the line needs no memory of its own.
+    write_err(console, out_of_memory_line);
+    return 3;
+  }
 }
 
 }  // namespace ovm::cli
