@@ -138,4 +138,22 @@ TEST_F(OutOfMemoryTest, RunWhoseRowsExceedMemoryEndsWithAMessage) {
   EXPECT_EQ(results.back(), '}');
 }
 
+// A source whose text and tree alone exceed the bound: each command stops with status 3 and
+// one line, writes nothing, and leaves the source as it was.
+TEST_F(OutOfMemoryTest, CommandsOnASourceLargerThanMemoryStopWithOneLine) {
+  std::ostringstream model;
+  for (int i = 0; i < 400000; ++i) model << "RESERVOIR R" << i << "\n    volume 1 L\n    SO4-2 28 mmol/kgw\n\n";
+  std::string source = model.str();
+  std::ofstream(work_ / "big.ovm") << source;
+  for (const char* command : {"check", "build", "fmt"}) {
+    Ended ended = run_ovm(work_, {command, "big.ovm"}, rlim_t{60} << 20);
+    EXPECT_FALSE(ended.signalled) << command << ": signal " << ended.status;
+    EXPECT_EQ(ended.status, 3) << command;
+    EXPECT_EQ(ended.err, "ovm ran out of memory and stopped\n") << command;
+    EXPECT_EQ(ended.out, "") << command;
+    EXPECT_EQ(listing(work_), std::set<std::string>{"big.ovm"}) << command;
+  }
+  EXPECT_EQ(contents(work_ / "big.ovm"), source);
+}
+
 }  // namespace
