@@ -1,7 +1,6 @@
 #include "cli/entry.hpp"
 
 #include <new>
-#include <string_view>
 #include <variant>
 
 #include "cli/build_command.hpp"
@@ -11,13 +10,12 @@
 #include "cli/explain.hpp"
 #include "cli/fmt_command.hpp"
 #include "cli/options.hpp"
+#include "cli/out_of_memory.hpp"
 #include "cli/run_command.hpp"
 #include "cli/version.hpp"
 
 namespace ovm::cli {
 namespace {
-
-constexpr std::string_view out_of_memory_line = "ovm ran out of memory and stopped\n";
 
 bool is_help_flag(std::string_view arg) { return arg == "-h" || arg == "--help"; }
 

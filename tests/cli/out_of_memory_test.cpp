@@ -138,6 +138,27 @@ TEST_F(OutOfMemoryTest, RunWhoseRowsExceedMemoryEndsWithAMessage) {
   EXPECT_EQ(results.back(), '}');
 }
 
+// Bounds so tight that the program can hardly start (below them the loader itself refuses,
+// with its own status): however little room there is, no run ends by a signal or leaves a
+// temporary file, and one that stops for want of memory says so.
+TEST_F(OutOfMemoryTest, RunUnderTheTightestBoundsNeverAborts) {
+  std::ofstream(work_ / "m.ovm") << model_with_endless_rows();
+  ASSERT_EQ(run_ovm(work_, {"build", "m.ovm"}, unlimited).status, 0);
+  // The window between a loader that refuses and a start with room to spare is narrow: fine
+  // steps find it.
+  for (rlim_t kilobytes = 8 << 10; kilobytes <= 20 << 10; kilobytes += 64) {
+    fs::remove(work_ / "r.json");
+    Ended ran = run_ovm(work_, {"run", "m.ovmir.json", "-o", "r.json"}, kilobytes << 10);
+    EXPECT_FALSE(ran.signalled) << kilobytes << " KiB: signal " << ran.status << "\n" << ran.err;
+    if (ran.status == 3) {
+      EXPECT_EQ(ran.err, "ovm ran out of memory and stopped\n") << kilobytes << " KiB";
+    }
+    std::set<std::string> files{"m.ovm", "m.ovmir.json"};
+    if (ran.status == 1) files.insert("r.json");
+    EXPECT_EQ(listing(work_), files) << kilobytes << " KiB, status " << ran.status;
+  }
+}
+
 // A source whose text and tree alone exceed the bound: each command stops with status 3 and
 // one line, writes nothing, and leaves the source as it was.
 TEST_F(OutOfMemoryTest, CommandsOnASourceLargerThanMemoryStopWithOneLine) {
