@@ -22,8 +22,7 @@ constexpr std::size_t huge_page = std::size_t{2} << 20;
 
 // Throwing bad_alloc takes a little memory of its own, which the runtime sets aside at start;
 // a process bounded so tightly that it could not do so ends in terminate instead, with no
-// exception. That is still a want of memory, and is said as one (nothing has been written
-// yet: the process had no room to start any work).
+// exception. That is still a want of memory, and is said as one.
 std::atomic<bool> allocation_failed{false};
 std::terminate_handler earlier_handler = nullptr;
 
