@@ -23,6 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* lowered_too_large_text =
+    "the lowered model would be 4 GiB or larger, which run cannot read, so it is not written";
+
 // Every diagnostic rendered on the standard error, each followed by an empty line.
 void write_diagnostics(const diagnostics::SourceMap& sources, const diagnostics::Diagnostics& list, Console& console) {
   for (const diagnostics::Diagnostic& d : diagnostics::sort_and_dedup(list)) {
@@ -59,6 +62,32 @@ std::string ir_output_path(const std::string& source_path) {
   fs::path parent = source.parent_path();
   if (parent.empty() || parent == source) return name;  // a bare name, or a root
   return (parent / name).string();
+}
+
+int write_lowered_model(const std::string& source_path, const std::string& target, const ir::ModelGraph& graph,
+                        std::uint64_t size_limit, Console& console) {
+  // Written as it is made; a graph that does not serialise fails the write, which leaves the
+  // file as it was.
+  std::optional<ir::GraphFileError> encoding;
+  auto pieces = [&](const std::function<bool(std::string_view)>& put) {
+    auto written = ir::write_model_graph_json(graph, put);
+    if (auto* error = std::get_if<ir::GraphFileError>(&written)) encoding = std::move(*error);
+    return encoding ? false : std::get<bool>(written);
+  };
+  // Run reads no file of 4 GiB or more, so build writes none.
+  bool too_large = false;
+  bool written = write_output_file(source_path, target, diagnostics::within_size(pieces, size_limit, too_large), console);
+  if (encoding) {
+    write_err(console, "the lowered graph does not serialise, which is a compiler defect: " +
+                           ir::graph_file_error_text(*encoding) + "\n");
+    return 3;
+  }
+  if (too_large) {
+    write_err(console, diagnostics::display_text(target) + ": " + lowered_too_large_text + "\n");
+    return 1;
+  }
+  if (!written) return 2;
+  return 0;
 }
 
 int cmd_build(std::span<const std::string> positionals, const std::optional<std::string>& output,
@@ -118,21 +147,8 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
     for (const std::string& message : unreadable) write_err(console, "  " + message + "\n");
     return 1;
   }
-  // Written as it is made; a graph that does not serialise fails the write, which leaves the
-  // file as it was.
-  std::optional<ir::GraphFileError> encoding;
-  auto pieces = [&](const std::function<bool(std::string_view)>& put) {
-    auto written = ir::write_model_graph_json(graph, put);
-    if (auto* error = std::get_if<ir::GraphFileError>(&written)) encoding = std::move(*error);
-    return encoding ? false : std::get<bool>(written);
-  };
-  bool written = write_output_file(path, target, pieces, console);
-  if (encoding) {
-    write_err(console, "the lowered graph does not serialise, which is a compiler defect: " +
-                           ir::graph_file_error_text(*encoding) + "\n");
-    return 3;
-  }
-  if (!written) return 2;
+  int status = write_lowered_model(path, target, graph, diagnostics::max_text_size, console);
+  if (status != 0) return status;
   write_out(console, diagnostics::display_text(target) + "\n");
   return 0;
 }

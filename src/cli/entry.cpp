@@ -1,5 +1,6 @@
 #include "cli/entry.hpp"
 
+#include <new>
 #include <variant>
 
 #include "cli/build_command.hpp"
@@ -9,6 +10,7 @@
 #include "cli/explain.hpp"
 #include "cli/fmt_command.hpp"
 #include "cli/options.hpp"
+#include "cli/out_of_memory.hpp"
 #include "cli/run_command.hpp"
 #include "cli/version.hpp"
 
@@ -64,7 +66,13 @@ int run_ovm(std::span<const std::string> args, Console& console) {
     write_err(console, error->message + "\n");
     return 2;
   }
-  return dispatch(*command, std::get<CliOptions>(parsed), console);
+  try {
+    return dispatch(*command, std::get<CliOptions>(parsed), console);
+  } catch (const std::bad_alloc&) {
+    // The stack has let go of what the command held; the line needs no memory of its own.
+    write_err(console, out_of_memory_line);
+    return 3;
+  }
 }
 
 }  // namespace ovm::cli

@@ -6,14 +6,37 @@
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <new>
+
+#include "cli/out_of_memory.hpp"
 
 namespace {
 
 constexpr std::size_t huge_page = std::size_t{2} << 20;
+
+// Throwing bad_alloc takes a little memory of its own, which the runtime sets aside at start;
+// a process bounded so tightly that it could not do so ends in terminate instead, with no
+// exception. That is still a want of memory, and is said as one.
+std::atomic<bool> allocation_failed{false};
+std::terminate_handler earlier_handler = nullptr;
+
+[[noreturn]] void on_terminate() {
+  if (allocation_failed.load() && std::current_exception() == nullptr) {
+    std::string_view line = ovm::cli::out_of_memory_line;
+    (void)!::write(2, line.data(), line.size());
+    ::_exit(3);
+  }
+  if (earlier_handler != nullptr) earlier_handler();
+  std::abort();
+}
+
+[[maybe_unused]] const bool terminate_installed = (earlier_handler = std::set_terminate(on_terminate), true);
 
 void* allocate(std::size_t bytes) {
   for (;;) {
@@ -30,7 +53,10 @@ void* allocate(std::size_t bytes) {
     }
     if (block != nullptr) return block;
     std::new_handler handler = std::get_new_handler();
-    if (handler == nullptr) throw std::bad_alloc();
+    if (handler == nullptr) {
+      allocation_failed.store(true);
+      throw std::bad_alloc();
+    }
     handler();
   }
 }

@@ -30,11 +30,31 @@ bool write_all(int fd, std::string_view text) {
   return true;
 }
 
-// The file a write lands on: the target of a symbolic link, so that the link stays a link.
+// The file a write lands on: the end of a chain of symbolic links, so that every link stays a
+// link. A dangling link names the file to create. A chain that does not end is left to the
+// stat that follows, which refuses it.
 std::string write_target(const std::string& path) {
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
-  return path;
+  std::string target = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+    char link[PATH_MAX];
+    ssize_t length = ::readlink(target.c_str(), link, sizeof link);
+    if (length <= 0) return target;
+    std::string next(link, static_cast<std::size_t>(length));
+    std::string::size_type slash = target.rfind('/');
+    // A relative link is relative to the folder that holds it.
+    if (next.front() != '/' && slash != std::string::npos) next = target.substr(0, slash + 1) + next;
+    target = std::move(next);
+  }
+  return target;
+}
+
+// /dev/null takes any output and keeps none: the one device an output may be.
+bool is_null_device(const struct stat& info) {
+  struct stat null {};
+  return S_ISCHR(info.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+         info.st_rdev == null.st_rdev;
 }
 
 // What a file created by an open() with mode 0666 would get.
@@ -109,7 +129,15 @@ std::optional<FileError> commit(Temporary& temporary, RemovedOnSignal& removal, 
     discard(temporary, removal);
     return from_errno(error);
   };
-  if (int error = write_pieces(temporary.fd.get(), pieces)) return fail(error);
+  int error = 0;
+  try {
+    error = write_pieces(temporary.fd.get(), pieces);
+  } catch (...) {
+    // Making the pieces may run out of memory: the half-written file goes all the same.
+    ::unlink(temporary.path.c_str());
+    throw;
+  }
+  if (error) return fail(error);
   if (::fsync(temporary.fd.get()) != 0) return fail(errno);
   if (!temporary.fd.close()) return fail(errno);
   // Once renamed, the temporary's name may be another's: forgotten before a signal can come.
@@ -119,10 +147,14 @@ std::optional<FileError> commit(Temporary& temporary, RemovedOnSignal& removal, 
   return std::nullopt;
 }
 
-// A device or a named pipe cannot be renamed over (and must not be): it takes the bytes.
-std::optional<FileError> write_directly(const std::string& target, const TextPieces& pieces) {
-  FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC));
+// The null device is written into, never renamed over (as the super-user could). The open
+// never waits: should a named pipe take its place, the open or the check after it refuses it.
+std::optional<FileError> write_to_null_device(const std::string& target, const TextPieces& pieces) {
+  FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) return from_errno(errno);
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return from_errno(errno);
+  if (!is_null_device(info)) return FileError{not_regular_reason};
   if (int error = write_pieces(fd.get(), pieces)) return from_errno(error);
   if (!fd.close()) return from_errno(errno);
   return std::nullopt;
@@ -167,7 +199,13 @@ std::optional<FileError> write_file(const std::string& path, const TextPieces& p
   std::string target = write_target(path);
   struct stat info {};
   bool exists = ::stat(target.c_str(), &info) == 0;
-  if (exists && !S_ISREG(info.st_mode)) return write_directly(target, pieces);
+  if (!exists && errno != ENOENT) return from_errno(errno);
+  // A named pipe would wait for a reader, a device take or drop the bytes unseen.
+  if (exists && S_ISDIR(info.st_mode)) return from_errno(EISDIR);
+  if (exists && !S_ISREG(info.st_mode)) {
+    if (!is_null_device(info)) return FileError{not_regular_reason};
+    return write_to_null_device(target, pieces);
+  }
   if (exists) {
     FileDescriptor writable(open_for_writing(target, O_WRONLY));
     if (!writable.valid()) return from_errno(errno);

@@ -14,9 +14,7 @@ namespace {
 
 FileError from_errno(int error) { return FileError{std::strerror(error)}; }
 
-// Offsets into a source text are 32-bit.
-constexpr std::uint64_t max_text_size = std::uint64_t{1} << 32;
-FileError too_large() { return FileError{"file is 4 GiB or larger"}; }
+FileError too_large() { return FileError{too_large_reason}; }
 
 // Only regular files are read; a directory keeps the platform's own reason.
 std::optional<FileError> kind_error(const struct stat& info) {
@@ -66,6 +64,21 @@ std::optional<FileError> append_to_end(int fd, std::string& text, std::size_t li
     if (text.size() + static_cast<std::size_t>(n) >= limit) return too_large();
     text.append(buffer, static_cast<std::size_t>(n));
   }
+}
+
+TextPieces within_size(TextPieces pieces, std::uint64_t limit, bool& exceeded) {
+  exceeded = false;
+  return [pieces = std::move(pieces), limit, &exceeded](const std::function<bool(std::string_view)>& put) {
+    std::uint64_t size = 0;
+    return pieces([&](std::string_view piece) {
+      size += piece.size();
+      if (size >= limit) {
+        exceeded = true;
+        return false;
+      }
+      return put(piece);
+    });
+  };
 }
 
 }  // namespace ovm::diagnostics

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,11 @@ struct FileError {
 
 inline constexpr const char* not_utf8_reason = "stream did not contain valid UTF-8";
 inline constexpr const char* not_regular_reason = "not a regular file";
+
+// Offsets into a source text are 32-bit, so every text read whole is shorter than this; a
+// file written to be read back must be shorter too.
+inline constexpr std::uint64_t max_text_size = std::uint64_t{1} << 32;
+inline constexpr const char* too_large_reason = "file is 4 GiB or larger";
 
 // Opens an existing regular file for reading. A named pipe, a device or a socket is refused
 // from its metadata before it is opened, and the open itself never waits, so nothing can
@@ -38,13 +44,18 @@ std::optional<FileError> append_to_end(int fd, std::string& text, std::size_t li
 // program as it would) removes the temporary. An existing file the
 // user may not write is refused; one that is replaced keeps its permission bits (and its
 // owner and group where the user may keep them); a symbolic link stays a link and its
-// target is replaced. An existing target that is not a
-// regular file (a device such as /dev/null, a named pipe) is written directly.
+// target is replaced (a dangling link's target is created). An existing target that is not a
+// regular file is refused at once, /dev/null alone excepted: a named pipe would wait for a
+// reader for ever.
 std::optional<FileError> write_file(const std::string& path, const std::string& text);
 
 // A text made piece by piece: hands each piece in order to `put` and returns false as soon as
 // `put` refuses one.
 using TextPieces = std::function<bool(const std::function<bool(std::string_view)>& put)>;
+
+// The same pieces, refused as soon as they reach `limit` bytes in all; `exceeded` then tells
+// why they stopped. Checked before a byte past the limit is handed on.
+TextPieces within_size(TextPieces pieces, std::uint64_t limit, bool& exceeded);
 
 // As above, for a text too large to hold whole: its pieces are written as they are made.
 std::optional<FileError> write_file(const std::string& path, const TextPieces& pieces);

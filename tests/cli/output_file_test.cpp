@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -81,9 +84,14 @@ TEST_F(OutputFileTest, WritesPiecesAndKeepsTheFileWhenTheyFail) {
   EXPECT_EQ(read_back(err), "");
   std::fclose(err);
 
-  if (fs::exists("/dev/full")) {
-    EXPECT_EQ(write("/dev/full", false), "/dev/full: No space left on device\n");
+  std::string full = (dir_ / "full.json").string();
+  std::FILE* limited = std::fopen(full.c_str(), "w");
+  std::fclose(limited);
+  ASSERT_EQ(::chmod(full.c_str(), 0444), 0);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(write(full, false), full + ": Permission denied\n");
   }
+  EXPECT_EQ(write("/dev/full", false), "/dev/full: not a regular file\n");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 
 namespace ovm::diagnostics {
 namespace {
@@ -252,12 +253,101 @@ TEST_F(TextFileTest, WriteThroughALinkReplacesItsTarget) {
   EXPECT_EQ(entries(), 2u);
 }
 
-// A device is written into, never renamed over (as the super-user could).
-TEST_F(TextFileTest, WriteToADeviceWritesIntoIt) {
+// A chain of links ends at the file written; each link stays, and a dangling one gets its
+// target. A relative link counts from its own folder.
+TEST_F(TextFileTest, WriteThroughLinksCreatesADanglingLinksTarget) {
+  fs::create_directory(dir_ / "sub");
+  fs::create_symlink("sub/second.json", dir_ / "first.json");
+  fs::create_symlink("real.json", dir_ / "sub" / "second.json");
+  EXPECT_EQ(reason_of(write_file((dir_ / "first.json").string(), "made")), "no failure");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "first.json"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "sub" / "second.json"));
+  EXPECT_EQ(contents((dir_ / "sub" / "real.json").string()), "made");
+  EXPECT_EQ(entries(), 2u);  // first.json and sub
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "sub"), fs::directory_iterator()), 2);
+}
+
+// A link whose target cannot be made, or a loop of links, is refused and stays as it was.
+TEST_F(TextFileTest, WriteThroughALinkWithNoWritableTargetIsRefused) {
+  fs::create_symlink("missing/real.json", dir_ / "into_nothing.json");
+  fs::create_symlink("loop_b.json", dir_ / "loop_a.json");
+  fs::create_symlink("loop_a.json", dir_ / "loop_b.json");
+  struct Case {
+    std::string link;
+    std::string reason;
+  };
+  for (const Case& c : {Case{"into_nothing.json", "No such file or directory"},
+                        Case{"loop_a.json", "Too many levels of symbolic links"}}) {
+    EXPECT_EQ(reason_of(write_file((dir_ / c.link).string(), "bytes")), c.reason) << c.link;
+  }
+  for (const char* link : {"into_nothing.json", "loop_a.json", "loop_b.json"}) EXPECT_TRUE(fs::is_symlink(dir_ / link));
+  EXPECT_EQ(entries(), 3u);
+}
+
+// The null device takes the bytes; any other output that is not a regular file is refused at
+// once, without a byte written or a wait for a pipe's reader (the child's alarm would end the
+// wait), and stays what it was. A directory keeps the platform's reason.
+TEST_F(TextFileTest, WriteRefusesEveryOutputButARegularFileOrTheNullDevice) {
   EXPECT_EQ(reason_of(write_file("/dev/null", "bytes")), "no failure");
   EXPECT_TRUE(S_ISCHR(stat_of("/dev/null").st_mode));
-  EXPECT_EQ(reason_of(write_file("/dev/full", "bytes")), "No space left on device");
+  fs::create_symlink("/dev/null", dir_ / "null.json");
+  EXPECT_EQ(reason_of(write_file((dir_ / "null.json").string(), "bytes")), "no failure");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "null.json"));
+
+  std::string pipe = (dir_ / "pipe.json").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  fs::create_symlink("pipe.json", dir_ / "to_pipe.json");
+  fs::create_directory(dir_ / "folder.json");
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  for (const Case& c : {Case{pipe, "not a regular file"}, Case{(dir_ / "to_pipe.json").string(), "not a regular file"},
+                        Case{"/dev/full", "not a regular file"}, Case{"/dev/zero", "not a regular file"},
+                        Case{(dir_ / "folder.json").string(), "Is a directory"}}) {
+    EXPECT_EQ(in_child([&] { return reason_of(write_file(c.path, "bytes")); }), c.reason) << c.path;
+  }
+  EXPECT_TRUE(S_ISFIFO(stat_of(pipe).st_mode));
   EXPECT_TRUE(S_ISCHR(stat_of("/dev/full").st_mode));
+  EXPECT_EQ(entries(), 4u);
+}
+
+// Pieces that throw part-way (as when their making runs out of memory) leave no temporary.
+TEST_F(TextFileTest, WriteWhosePiecesThrowLeavesNothing) {
+  std::string earlier = put("out.json", "earlier");
+  TextPieces throwing = [](const std::function<bool(std::string_view)>& put) {
+    if (!put("half")) return false;
+    throw std::bad_alloc();
+  };
+  for (const std::string& path : {earlier, (dir_ / "new.json").string()}) {
+    EXPECT_THROW(write_file(path, throwing), std::bad_alloc) << path;
+  }
+  EXPECT_EQ(contents(earlier), "earlier");
+  EXPECT_EQ(entries(), 1u);
+}
+
+// Pieces stop before the byte that would make them reach the limit; below it they pass whole.
+TEST_F(TextFileTest, PiecesWithinASizeStopAtTheLimit) {
+  struct Case {
+    std::uint64_t limit;
+    std::string passed;
+    bool exceeded;
+  };
+  for (const Case& c : {Case{100, "abcdefg", false}, Case{8, "abcdefg", false}, Case{7, "abc", true},
+                        Case{4, "abc", true}, Case{3, "", true}}) {
+    TextPieces three = [](const std::function<bool(std::string_view)>& put) {
+      return put("abc") && put("defg") && put("");
+    };
+    bool exceeded = !c.exceeded;
+    std::string passed;
+    bool done = within_size(three, c.limit, exceeded)([&](std::string_view piece) {
+      passed += piece;
+      return true;
+    });
+    EXPECT_EQ(passed, c.passed) << c.limit;
+    EXPECT_EQ(exceeded, c.exceeded) << c.limit;
+    EXPECT_EQ(done, !c.exceeded) << c.limit;
+  }
 }
 
 TEST_F(TextFileTest, ReplaceKeepsOwnerGroupAndPermissions) {

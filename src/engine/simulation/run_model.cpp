@@ -1,6 +1,7 @@
 #include "engine/simulation/run_model.hpp"
 
 #include <map>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,8 @@
 
 namespace ovm::engine {
 namespace {
+
+constexpr const char* out_of_memory_message = "the run needs more memory than it could get, so it stopped";
 
 ir::ResultsFile failed_with(const ir::ResultsModel& identity, const EngineError& error) {
   return failed_results(identity, error.code, error.message);
@@ -51,19 +54,9 @@ std::map<ir::ParameterId, BackendSeries> feed_backend_values(ir::ModelGraph& mod
   return series;
 }
 
-}  // namespace
-
-ir::ResultsFile failed_results(ir::ResultsModel identity, std::string code, std::string message) {
-  ir::ResultsFile results;
-  results.model = std::move(identity);
-  results.diagnostics.push_back(ir::ResultsDiagnostic{std::move(code), "error", std::move(message)});
-  return results;
-}
-
-ir::ResultsFile run_model(ir::ModelGraph model, const std::optional<std::filesystem::path>& model_directory,
-                          std::uint32_t step_limit) {
-  const ir::ResultsModel identity = model_identity(model);
-
+// The stages of a run, each ending it with its error when it fails.
+ir::ResultsFile run_stages(ir::ModelGraph model, const ir::ResultsModel& identity,
+                           const std::optional<std::filesystem::path>& model_directory, std::uint32_t step_limit) {
   DatabaseSet databases;
   std::vector<ir::ResultsDiagnostic> notes;
   if (!model.provenance.databases.empty()) {
@@ -120,6 +113,26 @@ ir::ResultsFile run_model(ir::ModelGraph model, const std::optional<std::filesys
   drop_repeated_diagnostics(results.diagnostics);
   results.backends = std::move(runs);
   return results;
+}
+
+}  // namespace
+
+ir::ResultsFile failed_results(ir::ResultsModel identity, std::string code, std::string message) {
+  ir::ResultsFile results;
+  results.model = std::move(identity);
+  results.diagnostics.push_back(ir::ResultsDiagnostic{std::move(code), "error", std::move(message)});
+  return results;
+}
+
+ir::ResultsFile run_model(ir::ModelGraph model, const std::optional<std::filesystem::path>& model_directory,
+                          std::uint32_t step_limit) {
+  const ir::ResultsModel identity = model_identity(model);
+  try {
+    return run_stages(std::move(model), identity, model_directory, step_limit);
+  } catch (const std::bad_alloc&) {
+    // What the run had made is gone with the stack, so there is room to say why it stopped.
+    return failed_results(identity, "OV402", out_of_memory_message);
+  }
 }
 
 }  // namespace ovm::engine
