@@ -134,7 +134,7 @@ std::optional<FileError> commit(Temporary& temporary, RemovedOnSignal& removal, 
     error = write_pieces(temporary.fd.get(), pieces);
   } catch (...) {
     // Making the pieces may run out of memory: the half-written file goes all the same.
-    ::unlink(temporary.path.c_str());
+    discard(temporary, removal);
     throw;
   }
   if (error) return fail(error);
