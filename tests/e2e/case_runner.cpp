@@ -24,6 +24,10 @@
 //   listing       every path below the working directory after the run, one per line in
 //                 byte order: nothing else may be there (a leftover temporary file fails)
 //
+// The program's version ("ovm 0.1.0") in its standard output, standard error and the files it
+// leaves is replaced by "{version}" before the comparison, so that the expected files hold the
+// placeholder and a new version changes none of them.
+//
 // Every OVM_ variable of the runner's own environment is removed before the run. A run
 // that has not ended after a minute is killed (SIGALRM), so a binary that waits for ever
 // fails its case instead of hanging the suite.
@@ -46,6 +50,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "cli/version.hpp"
 
 namespace fs = std::filesystem;
 
@@ -78,6 +84,10 @@ std::string replace_all(std::string text, const std::string& from, const std::st
     text.replace(at, from.size(), to);
   }
   return text;
+}
+
+std::string without_version(const std::string& text) {
+  return replace_all(text, std::string(ovm::cli::program_version), "{version}");
 }
 
 // A readable account of the first difference, with both texts shown in full when short.
@@ -197,8 +207,8 @@ Outcome run(const std::string& binary, const std::vector<std::string>& args, con
   } else if (WIFSIGNALED(raw)) {
     outcome.status = 128 + WTERMSIG(raw);
   }
-  if (!stdout_device) outcome.out = read_file(out_path).value_or("");
-  outcome.err = read_file(err_path).value_or("");
+  if (!stdout_device) outcome.out = without_version(read_file(out_path).value_or(""));
+  outcome.err = without_version(read_file(err_path).value_or(""));
   return outcome;
 }
 
@@ -273,6 +283,7 @@ int main(int argc, char** argv) {
       if (!entry.is_regular_file()) continue;
       fs::path relative = fs::relative(entry.path(), case_dir / "out");
       std::optional<std::string> actual = read_file(work / relative);
+      if (actual) actual = without_version(*actual);
       std::string expected = read_file(entry.path()).value_or("");
       if (!actual) {
         failures << "output file " << relative.string() << " was not written\n";
