@@ -24,6 +24,11 @@
 //   listing       every path below the working directory after the run, one per line in
 //                 byte order: nothing else may be there (a leftover temporary file fails)
 //
+// The program's version (cli/version.hpp) in its standard output, standard error and the files it
+// leaves is replaced by "{version}" before the comparison, and "{version}" in a file of in/
+// becomes the version, so that the case files hold the placeholder and a new version changes
+// none of them.
+//
 // Every OVM_ variable of the runner's own environment is removed before the run. A run
 // that has not ended after a minute is killed (SIGALRM), so a binary that waits for ever
 // fails its case instead of hanging the suite.
@@ -46,6 +51,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "cli/version.hpp"
 
 namespace fs = std::filesystem;
 
@@ -78,6 +85,21 @@ std::string replace_all(std::string text, const std::string& from, const std::st
     text.replace(at, from.size(), to);
   }
   return text;
+}
+
+std::string without_version(const std::string& text) {
+  return replace_all(text, std::string(ovm::cli::program_version), "{version}");
+}
+
+// A lowered model among the inputs names the program that wrote it: this one.
+void put_version_into(const fs::path& work) {
+  for (const auto& entry : fs::recursive_directory_iterator(work)) {
+    if (!entry.is_regular_file() || entry.is_symlink()) continue;
+    std::optional<std::string> text = read_file(entry.path());
+    if (!text || text->find("{version}") == std::string::npos) continue;
+    std::ofstream(entry.path(), std::ios::binary | std::ios::trunc)
+        << replace_all(*text, "{version}", std::string(ovm::cli::program_version));
+  }
 }
 
 // A readable account of the first difference, with both texts shown in full when short.
@@ -197,8 +219,8 @@ Outcome run(const std::string& binary, const std::vector<std::string>& args, con
   } else if (WIFSIGNALED(raw)) {
     outcome.status = 128 + WTERMSIG(raw);
   }
-  if (!stdout_device) outcome.out = read_file(out_path).value_or("");
-  outcome.err = read_file(err_path).value_or("");
+  if (!stdout_device) outcome.out = without_version(read_file(out_path).value_or(""));
+  outcome.err = without_version(read_file(err_path).value_or(""));
   return outcome;
 }
 
@@ -225,6 +247,7 @@ int main(int argc, char** argv) {
   fs::create_directories(work);
   if (fs::exists(case_dir / "in")) {
     fs::copy(case_dir / "in", work, fs::copy_options::recursive);
+    put_version_into(work);
   }
 
   std::vector<std::string> args;
@@ -273,6 +296,7 @@ int main(int argc, char** argv) {
       if (!entry.is_regular_file()) continue;
       fs::path relative = fs::relative(entry.path(), case_dir / "out");
       std::optional<std::string> actual = read_file(work / relative);
+      if (actual) actual = without_version(*actual);
       std::string expected = read_file(entry.path()).value_or("");
       if (!actual) {
         failures << "output file " << relative.string() << " was not written\n";

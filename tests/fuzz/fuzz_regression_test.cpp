@@ -37,12 +37,15 @@ std::vector<std::string> target_names() {
 
 class FuzzRegressionTest : public testing::TestWithParam<std::string> {};
 
-// Each file under regressions/<target>/ once made that target crash, hang or report a
-// finding; it goes through the same check again.
+// Each file under regressions/<target>/ is a seed that takes the target's main path, or an
+// input that once made it crash, hang or report a finding; it goes through the same check
+// again. A target without a file would pass here having checked nothing.
 TEST_P(FuzzRegressionTest, FoundInputsPassTheirTarget) {
   const ovm::fuzz::FuzzTarget* target = ovm::fuzz::find_fuzz_target(GetParam());
   ASSERT_NE(target, nullptr);
-  for (const fs::path& file : files_in(fs::path(OVM_REGRESSION_DIR) / GetParam())) {
+  std::vector<fs::path> files = files_in(fs::path(OVM_REGRESSION_DIR) / GetParam());
+  ASSERT_FALSE(files.empty()) << "regressions/" << GetParam() << "/ holds no input: give it at least a seed";
+  for (const fs::path& file : files) {
     SCOPED_TRACE(file.string());
     EXPECT_EQ(target->check(read_bytes(file)), std::nullopt);
   }

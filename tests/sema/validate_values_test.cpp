@@ -157,6 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
               {"OV201", "`mass` cannot be negative", "-0.5"},
               {"OV201", "`constant` cannot be negative", "-1"},
               {"OV201", "`half_saturation` cannot be negative", "-3"}}},
+        // None of a quantity of matter is no fault: a dry reservoir, a stopped rate.
+        Case{"quantities_of_matter_at_zero",
+             "RESERVOIR Ocean\n    volume 0 L\n    mass 0 kg\n\nRESERVOIR Pond\n    volume -0 L\n\n"
+             "KINETICS Reduce\n    rate monod\n    constant 0 1/s\n    half_saturation 0 umol/kgw\n",
+             {}},
         Case{"signed_quantities",
              "CONDITIONS\n    temperature -5 C\n    pressure -1 bar\n    Eh -200 mV\n    pH -1\n",
              {}},

@@ -25,6 +25,25 @@ using testing::with_unknown;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
+// Deltas below are worked by hand from R / R0 = f^(alpha - 1) (open) or 1 / (alpha (1 - f) + f)
+// (closed), delta = (R / Rstd - 1) 1000, and the product's share of the mass balance; they are
+// written to 12 digits.
+constexpr double hand = 1e-9;
+// Half of a pool at 0 permil, alpha 0.99: 1000 (2^0.01 - 1), 2^0.01 = e^(0.01 ln 2) = 1.00695555005672.
+constexpr double half_at_0_99 = 6.955550056719;
+// The closed form of the same: 1000 / (0.99 * 0.5 + 0.5) - 1000 = 1000 / 0.995 - 1000.
+constexpr double closed_half_at_0_99 = 5.025125628141;
+
+// The pool with every delta within `hand` of the expected one set to it, so that a whole pool
+// compares against hand-worked deltas.
+PoolState near_to(PoolState actual, const PoolState& expected) {
+  for (auto& [isotope, delta] : actual.deltas) {
+    auto wanted = expected.deltas.find(isotope);
+    if (wanted != expected.deltas.end() && std::fabs(delta - wanted->second) <= hand) delta = wanted->second;
+  }
+  return actual;
+}
+
 // "water" (reservoir 0) holds 2 of Cr(VI) (species 0) at delta 0 of 53Cr/52Cr (isotope 0);
 // "sediment" (reservoir 1) holds nothing. Process 0, `reduce`, turns Cr(VI) into Cr(III)
 // (species 1) in the water with a constant alpha of 0.99.
@@ -50,16 +69,16 @@ std::optional<EngineError> apply(SimulationState& state, double fraction, std::s
 TEST(ApplyProcessTest, RayleighHalfOfAPool) {
   SimulationState state = chromium_state();
   ASSERT_FALSE(apply(state, 0.5));
-  double d_rem = (0.0 + 1000) * std::pow(0.5, 0.99 - 1) - 1000;
-  EXPECT_EQ(pool(state, 0, 0), (PoolState{2 - 0.5 * 2, {{0, d_rem}}}));
-  EXPECT_EQ(pool(state, 0, 1), (PoolState{0 + 0.5 * 2, {{0, (0 - 0.5 * d_rem) / (1 - 0.5)}}}));
-  EXPECT_NEAR(d_rem, 6.96, 0.01);
+  const PoolState source{1, {{0, half_at_0_99}}};
+  const PoolState product{1, {{0, -half_at_0_99}}};  // (0 - 0.5 d) / 0.5
+  EXPECT_EQ(near_to(pool(state, 0, 0), source), source);
+  EXPECT_EQ(near_to(pool(state, 0, 1), product), product);
   EXPECT_TRUE(state.factor_notes.empty());
 }
 
 TEST(ApplyProcessTest, OnlyEquilibriumSelectsTheClosedForm) {
-  double rayleigh = (0.0 + 1000) * std::pow(0.5, 0.99 - 1) - 1000;
-  double closed = (0.0 + 1000) / (0.99 * 0.5 + 0.5) - 1000;
+  double rayleigh = half_at_0_99;
+  double closed = closed_half_at_0_99;
   struct Case {
     std::optional<ir::Regime> regime;
     bool open_system;
@@ -71,25 +90,39 @@ TEST(ApplyProcessTest, OnlyEquilibriumSelectsTheClosedForm) {
     state.model.processes[0].regime = test.regime;
     state.model.processes[0].open_system = test.open_system;
     ASSERT_FALSE(apply(state, 0.5));
-    EXPECT_EQ(pool(state, 0, 0).deltas.at(0), test.d_rem);
-    EXPECT_EQ(pool(state, 0, 1).deltas.at(0), -test.d_rem);
+    EXPECT_NEAR(pool(state, 0, 0).deltas.at(0), test.d_rem, hand);
+    EXPECT_NEAR(pool(state, 0, 1).deltas.at(0), -test.d_rem, hand);
   }
 }
 
 TEST(ApplyProcessTest, WholeAndEmptyFractions) {
   SimulationState whole = chromium_state();
   ASSERT_FALSE(apply(whole, 1));
-  double d_rem = (0.0 + 1000) * std::pow(1e-12, 0.99 - 1) - 1000;
-  EXPECT_EQ(pool(whole, 0, 0), (PoolState{0, {{0, d_rem}}}));
-  EXPECT_EQ(pool(whole, 0, 1), (PoolState{2, {{0, (0 - 1e-12 * d_rem) / (1 - 1e-12)}}}));
+  // The remainder is taken as 1e-12 of the pool: 1000 ((1e-12)^-0.01 - 1) = 1000 (10^0.12 - 1),
+  // and the product (0 - 1e-12 * 318.26) / (1 - 1e-12).
+  const PoolState emptied{0, {{0, 318.256738556407}}};
+  EXPECT_EQ(near_to(pool(whole, 0, 0), emptied), emptied);
+  EXPECT_EQ(pool(whole, 0, 1).amount, 2);
+  EXPECT_NEAR(pool(whole, 0, 1).deltas.at(0), -3.18256738556725e-10, 1e-20);
 
   // Nothing moves, yet the product pool is created and takes the product's delta.
   SimulationState none = chromium_state();
   ASSERT_FALSE(apply(none, 0));
-  double f = 0.999999999999;
-  double kept = (0.0 + 1000) * std::pow(f, 0.99 - 1) - 1000;
-  EXPECT_EQ(pool(none, 0, 0), (PoolState{2, {{0, kept}}}));
-  EXPECT_EQ(pool(none, 0, 1), (PoolState{0, {{0, (0 - f * kept) / (1 - f)}}}));
+  // The remainder is taken as 1 - 1e-12 of the pool: 1000 ((1 - 1e-12)^-0.01 - 1) = 1e-11, and
+  // the product the instantaneous one, (alpha - 1) 1000 = -10, give or take the rounding of
+  // 1 - f in doubles (5e-3 here).
+  EXPECT_EQ(pool(none, 0, 0).amount, 2);
+  EXPECT_NEAR(pool(none, 0, 0).deltas.at(0), 1e-11, 1e-14);
+  EXPECT_EQ(pool(none, 0, 1).amount, 0);
+  EXPECT_NEAR(pool(none, 0, 1).deltas.at(0), -10, 0.01);
+
+  // Nothing moves into an empty pool that still states a delta: it takes the product's delta
+  // as a pool without matter does, rather than weighing nothing against nothing (0 / 0).
+  SimulationState into_empty = chromium_state();
+  into_empty.reservoirs[0].pools[1] = PoolState{0, {{0, 5}}};
+  ASSERT_FALSE(apply(into_empty, 0));
+  EXPECT_EQ(pool(into_empty, 0, 1).amount, 0);
+  EXPECT_NEAR(pool(into_empty, 0, 1).deltas.at(0), -10, 0.01);
 }
 
 TEST(ApplyProcessTest, ProductMixesByAmountWithWhatThePoolHolds) {
@@ -131,9 +164,9 @@ TEST(ApplyProcessTest, EndpointsChooseTheReservoirs) {
   SimulationState itself = chromium_state();
   itself.model.processes[0].kind.kind = ir::ProcessKind::Transfer{0, 0, ir::Mechanism::Reduction};
   ASSERT_FALSE(apply(itself, 0.5));
-  double d_rem = (0.0 + 1000) * std::pow(0.5, 0.99 - 1) - 1000;
-  double d_prod = (0 - 0.5 * d_rem) / (1 - 0.5);
-  EXPECT_EQ(pool(itself, 0, 0), (PoolState{1 + 1.0, {{0, (d_prod * 1 + 1 * d_rem) / (1 + 1.0)}}}));
+  // The remainder at +6.96 and the product at -6.96 meet again, one each: back at 0.
+  const PoolState rejoined{2, {{0, 0}}};
+  EXPECT_EQ(near_to(pool(itself, 0, 0), rejoined), rejoined);
 }
 
 // Cr(VI) diffusing from the water into the sediment's pore water: one species, two pools. What
@@ -145,10 +178,13 @@ TEST(ApplyProcessTest, OneSpeciesCarriedIntoAnotherReservoir) {
   state.reservoirs[0].pools[0] = PoolState{2, {{0, 1}}};
   state.reservoirs[1].pools[0] = PoolState{1, {{0, -2}}};
   ASSERT_FALSE(apply(state, 0.25));
-  double d_rem = (1.0 + 1000) * std::pow(0.75, 0.99 - 1) - 1000;
-  double d_prod = (1 - 0.75 * d_rem) / (1 - 0.75);
-  EXPECT_EQ(pool(state, 0, 0), (PoolState{1.5, {{0, d_rem}}}));
-  EXPECT_EQ(pool(state, 1, 0), (PoolState{1.5, {{0, (d_prod * 0.5 + 1 * -2.0) / (0.5 + 1)}}}));
+  // 1001 * 0.75^-0.01 - 1000: 0.75^-0.01 = e^(0.01 ln (4/3)) = 1.00288096; the 0.5 moved is at
+  // (1 - 0.75 * 3.8838) / 0.25 = -7.6515, and meets 1 at -2: (-7.6515 * 0.5 - 2) / 1.5.
+  double d_rem = 3.883843706999;
+  const PoolState water{1.5, {{0, d_rem}}};
+  const PoolState sediment{1.5, {{0, -3.883843706999}}};
+  EXPECT_EQ(near_to(pool(state, 0, 0), water), water);
+  EXPECT_EQ(near_to(pool(state, 1, 0), sediment), sediment);
   EXPECT_EQ(pool(state, 0, 0).amount + pool(state, 1, 0).amount, 3);
   // The isotope budget holds: 2 at +1 and 1 at -2 are 3 at 0 before and after.
   EXPECT_NEAR(pool(state, 0, 0).amount * d_rem + pool(state, 1, 0).amount * pool(state, 1, 0).deltas.at(0), 0, 1e-12);
@@ -166,9 +202,11 @@ TEST(ApplyProcessTest, FactorLeftToTheDatabases) {
   SimulationState found = leaving();
   found.databases.fractionations = {testing::reduction_entry("53Cr/52Cr", "Cr paper", "crdb", 0.996)};
   ASSERT_FALSE(apply(found, 0.5));
-  double d_rem = (0.0 + 1000) * std::pow(0.5, 0.996 - 1) - 1000;
-  EXPECT_EQ(pool(found, 0, 0), (PoolState{1, {{0, d_rem}}}));
-  EXPECT_EQ(pool(found, 0, 1), (PoolState{1, {{0, (0 - 0.5 * d_rem) / (1 - 0.5)}}}));
+  // The database's 0.996: 1000 (2^0.004 - 1) = 2.77643590108, and the product its opposite.
+  const PoolState source{1, {{0, 2.776435901078}}};
+  const PoolState product{1, {{0, -2.776435901078}}};
+  EXPECT_EQ(near_to(pool(found, 0, 0), source), source);
+  EXPECT_EQ(near_to(pool(found, 0, 1), product), product);
   EXPECT_EQ(found.factor_notes, (std::vector<FactorNote>{{"reduce on 53Cr/52Cr", "crdb", "Cr paper", std::nullopt}}));
 
   const EngineError missing{"OV402",
@@ -221,7 +259,7 @@ TEST(ApplyProcessTest, NotANumberAmountStillReacts) {
   ASSERT_FALSE(apply(state, 0.5));
   EXPECT_EQ(state.factor_notes.size(), 1u);
   EXPECT_TRUE(std::isnan(pool(state, 0, 0).amount));
-  EXPECT_EQ(pool(state, 0, 0).deltas.at(0), (0.0 + 1000) * std::pow(0.5, 0.99 - 1) - 1000);
+  EXPECT_NEAR(pool(state, 0, 0).deltas.at(0), half_at_0_99, hand);
   ASSERT_TRUE(state.reservoirs[0].pools.contains(1));
   EXPECT_TRUE(std::isnan(pool(state, 0, 1).amount));
 }
@@ -233,7 +271,7 @@ TEST(ApplyProcessTest, FactorsFromLawsAndTheirFailures) {
   state.model.processes[0].fractionations[0].factor.kind =
       ir::FractionationFactor::Law{ir::parameter_expr(ir::ParameterId{0})};
   ASSERT_FALSE(apply(state, 0.5));
-  EXPECT_EQ(pool(state, 0, 0).deltas.at(0), (0.0 + 1000) * std::pow(0.5, 99.0 / 100 - 1) - 1000);
+  EXPECT_NEAR(pool(state, 0, 0).deltas.at(0), half_at_0_99, hand);
 
   SimulationState failing = chromium_state();
   failing.model.processes[0].fractionations[0].factor.kind = ir::FractionationFactor::Law{
@@ -310,15 +348,13 @@ TEST(ApplyProcessTest, DatabaseFactorsForSystemsWithoutOwnFactor) {
   // Asked again on every call (the second call's deltas below show it), noted once.
   EXPECT_EQ(state.factor_notes, (std::vector<FactorNote>{note}));
 
-  double cr1 = (0.0 + 1000) * std::pow(0.5, 0.99 - 1) - 1000;
-  double cu1 = (1.0 + 1000) * std::pow(0.5, 0.998 - 1) - 1000;
-  double cr2 = (cr1 + 1000) * std::pow(0.5, 0.99 - 1) - 1000;
-  double cu2 = (cu1 + 1000) * std::pow(0.5, 0.998 - 1) - 1000;
-  EXPECT_EQ(pool(state, 0, 0), (PoolState{0.5, {{0, cr2}, {1, cu2}}}));
-  double cr_prod2 = (cr1 - 0.5 * cr2) / (1 - 0.5);
-  double cu_prod2 = (cu1 - 0.5 * cu2) / (1 - 0.5);
-  EXPECT_EQ(pool(state, 0, 1), (PoolState{1.5, {{0, (cr_prod2 * 0.5 + 1 * -cr1) / (0.5 + 1)},
-                                                {1, (cu_prod2 * 0.5 + 1 * ((1 - 0.5 * cu1) / (1 - 0.5))) / (0.5 + 1)}}}));
+  // Two halvings leave a quarter: chromium at 1000 (4^0.01 - 1) = 13.9594797900, copper at
+  // 1001 * 4^0.002 - 1000 = 3.7792123370. The 1.5 made holds the rest of the 2 at 0 and at +1:
+  // (0 - 0.5 * 13.9595) / 1.5 and (2 - 0.5 * 3.7792) / 1.5.
+  const PoolState source{0.5, {{0, 13.959479790029}, {1, 3.779212336979}}};
+  const PoolState product{1.5, {{0, -4.653159930010}, {1, 0.073595887674}}};
+  EXPECT_EQ(near_to(pool(state, 0, 0), source), source);
+  EXPECT_EQ(near_to(pool(state, 0, 1), product), product);
 }
 
 TEST(ApplyProcessTest, IsotopesNoFactorCoversMoveWithTheMatter) {
@@ -343,9 +379,10 @@ TEST(ApplyProcessTest, IsotopesNoFactorCoversMoveWithTheMatter) {
   add_isotope(both, "65Cu/63Cu");
   both.reservoirs[0].pools[0].deltas[1] = 3;
   ASSERT_FALSE(apply(both, 0.5));
-  double d_rem = (0.0 + 1000) * std::pow(0.5, 0.99 - 1) - 1000;
-  EXPECT_EQ(pool(both, 0, 0), (PoolState{1, {{0, d_rem}, {1, 3}}}));
-  EXPECT_EQ(pool(both, 0, 1), (PoolState{1, {{0, (0 - 0.5 * d_rem) / (1 - 0.5)}, {1, 3}}}));
+  const PoolState source{1, {{0, half_at_0_99}, {1, 3}}};
+  const PoolState product{1, {{0, -half_at_0_99}, {1, 3}}};
+  EXPECT_EQ(near_to(pool(both, 0, 0), source), source);
+  EXPECT_EQ(near_to(pool(both, 0, 1), product), product);
 
   // Two factors of chromium count it once: copper is still carried.
   SimulationState twice = chromium_state();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <optional>
 
 namespace ovm::engine {
@@ -35,19 +34,19 @@ TEST(FractionationTest, RemainingShareStaysStrictlyInsideZeroAndOne) {
   EXPECT_EQ(remaining_share(1 - 1e-15), 1e-12);
 }
 
+// Worked by hand from R / R0 = f^(alpha - 1) (open) and R / R0 = 1 / (alpha (1 - f) + f)
+// (closed), with delta = (R / Rstd - 1) 1000.
 TEST(FractionationTest, RayleighAndClosedFormsOfHalfAPool) {
+  // 0.5^-0.01 = 2^0.01 = e^(0.01 ln 2) = 1.00695555005672, so 6.95555005672 permil; the
+  // product balances it: (0 - 0.5 d) / 0.5 = -d.
   FractionatedDeltas open = fractionate(0, 0.99, 0.5, FractionationForm::Rayleigh);
-  double open_remaining = (0.0 + 1000) * std::pow(0.5, 0.99 - 1) - 1000;
-  EXPECT_EQ(open.remaining, open_remaining);
-  EXPECT_NEAR(open.remaining, 6.96, 0.01);
-  EXPECT_EQ(open.product, (0 - 0.5 * open_remaining) / (1 - 0.5));
-  EXPECT_EQ(open.product, -open.remaining);
+  EXPECT_NEAR(open.remaining, 6.955550056719, 1e-9);
+  EXPECT_NEAR(open.product, -6.955550056719, 1e-9);
 
+  // 1000 / (0.99 * 0.5 + 0.5) - 1000 = 1000 / 0.995 - 1000 = 5.02512562814 permil.
   FractionatedDeltas closed = fractionate(0, 0.99, 0.5, FractionationForm::Closed);
-  double closed_remaining = (0.0 + 1000) / (0.99 * (1 - 0.5) + 0.5) - 1000;
-  EXPECT_EQ(closed.remaining, closed_remaining);
-  EXPECT_NEAR(closed.remaining, 5.03, 0.01);
-  EXPECT_EQ(closed.product, -closed.remaining);
+  EXPECT_NEAR(closed.remaining, 5.025125628141, 1e-9);
+  EXPECT_NEAR(closed.product, -5.025125628141, 1e-9);
 }
 
 TEST(FractionationTest, ClosedFormAtAFifthRemaining) {
@@ -70,10 +69,12 @@ TEST(FractionationTest, AlphaOfOneKeepsTheStartingDelta) {
 }
 
 TEST(FractionationTest, ProductBalancesTheRemainderAgainstTheStart) {
+  // 1003.5 * 0.2^0.002 - 1000: 0.2^0.002 = e^(0.002 ln 0.2) = e^-0.00321888 = 0.99678629, so
+  // 0.27505124905 permil; the product (3.5 - 0.2 * 0.27505124905) / 0.8 = 4.30623718774.
   FractionatedDeltas deltas = fractionate(3.5, 1.002, 0.2, FractionationForm::Rayleigh);
-  double remaining = (3.5 + 1000) * std::pow(0.2, 1.002 - 1) - 1000;
-  EXPECT_EQ(deltas.remaining, remaining);
-  EXPECT_EQ(deltas.product, (3.5 - 0.2 * remaining) / (1 - 0.2));
+  EXPECT_NEAR(deltas.remaining, 0.275051249048, 1e-9);
+  EXPECT_NEAR(deltas.product, 4.306237187738, 1e-9);
+  EXPECT_NEAR(0.2 * deltas.remaining + 0.8 * deltas.product, 3.5, 1e-12);
   EXPECT_LT(deltas.remaining, 3.5);  // alpha above 1 takes the heavy isotope into the product
   EXPECT_GT(deltas.product, 3.5);
 }

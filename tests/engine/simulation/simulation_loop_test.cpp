@@ -125,17 +125,14 @@ TEST(SimulateTest, StopOnAnAmount) {
   state.model.processes[0].kinetics->rate.kind = ir::RateLaw::FirstOrder{ir::constant_expr(0.1)};
   state.model.simulation->stop->subject = ir::Subject{ir::Subject::Amount{0, 0}};
   ir::ResultsFile results = results_of(std::move(state));
-  double amount = 8;
-  std::vector<double> expected{8};
-  double f = 1 - std::exp(-0.1 * 1);
-  while (!(amount < 4)) {
-    amount = amount - f * amount;
-    expected.push_back(amount);
-  }
+  // 8 e^(-0.1 n) after n steps, first below 4 at n = 7 (e^-0.7 = 0.4966).
+  const std::vector<double> expected{8,           7.238699344288, 6.549846024624, 5.926545765454,
+                                     5.362560368285, 4.852245277701, 4.390493088752, 3.972682430331};
   std::vector<double> amounts;
   for (const ir::ResultsRow& row : ir::table_rows(results.rows)) amounts.push_back(row.at(1).value_or(nan));
-  EXPECT_EQ(amounts, expected);
-  EXPECT_EQ(row_times(results).back(), static_cast<double>(expected.size() - 1));
+  ASSERT_EQ(amounts.size(), expected.size());
+  for (std::size_t n = 0; n < expected.size(); ++n) EXPECT_NEAR(amounts[n], expected[n], 1e-11) << "after step " << n;
+  EXPECT_EQ(row_times(results).back(), 7.0);
 }
 
 // B is made from A held in mg/L, so B is held in mg/L too: a stop written in another kind ends

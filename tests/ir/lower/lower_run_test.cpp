@@ -65,6 +65,12 @@ TEST(LowerModelBlockTest, AStopOnAPoolTheRunCreatesKeepsItsValueKind) {
            {"MODEL Run\n    until Lake.Cr(III) > 5\n", std::nullopt},
            {"MODEL Run\n    until Sea.Cr(III) > 5 mmol/kgw\n", std::nullopt},
            {"MODEL Run\n    until Sea.Cr(VI).remaining < 0.5\n", std::nullopt},
+           // With a default for both kinds, a pool line without a unit is a molality: so is the
+           // stop on a pool the reservoir does not hold, whichever default is written first.
+           {"UNITS\n    concentration umol/kgw\n    concentration mg/L\n\nMODEL Run\n    until Lake.Cr(III) > 5\n",
+            AmountKind::Molality},
+           {"UNITS\n    concentration mg/L\n    concentration umol/kgw\n\nMODEL Run\n    until Lake.Cr(III) > 5\n",
+            AmountKind::Molality},
        }) {
     ModelGraph graph = with_sea(c.blocks);
     ASSERT_TRUE(graph.simulation && graph.simulation->stop) << c.blocks;
@@ -72,6 +78,9 @@ TEST(LowerModelBlockTest, AStopOnAPoolTheRunCreatesKeepsItsValueKind) {
   }
   EXPECT_EQ(with_sea("MODEL Run\n    until Lake.Cr(III) > 5 ug/L\n").simulation->stop,
             (StopCondition{Subject{Subject::Amount{1, 1}}, Comparison::Greater, 5e-3, AmountKind::MassConcentration}));
+  EXPECT_EQ(with_sea("UNITS\n    concentration mg/L\n    concentration umol/kgw\n\nMODEL Run\n    until Lake.Cr(III) > 5\n")
+                .simulation->stop->value,
+            5 * 1e-6);  // umol/kgw, not the 5 mg/L of the other default
 }
 
 TEST(LowerModelBlockTest, OnlyATimeDrivenModelWithAStopIsStored) {

@@ -204,6 +204,19 @@ TEST(LowerReservoirTest, DeltaLinesWithoutAStandardAreKeptAsDeltasAndWithoutASys
   EXPECT_TRUE(zero.reservoirs.at(0).pools.at(0).deltas.empty());
 }
 
+// Two systems of sulfur: a delta line names its heavy isotope, so delta33S belongs to the
+// second system, not to the first of its element.
+TEST(LowerReservoirTest, ADeltaLineGoesToTheSystemOfItsHeavyIsotope) {
+  ModelGraph graph = lower_checked(
+      "ISOTOPES\n    ratio 34S/32S standard VCDT34\n    ratio 33S/32S standard VCDT33\n\n"
+      "STANDARD\n    standard VCDT34 0.0441626 ratio 34S/32S\n    standard VCDT33 0.0078772 ratio 33S/32S\n\n"
+      "RESERVOIR Sea\n    SO4-2 28 mmol/kgw\n    delta33S 10\n");
+  const std::vector<Composition>& compositions = graph.reservoirs.at(0).pools.at(0).compositions;
+  ASSERT_EQ(compositions.size(), 1u);
+  EXPECT_EQ(compositions[0].isotope, 1u);
+  EXPECT_NEAR(compositions[0].ratio, 0.0079559720, 1e-15);  // 1.010 * 0.0078772
+}
+
 TEST(LowerReservoirTest, ADeltaLineReachesEveryPoolWhoseFormulaHoldsTheElement) {
   ModelGraph graph = lower_checked(
       "ISOTOPES\n    ratio 13C/12C standard VPDB\n\nSTANDARD\n    standard VPDB 0.0111802 ratio 13C/12C\n\n"
