@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "diagnostics/line_excerpt.hpp"
+
 namespace ovm::diagnostics {
 namespace {
 
@@ -13,12 +15,6 @@ std::size_t decimal_digits(std::uint32_t n) {
     ++digits;
   }
   return digits;
-}
-
-// Characters, not bytes: every byte that is not a UTF-8 continuation byte starts one.
-std::size_t character_count(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 void append_position(std::string& out, const SourceFile& file, std::uint32_t offset) {
@@ -52,22 +48,19 @@ std::string render_diagnostic(const SourceMap& sources, const Diagnostic& diagno
 
   out += gutter + " |\n";
 
+  std::size_t length = diagnostic.span.end > diagnostic.span.start ? diagnostic.span.end - diagnostic.span.start : 0;
+  LineExcerpt excerpt = excerpt_line(line, at.column - 1, length);
+
   std::string number = std::to_string(at.line);
   out.append(width - number.size(), ' ');
   out += number;
   out += " | ";
-  out += line;
+  out += excerpt.text;
   out += '\n';
 
-  // The caret count mixes units on purpose: the column is in bytes, the cap in characters.
-  std::size_t column_offset = at.column - 1;
-  std::size_t line_chars = character_count(line);
-  std::size_t to_line_end = line_chars > column_offset ? line_chars - column_offset : 0;
-  std::size_t length = diagnostic.span.end > diagnostic.span.start ? diagnostic.span.end - diagnostic.span.start : 0;
-  std::size_t carets = std::min(std::max<std::size_t>(1, to_line_end), std::max<std::size_t>(1, length));
   out += gutter + " | ";
-  out.append(column_offset, ' ');
-  out.append(carets, '^');
+  out.append(excerpt.caret_indent, ' ');
+  out.append(excerpt.carets, '^');
   if (diagnostic.label) {
     out += ' ';
     out += *diagnostic.label;

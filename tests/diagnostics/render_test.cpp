@@ -125,5 +125,23 @@ TEST(RenderTest, CrLfLineShownWithoutLineEnd) {
             "   | ^^^\n");
 }
 
+// A long line is cut around the carets; the header, the location (in the whole line's columns)
+// and the help stay as they are.
+TEST(RenderTest, LongLineShownAsAWindowAroundTheCarets) {
+  SourceMap map;
+  std::string line = "    k = " + std::string(200, '1') + " + foo + " + std::string(200, '2');
+  map.add("m", on_line(12, line));
+  std::uint32_t foo = line_start(12) + 211;
+  Diagnostic d = Diagnostic(C::OV107, Span{0, foo, foo + 3}).with_label("label text").with_help("help text");
+  EXPECT_EQ(render_diagnostic(map, d),
+            "error[OV107]: unresolved symbol in an expression\n"
+            "  --> m:12:212\n"
+            "   |\n"
+            "12 | ..." + std::string(55, '1') + " + foo + " + std::string(56, '2') + "...\n"
+            "   | " + std::string(61, ' ') + "^^^ label text\n"
+            "   |\n"
+            "   = help: help text\n");
+}
+
 }  // namespace
 }  // namespace ovm::diagnostics
