@@ -50,7 +50,7 @@ const ovm::ir::ModelGraph& model(const RayleighModel& shape) {
 ovm::ir::ResultsFile run(const ovm::ir::ModelGraph& graph) {
   ovm::ir::ResultsFile results = ovm::engine::run_model(graph, std::nullopt);
   for (const auto& diagnostic : results.diagnostics) {
-    if (diagnostic.severity == "error") {
+    if (diagnostic.severity == ovm::ir::ResultsSeverity::Error) {
       std::fprintf(stderr, "the run failed: [%s] %s\n", diagnostic.code.c_str(), diagnostic.message.c_str());
       std::exit(1);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "diagnostics/utf8.hpp"
+#include "engine/base/run_codes.hpp"
 #include "engine/ovdb/ovdb_lookup.hpp"
 #include "engine/ovdb/ovdb_parse.hpp"
 #include "engine/ovdb/ovdb_standards.hpp"

@@ -209,12 +209,9 @@ Finding check_diagnostics(const KeptValue& diagnostics, const ir::ResultsFile& r
   for (std::size_t i = 0; i < results.diagnostics.size(); ++i) {
     const ir::ResultsDiagnostic& diagnostic = results.diagnostics[i];
     if (!is_code(diagnostic.code)) return "a diagnostic has the code `" + diagnostic.code + "`";
-    if (diagnostic.severity != "note" && diagnostic.severity != "warning" && diagnostic.severity != "error") {
-      return "a diagnostic has the severity `" + diagnostic.severity + "`";
-    }
     ObjectShape shape(diagnostics.elements[i], "a diagnostic");
     shape.expect_string("code", diagnostic.code);
-    shape.expect_string("severity", diagnostic.severity);
+    shape.expect_string("severity", ir::severity_name(diagnostic.severity));
     shape.expect_string("message", diagnostic.message);
     if (diagnostic.at_row) {
       const KeptValue* row = shape.next("at_row");
@@ -260,7 +257,7 @@ Finding check_backends(const KeptValue* backends, const ir::ResultsFile& results
 // recorded its first row at least.
 Finding check_outcome(const ir::ResultsFile& results) {
   auto errors = std::count_if(results.diagnostics.begin(), results.diagnostics.end(),
-                              [](const ir::ResultsDiagnostic& d) { return d.severity == "error"; });
+                              [](const ir::ResultsDiagnostic& d) { return d.severity == ir::ResultsSeverity::Error; });
   if (errors == 0) return results.rows.rows == 0 ? Finding("a run without an error recorded no row") : std::nullopt;
   if (errors > 1 || results.diagnostics.size() != 1) return "a failed run holds more than its one error";
   if (!results.columns.empty() || results.rows.rows != 0) return "a failed run holds columns or rows";

@@ -41,7 +41,7 @@ std::string without_ovmir(const std::string& stem) {
 
 bool has_error(const ir::ResultsFile& results) {
   for (const ir::ResultsDiagnostic& diagnostic : results.diagnostics) {
-    if (diagnostic.severity == "error") return true;
+    if (diagnostic.severity == ir::ResultsSeverity::Error) return true;
   }
   return false;
 }

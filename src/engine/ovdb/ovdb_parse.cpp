@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/base/run_codes.hpp"
 #include "engine/ovdb/ovdb_key_depth.hpp"
 #include "engine/ovdb/ovdb_toml_screen.hpp"
 

@@ -8,6 +8,7 @@
 #include "diagnostics/text_file.hpp"
 #include "diagnostics/utf8.hpp"
 #include "engine/base/file_listing.hpp"
+#include "engine/base/run_codes.hpp"
 #include "engine/ovdb/ovdb_parse.hpp"
 
 namespace ovm::engine {

@@ -43,7 +43,4 @@ struct DatabaseSet {
   std::vector<FractionationEntry> fractionations;
 };
 
-// Every error of database loading carries this code.
-inline constexpr const char* database_error_code = "OV105";
-
 }  // namespace ovm::engine

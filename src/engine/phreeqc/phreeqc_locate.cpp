@@ -9,7 +9,7 @@
 #include "diagnostics/utf8.hpp"
 #include "engine/base/file_listing.hpp"
 #include "engine/phreeqc/phreeqc_child.hpp"
-#include "engine/phreeqc/phreeqc_codes.hpp"
+#include "engine/base/run_codes.hpp"
 
 namespace ovm::engine {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/base/file_listing.hpp"
 #include "engine/base/sha256.hpp"
 #include "engine/phreeqc/phreeqc_child.hpp"
-#include "engine/phreeqc/phreeqc_codes.hpp"
+#include "engine/base/run_codes.hpp"
 #include "engine/phreeqc/phreeqc_exit_status.hpp"
 #include "engine/phreeqc/phreeqc_input.hpp"
 #include "engine/phreeqc/phreeqc_lines.hpp"

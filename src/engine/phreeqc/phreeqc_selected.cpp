@@ -7,7 +7,7 @@
 #include "diagnostics/utf8.hpp"
 #include "engine/base/file_listing.hpp"
 #include "engine/phreeqc/phreeqc_cell.hpp"
-#include "engine/phreeqc/phreeqc_codes.hpp"
+#include "engine/base/run_codes.hpp"
 #include "engine/phreeqc/phreeqc_lines.hpp"
 
 namespace ovm::engine {

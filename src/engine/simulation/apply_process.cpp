@@ -10,6 +10,7 @@
 #include "diagnostics/internal_error.hpp"
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/number_text.hpp"
+#include "engine/base/run_codes.hpp"
 #include "engine/simulation/database_factors.hpp"
 #include "engine/simulation/evaluate_expr.hpp"
 #include "engine/simulation/fractionation.hpp"
@@ -31,7 +32,7 @@ EvalResult own_alpha(const SimulationState& state, const ir::FractionationFactor
   if (const auto* constant = std::get_if<ir::FractionationFactor::Constant>(&factor.kind)) return constant->alpha;
   if (const auto* law = std::get_if<ir::FractionationFactor::Law>(&factor.kind)) return eval_expr(state, law->expr);
   const auto& table = std::get<ir::FractionationFactor::Table>(factor.kind);
-  return EngineError{"OV402", diagnostics::fill_message("tabulated fractionation (`{}`) is not implemented yet", {table.path})};
+  return EngineError{backend_failure_code, diagnostics::fill_message("tabulated fractionation (`{}`) is not implemented yet", {table.path})};
 }
 
 // What every factor of one call shares.
@@ -49,7 +50,7 @@ std::optional<EngineError> fractionate_isotope(PoolState& source, const Reaction
   if (delta == source.deltas.end()) return std::nullopt;
   FractionatedDeltas deltas = fractionate(delta->second, alpha, reaction.f, reaction.form);
   if (!std::isfinite(deltas.remaining) || !std::isfinite(deltas.product)) {
-    return EngineError{"OV302", diagnostics::fill_message("`{}` produced a non-finite composition at extent {}",
+    return EngineError{non_finite_code, diagnostics::fill_message("`{}` produced a non-finite composition at extent {}",
                                                    {reaction.process.name, diagnostics::plain_decimal(reaction.fraction)})};
   }
   delta->second = deltas.remaining;
@@ -61,7 +62,7 @@ std::optional<EngineError> fractionate_isotope(PoolState& source, const Reaction
 // of no composition (or none at all), so the run ends instead of printing them.
 std::optional<EngineError> refuse_alpha(const SimulationState& state, const Reaction& reaction, double alpha) {
   if (!(alpha <= 0)) return std::nullopt;  // NaN goes on to the check of what it makes
-  return EngineError{"OV302", diagnostics::fill_message("`{}` reached an alpha of {} at {} s (extent {}), and a fractionation factor is above 0",
+  return EngineError{non_finite_code, diagnostics::fill_message("`{}` reached an alpha of {} at {} s (extent {}), and a fractionation factor is above 0",
                                                  {reaction.process.name, diagnostics::plain_decimal(alpha),
                                                   diagnostics::plain_decimal(state.clock),
                                                   diagnostics::plain_decimal(reaction.fraction)})};
@@ -142,7 +143,7 @@ std::optional<EngineError> find_target(SimulationState& state, const ir::Process
                                        ir::SpeciesId product, ProcessTarget& target) {
   std::optional<ir::ReservoirId> from = process.from ? process.from : process.location;
   if (!from) {
-    return EngineError{"OV402", diagnostics::fill_message("`{}` names neither from, into nor location", {process.name})};
+    return EngineError{backend_failure_code, diagnostics::fill_message("`{}` names neither from, into nor location", {process.name})};
   }
   if (target.source == nullptr) {
     ReservoirState& source_reservoir = reservoir_at(state, *from);
@@ -173,7 +174,7 @@ std::optional<EngineError> apply_process(SimulationState& state, const ir::Proce
 std::optional<EngineError> apply_process(SimulationState& state, const ir::Process& process, ir::SpeciesId source,
                                          ir::SpeciesId product, double fraction, ProcessTarget& target) {
   if (!(fraction >= 0 && fraction <= 1)) {
-    return EngineError{"OV304", diagnostics::fill_message("`{}` declares an extent of {}, which leaves a negative remainder",
+    return EngineError{negative_remainder_code, diagnostics::fill_message("`{}` declares an extent of {}, which leaves a negative remainder",
                                                    {process.name, diagnostics::plain_decimal(fraction)})};
   }
   if (target.product == nullptr) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "diagnostics/message_text.hpp"
+#include "engine/base/run_codes.hpp"
 #include "engine/ovdb/ovdb_lookup.hpp"
 #include "ir/graph/lower_words.hpp"
 #include "sema/property_table.hpp"
@@ -82,12 +83,12 @@ std::variant<std::vector<DatabaseFactor>, EngineError> database_factors(Simulati
     if (own == OwnFactor::Stated) continue;
     query.ratio = system.notation;
     FractionationLookup found = lookup_fractionation(state.databases, query);
-    if (const auto* tie = std::get_if<FractionationTie>(&found)) return EngineError{"OV402", tie->message};
+    if (const auto* tie = std::get_if<FractionationTie>(&found)) return EngineError{backend_failure_code, tie->message};
     const auto* match = std::get_if<FractionationMatch>(&found);
     // A factor the model leaves to the databases must be there: the run does not go on as if
     // the process did not fractionate.
     if (!match && own == OwnFactor::FromDatabase) {
-      return EngineError{"OV402", diagnostics::fill_message(
+      return EngineError{backend_failure_code, diagnostics::fill_message(
                                       "`{}` takes its factor on {} from a database, and no database holds one for {}",
                                       {process.name, system.notation, *process_name})};
     }

@@ -8,6 +8,7 @@
 
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/number_text.hpp"
+#include "engine/base/run_codes.hpp"
 #include "ir/graph/debug_text.hpp"
 
 namespace ovm::engine {
@@ -15,19 +16,19 @@ namespace {
 
 constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
 
-EngineError setup_error(std::string message) { return EngineError{"OV402", std::move(message)}; }
+EngineError setup_error(std::string message) { return EngineError{backend_failure_code, std::move(message)}; }
 
 // A backend series read at the clock: the last point at or before it, never interpolated.
 EvalResult read_series(const BackendSeries& series, const std::string& name, double clock) {
   if (series.empty()) return setup_error(diagnostics::fill_message("`{}` was exported as a series with no states", {name}));
   double first = series.front().time;
   if (first > clock) {
-    return EngineError{"OV404", diagnostics::fill_message("`{}` is read at {} s and its backend recorded nothing before {} s",
+    return EngineError{series_read_outside_code, diagnostics::fill_message("`{}` is read at {} s and its backend recorded nothing before {} s",
                                                    {name, diagnostics::plain_decimal(clock),
                                                     diagnostics::plain_decimal(first)})};
   }
   if (!(clock >= first)) {  // the clock or the first time is not a number
-    return EngineError{"OV404",
+    return EngineError{series_read_outside_code,
                        diagnostics::fill_message("`{}` has no state at {} s", {name, diagnostics::plain_decimal(clock)})};
   }
   std::size_t at = 0;
@@ -108,7 +109,7 @@ class Evaluator {
       if (!temperature) return setup_error("`T` is read but no temperature is declared");
       // A model file not written by the checks may hold one no physical model can.
       if (*temperature < 0) {
-        return EngineError{"OV302", diagnostics::fill_message("`T` is read at {} s as {} K, below absolute zero",
+        return EngineError{non_finite_code, diagnostics::fill_message("`T` is read at {} s as {} K, below absolute zero",
                                                        {diagnostics::plain_decimal(state_.clock),
                                                         diagnostics::plain_decimal(*temperature)})};
       }
@@ -173,7 +174,7 @@ class Evaluator {
       case ir::BinaryOp::Power: result = std::pow(l, r); break;
       case ir::BinaryOp::Divide:
         if (r == 0) {
-          return EngineError{"OV303", diagnostics::fill_message("division by zero: {} / 0", {diagnostics::plain_decimal(l)})};
+          return EngineError{division_by_zero_code, diagnostics::fill_message("division by zero: {} / 0", {diagnostics::plain_decimal(l)})};
         }
         result = l / r;
         break;
@@ -190,7 +191,7 @@ class Evaluator {
     s_.values.resize(first);
     double result = apply_function(call.function, x0, x1);
     if (!std::isfinite(result)) {
-      return EngineError{"OV302", diagnostics::fill_message("{} produced a non-finite value from {}",
+      return EngineError{non_finite_code, diagnostics::fill_message("{} produced a non-finite value from {}",
                                                      {ir::debug_text(call.function), diagnostics::plain_decimal(x0)})};
     }
     s_.values.push_back(result);

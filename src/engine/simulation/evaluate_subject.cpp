@@ -5,6 +5,7 @@
 
 #include "diagnostics/internal_error.hpp"
 #include "diagnostics/message_text.hpp"
+#include "engine/base/run_codes.hpp"
 #include "engine/simulation/reservoir_measures.hpp"
 #include "engine/simulation/unknown_composition.hpp"
 
@@ -27,7 +28,7 @@ EvalResult fraction_remaining(const SimulationState& state, ir::ReservoirId id, 
   const ReservoirState& reservoir = reservoir_at(state, id);
   std::optional<double> remaining = remaining_fraction(state.start_amounts, reservoir, species);
   if (!remaining) {
-    return EngineError{"OV402", diagnostics::fill_message("`{}` holds no {} at the start, so no fraction of it can remain",
+    return EngineError{backend_failure_code, diagnostics::fill_message("`{}` holds no {} at the start, so no fraction of it can remain",
                                                    {reservoir.name, std::to_string(species)})};
   }
   return *remaining;
@@ -38,7 +39,7 @@ EngineError lost_delta(const SimulationState& state, const ReservoirState& reser
                        const ir::Subject::PoolComposition& subject) {
   const auto& isotopes = state.model.isotopes;
   std::string system = subject.isotope < isotopes.size() ? isotopes[subject.isotope].notation : "";
-  return EngineError{"OV402", diagnostics::fill_message(
+  return EngineError{backend_failure_code, diagnostics::fill_message(
                                   "`{}.{}` holds matter of unknown {} composition, so its delta has no value to compare",
                                   {reservoir.name, formula_text(state.model, subject.species), system})};
 }
@@ -55,7 +56,7 @@ EvalResult eval_subject(const SimulationState& state, const ir::Subject& subject
     if (reservoir_composition_unknown(reservoir, composition->isotope)) {
       const auto& isotopes = state.model.isotopes;
       std::string system = composition->isotope < isotopes.size() ? isotopes[composition->isotope].notation : "";
-      return EngineError{"OV402", diagnostics::fill_message(
+      return EngineError{backend_failure_code, diagnostics::fill_message(
                                       "`{}` holds matter of unknown {} composition, so its bulk delta has no value to compare",
                                       {reservoir.name, system})};
     }
@@ -68,7 +69,7 @@ EvalResult eval_subject(const SimulationState& state, const ir::Subject& subject
     const PoolState* pool = pool_of(reservoir, of_pool->species);
     // An empty pool has no delta, so a stop on it could only compare a number the run does not know.
     if (is_empty(pool)) {
-      return EngineError{"OV402", diagnostics::fill_message("`{}.{}` holds nothing, so it has no delta to stop on",
+      return EngineError{backend_failure_code, diagnostics::fill_message("`{}.{}` holds nothing, so it has no delta to stop on",
                                                      {reservoir.name, formula_text(state.model, of_pool->species)})};
     }
     if (composition_unknown(*pool, of_pool->isotope)) return lost_delta(state, reservoir, *of_pool);
@@ -93,7 +94,7 @@ EvalResult eval_stop_subject(const SimulationState& state, const ir::StopConditi
     const PoolState* pool = pool_of(reservoir, amount->species);
     // A pool that no matter has reached yet holds nothing, in either kind.
     if (pool && pool->kind && *pool->kind != *stop.value_kind) {
-      return EngineError{"OV402", diagnostics::fill_message(
+      return EngineError{backend_failure_code, diagnostics::fill_message(
                                       "the stop on `{}.{}` is written as {}, but the run holds it as {}",
                                       {reservoir.name, formula_text(state.model, amount->species),
                                        amount_kind_words(*stop.value_kind), amount_kind_words(*pool->kind)})};

@@ -10,7 +10,7 @@
 #include "engine/simulation/apply_process.hpp"
 #include "engine/simulation/evaluate_expr.hpp"
 #include "engine/simulation/mixing.hpp"
-#include "engine/simulation/note_codes.hpp"
+#include "engine/base/run_codes.hpp"
 #include "engine/simulation/record_state.hpp"
 
 namespace ovm::engine {
@@ -29,7 +29,7 @@ void warn_on_series(SimulationState& state) {
     joined += name;
   }
   state.diagnostics.push_back(ir::ResultsDiagnostic{
-      std::string(unread_code), "warning",
+      std::string(unread_code), ir::ResultsSeverity::Warning,
       diagnostics::fill_message(
           "the model advances by extent, so it has no clock, and {} is read at the backend's first recorded state "
           "and nowhere else",
@@ -59,7 +59,7 @@ SpeciesPair species_pair(const ir::ProcessKind& kind) {
 EvalResult extent_of(const SimulationState& state, const ir::Process& process) {
   if (!process.extent) {
     if (std::holds_alternative<ir::ProcessKind::Transfer>(process.kind.kind)) {
-      return EngineError{"OV402",
+      return EngineError{backend_failure_code,
                          diagnostics::fill_message("`{}` has no extent and the model is extent-driven", {process.name})};
     }
     return 0.0;
@@ -67,7 +67,7 @@ EvalResult extent_of(const SimulationState& state, const ir::Process& process) {
   EvalResult value = eval_expr(state, *process.extent);
   const double* v = std::get_if<double>(&value);
   if (v && !(*v >= 0 && *v <= 1)) {
-    return EngineError{"OV305", diagnostics::fill_message("`{}` reached an extent of {}, and a reacted fraction lies between 0 and 1",
+    return EngineError{extent_range_code, diagnostics::fill_message("`{}` reached an extent of {}, and a reacted fraction lies between 0 and 1",
                                                    {process.name, diagnostics::plain_decimal(*v)})};
   }
   return value;
@@ -87,7 +87,7 @@ std::optional<EngineError> progress_by_extent(SimulationState& state, const ir::
   warn_on_series(state);
   for (ir::ProcessId id : simulation.processes) {
     if (id >= state.model.processes.size()) {
-      return EngineError{"OV402",
+      return EngineError{backend_failure_code,
                          diagnostics::fill_message("the model lists process {} which does not exist", {std::to_string(id)})};
     }
     if (auto failed = act(state, state.model.processes[id])) return failed;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "diagnostics/message_text.hpp"
+#include "engine/base/run_codes.hpp"
 #include "engine/simulation/unknown_composition.hpp"
 
 namespace ovm::engine {
@@ -39,7 +40,7 @@ std::optional<EngineError> mix(SimulationState& state, const std::string& proces
   }
 
   if (mixing.product >= state.reservoirs.size()) {
-    return EngineError{"OV402", diagnostics::fill_message("mixing into reservoir {} which does not exist",
+    return EngineError{backend_failure_code, diagnostics::fill_message("mixing into reservoir {} which does not exist",
                                                    {std::to_string(mixing.product)})};
   }
   auto& pools = state.reservoirs[mixing.product].pools;

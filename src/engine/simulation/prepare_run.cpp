@@ -3,6 +3,7 @@
 #include <string>
 
 #include "diagnostics/message_text.hpp"
+#include "engine/base/run_codes.hpp"
 #include "engine/phreeqc/phreeqc_locate.hpp"
 
 namespace ovm::engine {
@@ -11,7 +12,7 @@ std::variant<SimulationState, EngineError> prepare_run(ir::ModelGraph model) {
   // The engine provides PHREEQC alone, and only when an executable can be found.
   for (const std::string& capability : model.requires_) {
     if (capability == "phreeqc" && find_phreeqc_executable()) continue;
-    return EngineError{"OV401", diagnostics::fill_message("capability `{}` is not provided by this engine", {capability})};
+    return EngineError{backend_unavailable_code, diagnostics::fill_message("capability `{}` is not provided by this engine", {capability})};
   }
 
   SimulationState state;

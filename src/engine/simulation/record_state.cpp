@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "diagnostics/message_text.hpp"
+#include "engine/base/run_codes.hpp"
 #include "engine/simulation/evaluate_expr.hpp"
 #include "engine/simulation/reservoir_measures.hpp"
 #include "engine/simulation/unknown_composition.hpp"
@@ -133,7 +134,7 @@ void warn_on_lost_value(SimulationState& state, RowReader& reader, const std::st
   reader.lost_a_value = true;
   std::uint64_t row = state.rows.rows;
   state.diagnostics.push_back(ir::ResultsDiagnostic{
-      "OV302", "warning",
+      non_finite_code, ir::ResultsSeverity::Warning,
       diagnostics::fill_message(
           "the run could not compute `{}` as a finite number in row {}, so that cell and any later one like it have no value",
           {column, std::to_string(row)}),

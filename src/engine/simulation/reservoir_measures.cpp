@@ -5,6 +5,7 @@
 #include <string>
 
 #include "diagnostics/message_text.hpp"
+#include "engine/base/run_codes.hpp"
 
 namespace ovm::engine {
 namespace {
@@ -26,7 +27,7 @@ MeanComposition mean_composition(const ir::ModelGraph& model, const ReservoirSta
     auto delta = pool.deltas.find(isotope);
     if (delta == pool.deltas.end()) continue;
     if (kind && pool.kind && *pool.kind != *kind) {
-      return EngineError{"OV402", diagnostics::fill_message(
+      return EngineError{backend_failure_code, diagnostics::fill_message(
                                       "`{}` holds {} in {} and in {}, so it has no bulk delta: no unit converts one into the other",
                                       {reservoir.name, isotope_notation(model, isotope), amount_kind_words(*kind),
                                        amount_kind_words(*pool.kind)})};

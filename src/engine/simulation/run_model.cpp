@@ -8,11 +8,11 @@
 #include "diagnostics/message_text.hpp"
 #include "engine/ovdb/ovdb_load.hpp"
 #include "engine/ovdb/ovdb_standards.hpp"
-#include "engine/phreeqc/phreeqc_codes.hpp"
+#include "engine/base/run_codes.hpp"
 #include "engine/phreeqc/phreeqc_run.hpp"
 #include "engine/simulation/distinct_diagnostics.hpp"
 #include "engine/simulation/model_identity.hpp"
-#include "engine/simulation/note_codes.hpp"
+#include "engine/base/run_codes.hpp"
 #include "engine/simulation/prepare_run.hpp"
 #include "engine/simulation/simulation_loop.hpp"
 
@@ -64,14 +64,14 @@ ir::ResultsFile run_stages(ir::ModelGraph model, const ir::ResultsModel& identit
     if (const auto* error = std::get_if<EngineError>(&loaded)) return failed_with(identity, *error);
     databases = std::get<DatabaseSet>(std::move(loaded));
     for (const TakenStandard& taken : fill_standards_from_databases(model, databases)) {
-      notes.push_back(ir::ResultsDiagnostic{std::string(note_code), "note",
+      notes.push_back(ir::ResultsDiagnostic{std::string(note_code), ir::ResultsSeverity::Note,
                                             diagnostics::fill_message("standard for {} taken from {}", {taken.notation, taken.source})});
     }
   }
 
   std::string missing = systems_without_standard(model);
   if (!missing.empty()) {
-    return failed_results(identity, "OV402",
+    return failed_results(identity, backend_failure_code,
                           diagnostics::fill_message("no standard for {}; declare one or name a database that carries it", {missing}));
   }
 
@@ -85,7 +85,7 @@ ir::ResultsFile run_stages(ir::ModelGraph model, const ir::ResultsModel& identit
     series = feed_backend_values(model, done.values);
     runs = std::move(done.runs);
     for (std::string& message : done.warnings) {
-      backend_warnings.push_back(ir::ResultsDiagnostic{backend_warning_code, "warning", std::move(message)});
+      backend_warnings.push_back(ir::ResultsDiagnostic{backend_warning_code, ir::ResultsSeverity::Warning, std::move(message)});
     }
   }
 
@@ -120,7 +120,7 @@ ir::ResultsFile run_stages(ir::ModelGraph model, const ir::ResultsModel& identit
 ir::ResultsFile failed_results(ir::ResultsModel identity, std::string code, std::string message) {
   ir::ResultsFile results;
   results.model = std::move(identity);
-  results.diagnostics.push_back(ir::ResultsDiagnostic{std::move(code), "error", std::move(message)});
+  results.diagnostics.push_back(ir::ResultsDiagnostic{std::move(code), ir::ResultsSeverity::Error, std::move(message)});
   return results;
 }
 
@@ -131,7 +131,7 @@ ir::ResultsFile run_model(ir::ModelGraph model, const std::optional<std::filesys
     return run_stages(std::move(model), identity, model_directory, step_limit);
   } catch (const std::bad_alloc&) {
     // What the run had made is gone with the stack, so there is room to say why it stopped.
-    return failed_results(identity, "OV402", out_of_memory_message);
+    return failed_results(identity, backend_failure_code, out_of_memory_message);
   }
 }
 

@@ -9,7 +9,7 @@
 #include "engine/simulation/distinct_diagnostics.hpp"
 #include "engine/simulation/extent_progress.hpp"
 #include "engine/simulation/model_identity.hpp"
-#include "engine/simulation/note_codes.hpp"
+#include "engine/base/run_codes.hpp"
 #include "engine/simulation/record_state.hpp"
 #include "engine/simulation/result_columns.hpp"
 #include "engine/simulation/time_progress.hpp"
@@ -26,10 +26,10 @@ void fill_start_amounts(SimulationState& state) {
 
 void append_factor_notes(const std::vector<FactorNote>& notes, std::vector<ir::ResultsDiagnostic>& diagnostics) {
   for (const FactorNote& note : notes) {
-    diagnostics.push_back(ir::ResultsDiagnostic{std::string(note_code), "note",
+    diagnostics.push_back(ir::ResultsDiagnostic{std::string(note_code), ir::ResultsSeverity::Note,
                                                 diagnostics::fill_message("{}: factor from {}", {note.subject, note.citation})});
     if (note.warning) {
-      diagnostics.push_back(ir::ResultsDiagnostic{std::string(factor_range_warning_code), "warning",
+      diagnostics.push_back(ir::ResultsDiagnostic{std::string(factor_range_warning_code), ir::ResultsSeverity::Warning,
                                                   diagnostics::fill_message("{}: {}", {note.subject, *note.warning})});
     }
   }
@@ -52,7 +52,7 @@ ir::ResultsFile complete(SimulationState& state) {
 
 std::variant<ir::ResultsFile, EngineError> simulate(SimulationState state) {
   if (!state.model.simulation) {
-    return EngineError{"OV402", "the model declares no MODEL block, there is nothing to run"};
+    return EngineError{backend_failure_code, "the model declares no MODEL block, there is nothing to run"};
   }
   const ir::Simulation& simulation = *state.model.simulation;
   fill_start_amounts(state);

@@ -1,6 +1,7 @@
 #include "engine/simulation/simulation_state.hpp"
 
 #include "diagnostics/message_text.hpp"
+#include "engine/base/run_codes.hpp"
 
 namespace ovm::engine {
 
@@ -30,7 +31,7 @@ std::optional<EngineError> take_amount_kind(PoolState& pool, std::optional<Amoun
     return std::nullopt;
   }
   if (*pool.kind == *incoming) return std::nullopt;
-  return EngineError{"OV402", diagnostics::fill_message("`{}` would add {} to {} of `{}` in `{}`",
+  return EngineError{backend_failure_code, diagnostics::fill_message("`{}` would add {} to {} of `{}` in `{}`",
                                                  {process, amount_kind_words(*incoming), amount_kind_words(*pool.kind),
                                                          species, reservoir})};
 }

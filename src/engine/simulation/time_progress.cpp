@@ -11,7 +11,7 @@
 #include "engine/simulation/apply_process.hpp"
 #include "engine/simulation/evaluate_expr.hpp"
 #include "engine/simulation/evaluate_subject.hpp"
-#include "engine/simulation/note_codes.hpp"
+#include "engine/base/run_codes.hpp"
 #include "engine/simulation/record_state.hpp"
 #include "engine/simulation/stop_comparison.hpp"
 #include "ir/graph/debug_text.hpp"
@@ -19,7 +19,7 @@
 namespace ovm::engine {
 namespace {
 
-EngineError setup_error(std::string message) { return EngineError{"OV402", std::move(message)}; }
+EngineError setup_error(std::string message) { return EngineError{backend_failure_code, std::move(message)}; }
 
 void warn_on_extents(SimulationState& state, const ir::Simulation& simulation) {
   std::string names;
@@ -30,7 +30,7 @@ void warn_on_extents(SimulationState& state, const ir::Simulation& simulation) {
   }
   if (names.empty()) return;
   state.diagnostics.push_back(ir::ResultsDiagnostic{
-      std::string(unread_code), "warning",
+      std::string(unread_code), ir::ResultsSeverity::Warning,
       diagnostics::fill_message("the model advances by time, so the extent stated by {} is not read", {names})});
 }
 
@@ -61,7 +61,7 @@ void warn_on_unapplied(SimulationState& state, const ir::Simulation& simulation)
   std::string names = process_names(state, simulation, never_applied);
   if (names.empty()) return;
   state.diagnostics.push_back(ir::ResultsDiagnostic{
-      std::string(unread_code), "warning",
+      std::string(unread_code), ir::ResultsSeverity::Warning,
       diagnostics::fill_message(
           "the model advances by time and applies only transfers with KINETICS, so it never applies {}", {names})});
 }
@@ -70,7 +70,7 @@ void warn_on_unapplied(SimulationState& state, const ir::Simulation& simulation)
 // that went wrong unless it says so.
 void warn_nothing_simulated(SimulationState& state) {
   state.diagnostics.push_back(ir::ResultsDiagnostic{
-      std::string(unread_code), "warning", "the stopping condition holds at the start, so nothing was simulated"});
+      std::string(unread_code), ir::ResultsSeverity::Warning, "the stopping condition holds at the start, so nothing was simulated"});
 }
 
 const PoolState* source_pool(const SimulationState& state, const ir::Process& process, ir::SpeciesId species) {

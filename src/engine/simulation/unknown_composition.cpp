@@ -4,7 +4,7 @@
 #include <string>
 
 #include "diagnostics/message_text.hpp"
-#include "engine/simulation/note_codes.hpp"
+#include "engine/base/run_codes.hpp"
 #include "engine/simulation/reservoir_measures.hpp"
 
 namespace ovm::engine {
@@ -36,7 +36,7 @@ void lose_composition(SimulationState& state, PoolState& pool, ir::IsotopeId iso
                                               "value from then on",
                                               {addition.process, system, pool_name});
   state.diagnostics.push_back(
-      ir::ResultsDiagnostic{std::string(unknown_composition_warning_code), "warning", std::move(message)});
+      ir::ResultsDiagnostic{std::string(unknown_composition_warning_code), ir::ResultsSeverity::Warning, std::move(message)});
 }
 
 }  // namespace ovm::engine

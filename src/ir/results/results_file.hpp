@@ -69,10 +69,16 @@ void append_table_row(ResultsTable& table, std::span<const double> cells);
 // The rows as lists of cells, a cell that is not a number without a value.
 std::vector<ResultsRow> table_rows(const ResultsTable& table);
 
+// How much a diagnostic of a run weighs; a note is no source diagnostic's severity.
+enum class ResultsSeverity : std::uint8_t { Note, Warning, Error };
+
+// "note", "warning", "error".
+std::string_view severity_name(ResultsSeverity severity);
+
 // One note, warning or error of a run; a record of its own, not a source diagnostic.
 struct ResultsDiagnostic {
-  std::string code;      // such as "OV402"
-  std::string severity;  // "note", "warning" or "error"
+  std::string code;  // such as "OV402"
+  ResultsSeverity severity = ResultsSeverity::Error;
   std::string message;
   std::optional<std::uint64_t> at_row{};  // the row it refers to
 

@@ -54,7 +54,7 @@ void write_rows(JsonWriter& w, const ResultsTable& table) {
 void write_diagnostic(JsonWriter& w, const ResultsDiagnostic& diagnostic) {
   json_begin_object(w);
   json_member_string(w, "code", diagnostic.code);
-  json_member_string(w, "severity", diagnostic.severity);
+  json_member_string(w, "severity", severity_name(diagnostic.severity));
   json_member_string(w, "message", diagnostic.message);
   if (diagnostic.at_row) json_member_unsigned(w, "at_row", *diagnostic.at_row);
   json_end_object(w);
@@ -86,6 +86,15 @@ std::string_view column_kind_name(ColumnKind kind) {
     case ColumnKind::Parameter: return "parameter";
   }
   return "time";
+}
+
+std::string_view severity_name(ResultsSeverity severity) {
+  switch (severity) {
+    case ResultsSeverity::Note: return "note";
+    case ResultsSeverity::Warning: return "warning";
+    case ResultsSeverity::Error: return "error";
+  }
+  return "error";
 }
 
 std::string results_error_text(const ResultsError& error) {

@@ -435,7 +435,7 @@ TEST(ApplyProcessTest, MatterOfUnknownCompositionLosesThePoolsDelta) {
     EXPECT_EQ(pool(state, 0, 1), test.expected);
     std::vector<std::string> warnings;
     for (const ir::ResultsDiagnostic& diagnostic : state.diagnostics) {
-      EXPECT_EQ(diagnostic.code + " " + diagnostic.severity, "OV307 warning");
+      EXPECT_EQ(diagnostic.code + " " + std::string(ir::severity_name(diagnostic.severity)), "OV307 warning");
       warnings.push_back(diagnostic.message);
     }
     EXPECT_EQ(warnings, test.warnings);

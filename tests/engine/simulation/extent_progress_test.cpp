@@ -147,7 +147,7 @@ TEST(ExtentProgressTest, BackendSeriesGetOneWarningNamingTheirParameters) {
   state.series[ir::ParameterId{9}] = {SeriesPoint{0, 3}};  // feeds nothing
   ASSERT_FALSE(progress(state));
   EXPECT_EQ(state.diagnostics,
-            (std::vector<ir::ResultsDiagnostic>{{"OV306", "warning",
+            (std::vector<ir::ResultsDiagnostic>{{"OV306", ir::ResultsSeverity::Warning,
                                                  "the model advances by extent, so it has no clock, and a, b is read at "
                                                  "the backend's first recorded state and nowhere else"}}));
 }

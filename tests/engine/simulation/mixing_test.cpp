@@ -104,7 +104,7 @@ TEST(MixingTest, SourcesOfUnknownCompositionLoseTheMixedDelta) {
   EXPECT_EQ(pool(stale, 2, 0), with_unknown(PoolState{3, {{0, 50.0 / 3}}}, {1}));
   ASSERT_EQ(stale.diagnostics.size(), 1u);
   EXPECT_EQ(stale.diagnostics[0],
-            (ir::ResultsDiagnostic{"OV307", "warning",
+            (ir::ResultsDiagnostic{"OV307", ir::ResultsSeverity::Warning,
                                    "`blend` adds matter of unknown 50Cr/52Cr composition to `mix.Cr(VI)`, so its delta "
                                    "has no value from then on"}));
 }

@@ -26,7 +26,7 @@ void add_output(SimulationState& state, Kind kind, std::string label = "label") 
 
 // The OV302 warning of a column whose value the run lost, first in row `row`.
 ir::ResultsDiagnostic lost(const std::string& column, std::uint64_t row) {
-  return ir::ResultsDiagnostic{"OV302", "warning",
+  return ir::ResultsDiagnostic{"OV302", ir::ResultsSeverity::Warning,
                                "the run could not compute `" + column + "` as a finite number in row " +
                                    std::to_string(row) + ", so that cell and any later one like it have no value",
                                row};

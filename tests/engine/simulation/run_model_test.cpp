@@ -108,7 +108,7 @@ ir::ResultsDiagnostic only_error(const ir::ResultsFile& results) {
     ADD_FAILURE() << results.diagnostics.size() << " diagnostics";
     return {};
   }
-  EXPECT_EQ(results.diagnostics[0].severity, "error");
+  EXPECT_EQ(results.diagnostics[0].severity, ir::ResultsSeverity::Error);
   EXPECT_EQ(results.diagnostics[0].at_row, std::nullopt);
   return results.diagnostics[0];
 }
@@ -142,9 +142,9 @@ TEST_F(RunModelTest, StandardsTakenFromDatabasesAreNotedAfterTheOtherDiagnostics
   EXPECT_EQ(ir::table_rows(results.rows).back(), (ir::ResultsRow{60, 8, 500}));
   ASSERT_EQ(results.diagnostics.size(), 3u);
   EXPECT_EQ(results.diagnostics[0].code, "OV306");
-  EXPECT_EQ(results.diagnostics[1], (ir::ResultsDiagnostic{"OV000", "note",
+  EXPECT_EQ(results.diagnostics[1], (ir::ResultsDiagnostic{"OV000", ir::ResultsSeverity::Note,
                                                            "standard for 53Cr/52Cr taken from Cr standard (crdb)"}));
-  EXPECT_EQ(results.diagnostics[2], (ir::ResultsDiagnostic{"OV000", "note",
+  EXPECT_EQ(results.diagnostics[2], (ir::ResultsDiagnostic{"OV000", ir::ResultsSeverity::Note,
                                                            "standard for 56Fe/54Fe taken from Fe standard (crdb)"}));
 }
 
@@ -158,12 +158,12 @@ TEST_F(RunModelTest, DiagnosticsComeInTheOrderOfTheStages) {
   model.processes[0].extent = ir::constant_expr(0.5);
   model.processes[0].kinetics = ir::Kinetics{ir::RateLaw{ir::RateLaw::FirstOrder{ir::constant_expr(0.01)}}};
   ir::ResultsFile results = run(std::move(model));
-  const ir::ResultsDiagnostic factor{"OV000", "note", "reduction on 53Cr/52Cr: factor from Ellis 2002"};
+  const ir::ResultsDiagnostic factor{"OV000", ir::ResultsSeverity::Note, "reduction on 53Cr/52Cr: factor from Ellis 2002"};
   EXPECT_EQ(results.diagnostics,
             (std::vector<ir::ResultsDiagnostic>{
-                {"OV306", "warning", "the model advances by time, so the extent stated by reduction is not read"},
+                {"OV306", ir::ResultsSeverity::Warning, "the model advances by time, so the extent stated by reduction is not read"},
                 factor,  // taken at every step, noted once
-                {"OV000", "note", "standard for 53Cr/52Cr taken from Cr standard (crdb)"}}));
+                {"OV000", ir::ResultsSeverity::Note, "standard for 53Cr/52Cr taken from Cr standard (crdb)"}}));
 }
 
 // The notes on standards belong to a successful run only: a later failure keeps its one error.
@@ -171,7 +171,7 @@ TEST_F(RunModelTest, AFailedRunDropsTheNotesOnStandards) {
   ir::ModelGraph model = tank_model_reading(ovdb_standard("crdb", "Cr standard", "53Cr/52Cr", 0.25));
   model.requires_ = {"custom"};
   EXPECT_EQ(only_error(run(std::move(model))),
-            (ir::ResultsDiagnostic{"OV401", "error", "capability `custom` is not provided by this engine"}));
+            (ir::ResultsDiagnostic{"OV401", ir::ResultsSeverity::Error, "capability `custom` is not provided by this engine"}));
 }
 
 TEST_F(RunModelTest, EveryIsotopeSystemNeedsAStandard) {
@@ -193,7 +193,7 @@ TEST_F(RunModelTest, EveryIsotopeSystemNeedsAStandard) {
                                                  std::nullopt, false, std::nullopt});
     }
     ir::ResultsFile results = run(std::move(model));
-    EXPECT_EQ(only_error(results), (ir::ResultsDiagnostic{"OV402", "error", test.message})) << test.message;
+    EXPECT_EQ(only_error(results), (ir::ResultsDiagnostic{"OV402", ir::ResultsSeverity::Error, test.message})) << test.message;
     EXPECT_EQ(results.model, (ir::ResultsModel{"1.3", "tank.ovm", digest, "run"}));
     EXPECT_TRUE(results.backends.empty());
   }
@@ -215,7 +215,7 @@ TEST_F(RunModelTest, ADatabaseThatCannotBeLoadedEndsTheRunBeforeTheBackends) {
 TEST_F(RunModelTest, ADatabaseWithoutTheStandardStillLeavesTheSystemWithout) {
   ir::ModelGraph model = tank_model_reading(ovdb_standard("fedb", "Fe standard", "56Fe/54Fe", 15.7));
   EXPECT_EQ(only_error(run(std::move(model))),
-            (ir::ResultsDiagnostic{"OV402", "error",
+            (ir::ResultsDiagnostic{"OV402", ir::ResultsSeverity::Error,
                                    "no standard for 53Cr/52Cr; declare one or name a database that carries it"}));
 }
 
@@ -246,7 +246,7 @@ TEST_F(RunModelTest, BackendWarningsComeFirstAndTheRunGoesOn) {
   std::string script =
       "warning 'Could not find element in database, Cr(6).' 'Concentration is set to zero.'\n"
       "selected_output c.sel time Ca\npunch c.sel 0 0.5\n";
-  ir::ResultsDiagnostic warned{"OV405", "warning",
+  ir::ResultsDiagnostic warned{"OV405", ir::ResultsSeverity::Warning,
                                "`calcite`: PHREEQC warned: Could not find element in database, Cr(6). Concentration is "
                                "set to zero."};
   ir::ModelGraph model = tank_model();
@@ -261,7 +261,7 @@ TEST_F(RunModelTest, BackendWarningsComeFirstAndTheRunGoesOn) {
   model.simulation.reset();
   ir::ResultsFile failed = run(std::move(model));
   EXPECT_EQ(only_error(failed),
-            (ir::ResultsDiagnostic{"OV402", "error", "the model declares no MODEL block, there is nothing to run"}));
+            (ir::ResultsDiagnostic{"OV402", ir::ResultsSeverity::Error, "the model declares no MODEL block, there is nothing to run"}));
   EXPECT_EQ(failed.backends.size(), 1u);
 }
 
@@ -274,9 +274,9 @@ TEST_F(RunModelTest, FailuresAfterTheBackendsListTheirRuns) {
   };
   for (const Case& test : {
            Case{"another capability", {"custom", "phreeqc"}, true,
-                {"OV401", "error", "capability `custom` is not provided by this engine"}},
+                {"OV401", ir::ResultsSeverity::Error, "capability `custom` is not provided by this engine"}},
            Case{"simulation", {"phreeqc"}, false,
-                {"OV402", "error", "the model declares no MODEL block, there is nothing to run"}},
+                {"OV402", ir::ResultsSeverity::Error, "the model declares no MODEL block, there is nothing to run"}},
        }) {
     ir::ModelGraph model = tank_model();
     ir::ParameterId ca = add_recorded_parameter(model, "ca");
@@ -300,7 +300,7 @@ TEST_F(RunModelTest, PhreeqcIsACapabilityOnlyWithAnExecutable) {
   testing::ScopedEnvironment path("PATH", dir_.path().c_str());
   ir::ResultsFile results = run(std::move(model));
   EXPECT_EQ(only_error(results),
-            (ir::ResultsDiagnostic{"OV401", "error", "capability `phreeqc` is not provided by this engine"}));
+            (ir::ResultsDiagnostic{"OV401", ir::ResultsSeverity::Error, "capability `phreeqc` is not provided by this engine"}));
   EXPECT_TRUE(results.backends.empty());
 }
 
@@ -318,7 +318,7 @@ TEST(FailedResultsTest, HoldsTheIdentityAndOneError) {
   ir::ResultsModel identity{"1.3", std::nullopt, std::nullopt, "m"};
   ir::ResultsFile expected;
   expected.model = identity;
-  expected.diagnostics = {ir::ResultsDiagnostic{"OV105", "error", "bad", std::nullopt}};
+  expected.diagnostics = {ir::ResultsDiagnostic{"OV105", ir::ResultsSeverity::Error, "bad", std::nullopt}};
   EXPECT_EQ(failed_results(identity, "OV105", "bad"), expected);
 }
 

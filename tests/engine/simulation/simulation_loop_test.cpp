@@ -254,7 +254,7 @@ TEST(SimulateTest, StopHoldingAtTheStartSimulatesNothingAndSaysSo) {
   EXPECT_EQ(ir::table_rows(results.rows), (std::vector<ir::ResultsRow>{{0, 8}}));
   EXPECT_EQ(results.diagnostics,
             (std::vector<ir::ResultsDiagnostic>{
-                {"OV306", "warning", "the stopping condition holds at the start, so nothing was simulated"}}));
+                {"OV306", ir::ResultsSeverity::Warning, "the stopping condition holds at the start, so nothing was simulated"}}));
   // Holding after the first step, it simulated that step, and nothing is said.
   EXPECT_TRUE(results_of(decaying(30, ir::Comparison::GreaterEqual, 1)).diagnostics.empty());
 }
@@ -271,7 +271,7 @@ TEST(SimulateTest, ProcessesATimeDrivenRunNeverAppliesAreNamed) {
   state.model.simulation->processes = {1, 0, 2, 7, 1, 3};
   EXPECT_EQ(results_of(state).diagnostics,
             (std::vector<ir::ResultsDiagnostic>{
-                {"OV306", "warning",
+                {"OV306", ir::ResultsSeverity::Warning,
                  "the model advances by time and applies only transfers with KINETICS, so it never applies `blend`, "
                  "`sorb`, `leach`"}}));
 
@@ -368,8 +368,8 @@ TEST(SimulateTest, ExtentWarningOnlyInASuccessfulRun) {
   ir::ResultsFile results = results_of(state);
   EXPECT_EQ(results.diagnostics,
             (std::vector<ir::ResultsDiagnostic>{
-                {"OV306", "warning", "the model advances by time, so the extent stated by other, decay, other is not read"},
-                {"OV306", "warning",
+                {"OV306", ir::ResultsSeverity::Warning, "the model advances by time, so the extent stated by other, decay, other is not read"},
+                {"OV306", ir::ResultsSeverity::Warning,
                  "the model advances by time and applies only transfers with KINETICS, so it never applies `other`"}}));
 
   state.model.processes[0].kinetics->rate.kind = ir::RateLaw::Monod{ir::constant_expr(1), ir::constant_expr(2)};
@@ -383,15 +383,15 @@ TEST(SimulateTest, DatabaseFactorsNotedOnceHoweverManySteps) {
   state.model.conditions.ph = 9;
   state.databases.fractionations = {testing::reduction_entry("53Cr/52Cr", "Smith 2020", "db", 0.999)};
   state.databases.fractionations[0].ph_range = NumberRange{4, 7};
-  ir::ResultsDiagnostic note{"OV000", "note", "decay on 53Cr/52Cr: factor from Smith 2020"};
-  ir::ResultsDiagnostic warning{"OV300", "warning",
+  ir::ResultsDiagnostic note{"OV000", ir::ResultsSeverity::Note, "decay on 53Cr/52Cr: factor from Smith 2020"};
+  ir::ResultsDiagnostic warning{"OV300", ir::ResultsSeverity::Warning,
                                 "decay on 53Cr/52Cr: `Smith 2020` was measured within pH 4 to 7 and is applied outside it"};
   EXPECT_EQ(results_of(state).diagnostics, (std::vector<ir::ResultsDiagnostic>{note, warning}));
 
   state.model.simulation->stop->value = 50;
   state.model.sampling_seconds = 1e300;
   state.model.processes[0].extent = ir::constant_expr(1);
-  ir::ResultsDiagnostic extent{"OV306", "warning", "the model advances by time, so the extent stated by decay is not read"};
+  ir::ResultsDiagnostic extent{"OV306", ir::ResultsSeverity::Warning, "the model advances by time, so the extent stated by decay is not read"};
   EXPECT_EQ(results_of(state).diagnostics, (std::vector<ir::ResultsDiagnostic>{extent, note, warning}));
 }
 

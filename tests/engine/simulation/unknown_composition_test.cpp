@@ -35,10 +35,10 @@ TEST(UnknownCompositionTest, MarkedOnceWarnedOnce) {
 
   EXPECT_EQ(state.diagnostics,
             (std::vector<ir::ResultsDiagnostic>{
-                {"OV307", "warning",
+                {"OV307", ir::ResultsSeverity::Warning,
                  "`Inflow` adds matter of known 34S/32S composition to `Porewater.SO4-2`, which holds matter of unknown "
                  "composition, so its delta has no value from then on"},
-                {"OV307", "warning",
+                {"OV307", ir::ResultsSeverity::Warning,
                  "`Inflow` adds matter of unknown 18O/16O composition to `Porewater.SO4-2`, so its delta has no value "
                  "from then on"},
             }));

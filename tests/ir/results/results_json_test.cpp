@@ -41,7 +41,7 @@ ResultsModel model_identity() {
 TEST(ResultsJsonTest, FailedRun) {
   ResultsFile results;
   results.model = model_identity();
-  results.diagnostics.push_back(ResultsDiagnostic{"OV401", "error", "no standard for `53Cr/52Cr`", std::nullopt});
+  results.diagnostics.push_back(ResultsDiagnostic{"OV401", ir::ResultsSeverity::Error, "no standard for `53Cr/52Cr`", std::nullopt});
   EXPECT_EQ(written(results),
             engine_head + identity +
             "  \"columns\": [],\n"
@@ -91,9 +91,9 @@ TEST(ResultsJsonTest, CompleteRun) {
   append_table_row(results.rows, std::vector<double>{60.0, 1e16, -std::numeric_limits<double>::quiet_NaN(),
                                                      std::numeric_limits<double>::quiet_NaN(),
                                                      std::numeric_limits<double>::infinity(), -0.0});
-  results.diagnostics.push_back(ResultsDiagnostic{"OV306", "warning", "tab\there", std::nullopt});
-  results.diagnostics.push_back(ResultsDiagnostic{"OV403", "note", "first row", 0});
-  results.diagnostics.push_back(ResultsDiagnostic{"OV404", "error", "\"quoted\"", 18446744073709551615u});
+  results.diagnostics.push_back(ResultsDiagnostic{"OV306", ir::ResultsSeverity::Warning, "tab\there", std::nullopt});
+  results.diagnostics.push_back(ResultsDiagnostic{"OV403", ir::ResultsSeverity::Note, "first row", 0});
+  results.diagnostics.push_back(ResultsDiagnostic{"OV404", ir::ResultsSeverity::Error, "\"quoted\"", 18446744073709551615u});
   BackendRun run{"Eq", "phreeqc", "/usr/bin/phreeqc", "phreeqc.dat", std::nullopt, {}};
   run.exports = {{"b", 2.0}, {"a", 0.5}, {"B", std::numeric_limits<double>::infinity()}};
   results.backends.push_back(run);
@@ -217,7 +217,7 @@ TEST(ResultsJsonTest, ColumnKindNames) {
 // Text that is not UTF-8 cannot stand in a JSON document.
 TEST(ResultsJsonTest, WriterFailureIsAResultsError) {
   ResultsFile results;
-  results.diagnostics.push_back(ResultsDiagnostic{"OV404", "error", "column \xC3(", std::nullopt});
+  results.diagnostics.push_back(ResultsDiagnostic{"OV404", ir::ResultsSeverity::Error, "column \xC3(", std::nullopt});
   EXPECT_EQ(written(results), "writing results: a string is not valid UTF-8");
   ASSERT_TRUE(results_json_error(results));
   EXPECT_EQ(results_error_text(*results_json_error(results)), "writing results: a string is not valid UTF-8");

@@ -1,0 +1,31 @@
+#pragma once
+
+// Every code text a run writes into its results, named once. The catalogue holds errors and
+// warnings of specific conditions only, so the notes of a run, a database factor applied
+// outside its range and a warning PHREEQC itself wrote carry code texts of their own, outside
+// it; the others are catalogue codes, and a test holds them to the catalogue.
+
+namespace ovm::engine {
+
+// Outside the catalogue.
+inline constexpr char note_code[] = "OV000";
+inline constexpr char factor_range_warning_code[] = "OV300";
+inline constexpr char unknown_composition_warning_code[] = "OV307";  // known and unknown matter met
+inline constexpr char backend_warning_code[] = "OV405";
+
+// The catalogue's.
+inline constexpr char database_error_code[] = "OV105";
+inline constexpr char step_limit_code[] = "OV301";
+inline constexpr char non_finite_code[] = "OV302";
+inline constexpr char division_by_zero_code[] = "OV303";
+inline constexpr char negative_remainder_code[] = "OV304";
+inline constexpr char extent_range_code[] = "OV305";
+// What the chosen progress leaves unread: an extent under time, a series under extent, a
+// process a time-driven run never applies, or a whole run whose stop holds before the first step.
+inline constexpr char unread_code[] = "OV306";
+inline constexpr char backend_unavailable_code[] = "OV401";
+inline constexpr char backend_failure_code[] = "OV402";
+inline constexpr char backend_timeout_code[] = "OV403";
+inline constexpr char series_read_outside_code[] = "OV404";
+
+}  // namespace ovm::engine
