@@ -163,6 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"stop_value_converted_beyond_the_float_range",
              sea + "MODEL Run\n    step 1 d\n    until time > 1e301 a\n",
              {{"OV201", "a number too large to hold once in s", "1e301"}}},
+        // Without a unit, the UNITS default of what it stops on converts it.
+        Case{"stop_value_converted_by_the_default_unit",
+             "UNITS\n    time a\n\n" + sea + "MODEL Run\n    step 1 d\n    until time > 1e301\n",
+             {{"OV201", "a number too large to hold once in s", "1e301"}}},
         // Only a number is converted before the run; an expression is converted by it.
         Case{"expression_converted_by_the_run",
              sea + "PARAMETERS\n    k = 1e305 m^3\n    j = 2 * 1e306 m^3\n",
