@@ -35,8 +35,9 @@ Finding build_and_read(const syntax::ParseOutput& tree, std::string_view source,
 
   std::vector<std::string> defects = ir::check_model_graph(graph);
   if (!defects.empty()) return "a model that checks clean lowers into an inconsistent graph: " + defects.front();
-  // `build` names these parts and writes nothing; every file it does write must read back.
-  if (!ir::unreadable_parts(graph).empty()) return std::nullopt;
+  // The checks refuse what the file cannot hold, so every model that checks clean reads back.
+  std::vector<std::string> unreadable = ir::unreadable_parts(graph);
+  if (!unreadable.empty()) return "a model that checks clean lowers into a file that cannot be read back: " + unreadable.front();
   auto written = ir::model_graph_to_json(graph);
   if (const auto* error = std::get_if<ir::GraphFileError>(&written)) {
     return "a model that checks clean does not write: " + ir::graph_file_error_text(*error);

@@ -140,12 +140,15 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
     for (const std::string& message : defects) write_err(console, "  " + message + "\n");
     return 3;
   }
-  // The model's own numbers can make a file that run would refuse or read otherwise.
+  // The checks refuse every number and nesting the file cannot hold, so what is left to find
+  // here is a compiler defect.
   std::vector<std::string> unreadable = ir::unreadable_parts(graph);
   if (!unreadable.empty()) {
-    write_err(console, diagnostics::display_text(path) + ": run could not read the lowered model back, so it is not written:\n");
+    write_err(console, diagnostics::display_text(path) +
+                           ": build could not read back the lowered model it would write, which is a compiler defect, "
+                           "so nothing is written:\n");
     for (const std::string& message : unreadable) write_err(console, "  " + message + "\n");
-    return 1;
+    return 3;
   }
   int status = write_lowered_model(path, target, graph, diagnostics::max_text_size, console);
   if (status != 0) return status;

@@ -1,15 +1,19 @@
 #include "sema/validate_operands.hpp"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <variant>
 
+#include "diagnostics/file_nesting.hpp"
 #include "diagnostics/message_text.hpp"
 #include "sema/block_table.hpp"
 #include "sema/body_form.hpp"
 #include "sema/builtins.hpp"
+#include "sema/lowered_nesting.hpp"
+#include "sema/unit_registry.hpp"
 
 namespace ovm::sema {
 namespace {
@@ -51,7 +55,10 @@ struct OperandCheck {
     std::visit(
         [&](const auto& node) {
           using Node = std::decay_t<decltype(node)>;
-          if constexpr (std::is_same_v<Node, SyntaxExpr::Ident>) {
+          if constexpr (std::is_same_v<Node, SyntaxExpr::Number>) {
+            // The lowered model holds finite numbers only.
+            if (std::isinf(node.value)) report(too_large(expr.span, "a number too large to hold"));
+          } else if constexpr (std::is_same_v<Node, SyntaxExpr::Ident>) {
             name(node.name, expr.span);
           } else if constexpr (std::is_same_v<Node, SyntaxExpr::Qualified>) {
             qualified(node, expr.span);
@@ -70,12 +77,38 @@ struct OperandCheck {
         expr.kind());
   }
 
+  static Diagnostic too_large(diagnostics::Span span, std::string label) {
+    return Diagnostic(DiagnosticCode::OV201, span).with_label(std::move(label));
+  }
+
+  // A number written with a unit is converted before the run; the converted one must still be
+  // a number.
+  void converted(const SyntaxExpr& expr, const syntax::UnitExpr* unit) {
+    if (unit == nullptr) return;
+    std::optional<double> number = folded_constant(expr);
+    std::optional<UnitMatch> match = unit_lookup(unit->text());
+    if (!number || !match || std::isinf(*number)) return;
+    if (std::isfinite(to_base(match->unit, *number))) return;
+    report(too_large(expr.span,
+                     diagnostics::fill_message("a number too large to hold once in {}", {match->dimension.base_unit})));
+  }
+
+  // The lowered model's reader takes so many nested levels only.
+  void nesting(const syntax::AssignmentBody& assignment, std::uint32_t depth, std::uint32_t nesting) {
+    if (fits_lowered_file(depth, nesting)) return;
+    report(Diagnostic(DiagnosticCode::OV007, assignment.expr->span)
+               .with_label("this expression nests deeper than a lowered model holds")
+               .with_help("split it over parameters"));
+  }
+
   // `whole_checked`: the block checks already refuse an assignment whose whole expression is
   // a literal.
   void statement(const syntax::Statement& statement, bool whole_checked) {
     if (const syntax::AssignmentBody* assignment = statement.assignment()) {
       if (whole_checked && std::holds_alternative<SyntaxExpr::Literal>(assignment->expr->kind())) return;
       operand(*assignment->expr);
+      converted(*assignment->expr, assignment->unit);
+      nesting(*assignment, diagnostics::parameter_value_depth, assigned_nesting(*assignment));
     } else if (const auto condition = syntax::body_as<syntax::ConditionBody>(statement)) {
       // The left side names what is compared: a reference or a name, checked as such.
       const SyntaxExpr& subject = *condition->comparison->lhs;
@@ -83,10 +116,19 @@ struct OperandCheck {
                    std::holds_alternative<SyntaxExpr::Ident>(subject.kind());
       if (!named) operand(subject);
       operand(*condition->comparison->rhs);
+      converted(*condition->comparison->rhs, condition->unit);
     } else if (const auto nested = syntax::body_as<syntax::NestedBody>(statement)) {
       // An inline law: lowering reads its one assignment.
-      if (const syntax::Statement* line = read_law_line(*nested)) this->statement(*line, false);
+      if (const syntax::Statement* line = read_law_line(*nested)) law(*line);
     }
+  }
+
+  void law(const syntax::Statement& line) {
+    const syntax::AssignmentBody* assignment = line.assignment();
+    if (assignment == nullptr) return;
+    operand(*assignment->expr);
+    converted(*assignment->expr, assignment->unit);
+    nesting(*assignment, diagnostics::fractionation_law_depth, law_nesting(line.key().text(), *assignment));
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "diagnostics/message_number.hpp"
@@ -60,6 +61,14 @@ bool scaled_only(std::string_view dimension) {
 
 void check_ranges(ValidationContext& context, const PropertySpec& property, double value, diagnostics::Span span) {
   std::string_view key = property.key;
+  // A number its unit converts beyond the float range: the lowered model holds finite ones only.
+  if (std::isinf(value)) {
+    const DimensionDef* dimension = property.dimension ? dimension_lookup(*property.dimension) : nullptr;
+    std::string label = diagnostics::fill_message("`{}` is too large to hold", {key});
+    if (dimension != nullptr && dimension->base_unit != "1") label += " once in " + std::string(dimension->base_unit);
+    report(context, span, std::move(label));
+    return;
+  }
   if (property.min && value < *property.min) {
     report(context, span, diagnostics::fill_message("`{}` cannot be below {}", {key, bound_text(property, *property.min)}));
     return;
@@ -102,6 +111,25 @@ std::optional<double> known_number(const ValidationContext& context, std::option
   // hold of a number that no unit of its dimension moves across zero.
   if (!scaled_only(*dimension)) return std::nullopt;
   return number;
+}
+
+bool check_finite(ValidationContext& context, std::optional<std::string_view> scope, const syntax::Value& value,
+                  const syntax::UnitExpr* unit, std::span<const std::string_view> dimensions) {
+  std::optional<double> written = value_number(value);
+  if (written && std::isinf(*written)) {
+    report(context, value.span, "a number too large to hold");
+    return false;
+  }
+  for (std::string_view dimension : dimensions) {
+    std::optional<double> base = known_number(context, scope, value, unit, dimension);
+    if (!base || !std::isinf(*base)) continue;
+    const DimensionDef* known = dimension_lookup(dimension);
+    std::string label = "a number too large to hold";
+    if (known != nullptr && known->base_unit != "1") label += " once in " + std::string(known->base_unit);
+    report(context, value.span, std::move(label));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace ovm::sema

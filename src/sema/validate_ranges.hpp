@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "diagnostics/span.hpp"
@@ -21,5 +22,11 @@ void check_ranges(ValidationContext& context, const PropertySpec& property, doub
 std::optional<double> known_number(const ValidationContext& context, std::optional<std::string_view> scope,
                                    const syntax::Value& value, const syntax::UnitExpr* written_unit,
                                    std::optional<std::string_view> dimension);
+
+// Whether the number a line's value stands for stays finite, as written and in the base unit
+// of each of `dimensions`: the lowered model holds finite numbers only. Reports OV201 at the
+// value when not.
+bool check_finite(ValidationContext& context, std::optional<std::string_view> scope, const syntax::Value& value,
+                  const syntax::UnitExpr* unit, std::span<const std::string_view> dimensions);
 
 }  // namespace ovm::sema

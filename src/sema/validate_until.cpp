@@ -1,6 +1,7 @@
 #include "sema/validate_until.hpp"
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 #include "diagnostics/text_match.hpp"
 #include "sema/isotope.hpp"
 #include "sema/line_value.hpp"
+#include "sema/lowered_nesting.hpp"
 #include "sema/resolution_messages.hpp"
 #include "sema/unit_registry.hpp"
 #include "sema/validate_named_numbers.hpp"
@@ -127,6 +129,24 @@ bool names_no_number(const ValidationContext& context, const SyntaxExpr& rhs) {
   return symbol == nullptr ? ident->name != "time" && ident->name != "T" : symbol->kind.tag == SymbolKind::Tag::Entity;
 }
 
+// A stop value without a unit is converted before the run by the UNITS default of what it stops
+// on; the converted one must still be a number. A written unit is judged with the operands.
+void check_default_conversion(ValidationContext& context, const syntax::ConditionBody& condition,
+                              std::span<const std::string_view> dimensions) {
+  std::optional<double> value = folded_constant(*condition.comparison->rhs);
+  if (!value || std::isinf(*value)) return;
+  for (std::string_view dimension : dimensions) {
+    auto preset = context.unit_defaults.find(dimension);
+    std::optional<UnitMatch> unit = preset != context.unit_defaults.end() ? unit_lookup(preset->second) : std::nullopt;
+    if (!unit || std::isfinite(to_base(unit->unit, *value))) continue;
+    push_diagnostic(context.diagnostics,
+                    Diagnostic(DiagnosticCode::OV201, condition.comparison->rhs->span)
+                        .with_label(diagnostics::fill_message("a number too large to hold once in {}",
+                                                              {unit->dimension.base_unit})));
+    return;
+  }
+}
+
 }  // namespace
 
 void check_until(ValidationContext& context, const syntax::ConditionBody& condition) {
@@ -135,7 +155,11 @@ void check_until(ValidationContext& context, const syntax::ConditionBody& condit
     report(context, DiagnosticCode::OV202, condition.comparison->rhs->span, "the stop value must be a number",
            "a parameter or an expression is not evaluated for `until`: write the number, with its unit");
   }
-  if (!dimensions || dimensions->empty() || condition.unit == nullptr) return;
+  if (!dimensions || dimensions->empty()) return;
+  if (condition.unit == nullptr) {
+    check_default_conversion(context, condition, *dimensions);
+    return;
+  }
   check_unit_name(context, condition.unit->text(), condition.unit->span, *dimensions);
 }
 

@@ -1,7 +1,8 @@
-// A model the checks pass builds into a file run reads, or build refuses it and writes nothing:
-// check, build and run in turn on models that each end at one of the three.
+// A model the checks pass builds into a file run reads: check, build and run in turn on models
+// that each end at check or run through, at the lowered model's limits and either side of them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "cli/build_command.hpp"
 #include "cli/check_command.hpp"
 #include "cli/run_command.hpp"
+#include "diagnostics/file_nesting.hpp"
 #include "read_back.hpp"
 
 namespace ovm::cli {
@@ -19,28 +21,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Ends { AtCheck, AtBuild, Runs };
+enum class Ends { AtCheck, Runs };
 
 struct PipelineCase {
   std::string name;
   std::string parameters;  // the lines of the PARAMETERS block
   Ends ends;
-  std::string build_says = "";  // a line build prints when it refuses
+  std::string check_says = "";  // a label check prints when it refuses
 };
 
-std::string sum_of(int terms) {
+std::string sum_of(std::uint32_t terms) {
   std::string text = "1";
-  for (int i = 1; i < terms; ++i) text += " + 1";
+  for (std::uint32_t i = 1; i < terms; ++i) text += " + 1";
   return text;
 }
 
-std::string calls_of(int depth) {
+std::string calls_of(std::uint32_t depth) {
   std::string text;
-  for (int i = 0; i < depth; ++i) text += "abs(";
+  for (std::uint32_t i = 0; i < depth; ++i) text += "abs(";
   text += "2";
-  for (int i = 0; i < depth; ++i) text += ")";
+  for (std::uint32_t i = 0; i < depth; ++i) text += ")";
   return text;
 }
+
+// The most terms of a sum, and the most calls nested, that a parameter's value may hold by the
+// counts of the lowered model's reader: the checks and the reader must agree on both.
+using namespace diagnostics;
+constexpr std::uint32_t most_terms =
+    (file_nesting_limit - parameter_value_depth - leaf_nesting) / operator_nesting + 1;
+constexpr std::uint32_t most_calls = (file_nesting_limit - parameter_value_depth - leaf_nesting) / call_nesting;
 
 std::string model_with(const std::string& parameters) {
   return "UNITS\n    concentration umol/kgw\n\nRESERVOIR Aquifer\n    volume 1 L\n    Cr(VI) 10\n\n"
@@ -65,24 +74,21 @@ TEST_P(ModelPipelineTest, EndsWhereExpected) {
   std::vector<std::string> lowered{(dir_ / "m.ovmir.json").string()};
   std::ofstream(source[0]) << model_with(test.parameters);
 
-  int checked = run_on_console([&](Console& c) { return cmd_check(source, sema::Profile::Core, c); }).status;
-  ASSERT_EQ(checked != 0, test.ends == Ends::AtCheck) << test.name;
-  if (test.ends == Ends::AtCheck) return;
-
-  ConsoleOutcome built = run_on_console([&](Console& c) { return cmd_build(source, std::nullopt, sema::Profile::Core, c); });
-  if (test.ends == Ends::AtBuild) {
-    EXPECT_EQ(built.status, 1);
-    EXPECT_NE(built.err.find(test.build_says), std::string::npos) << built.err;
-    EXPECT_FALSE(fs::exists(lowered[0]));
+  ConsoleOutcome checked = run_on_console([&](Console& c) { return cmd_check(source, sema::Profile::Core, c); });
+  ASSERT_EQ(checked.status != 0, test.ends == Ends::AtCheck) << test.name << "\n" << checked.out;
+  if (test.ends == Ends::AtCheck) {
+    EXPECT_NE(checked.out.find(test.check_says), std::string::npos) << checked.out;
     return;
   }
+
+  ConsoleOutcome built = run_on_console([&](Console& c) { return cmd_build(source, std::nullopt, sema::Profile::Core, c); });
   ASSERT_EQ(built.status, 0) << built.err;
   ConsoleOutcome ran = run_on_console([&](Console& c) { return cmd_run(lowered, std::nullopt, c); });
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_TRUE(fs::exists(dir_ / "m.results.json"));
 }
 
-const std::string too_deep = "  parameter `k`: its value is nested deeper than a lowered model file holds";
+const std::string too_deep = "this expression nests deeper than a lowered model holds";
 
 INSTANTIATE_TEST_SUITE_P(
     Parameters, ModelPipelineTest,
@@ -93,14 +99,19 @@ INSTANTIATE_TEST_SUITE_P(
                     PipelineCase{"dotted_operand", "    k = Aquifer.Cr(VI) / 2\n", Ends::AtCheck},
                     PipelineCase{"string_operand", "    k = 2 * \"two\"\n", Ends::AtCheck},
                     PipelineCase{"date_operand", "    k = 1 + 2024-01-15\n", Ends::AtCheck},
-                    PipelineCase{"overflowing_number", "    k = 1e400\n", Ends::AtBuild,
-                                 "  parameter `k`: its value holds a number that is not finite"},
+                    PipelineCase{"overflowing_number", "    k = 1e400\n", Ends::AtCheck, "a number too large to hold"},
+                    PipelineCase{"overflowing_conversion", "    k = 1e306 m^3\n", Ends::AtCheck,
+                                 "a number too large to hold once in L"},
                     // Not folded: the number is finite in the file; evaluating it is the run's affair.
                     PipelineCase{"overflowing_call", "    k = exp(1000)\n", Ends::Runs},
-                    PipelineCase{"sum_of_62_terms", "    k = " + sum_of(62) + "\n", Ends::Runs},
-                    PipelineCase{"sum_of_63_terms", "    k = " + sum_of(63) + "\n", Ends::AtBuild, too_deep},
-                    PipelineCase{"calls_41_deep", "    k = " + calls_of(41) + "\n", Ends::Runs},
-                    PipelineCase{"calls_42_deep", "    k = " + calls_of(42) + "\n", Ends::AtBuild, too_deep}),
+                    PipelineCase{"longest_sum", "    k = " + sum_of(most_terms) + "\n", Ends::Runs},
+                    PipelineCase{"sum_one_term_longer", "    k = " + sum_of(most_terms + 1) + "\n", Ends::AtCheck, too_deep},
+                    PipelineCase{"longest_sum_with_a_converting_unit", "    k = " + sum_of(most_terms - 1) + " m^3\n",
+                                 Ends::Runs},
+                    PipelineCase{"converting_unit_one_term_over", "    k = " + sum_of(most_terms) + " m^3\n",
+                                 Ends::AtCheck, too_deep},
+                    PipelineCase{"deepest_calls", "    k = " + calls_of(most_calls) + "\n", Ends::Runs},
+                    PipelineCase{"calls_one_deeper", "    k = " + calls_of(most_calls + 1) + "\n", Ends::AtCheck, too_deep}),
     [](const testing::TestParamInfo<PipelineCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -19,10 +19,11 @@ inline std::string read_back(std::FILE* file) {
 }
 
 // What a command run on a console of two temporary streams ends with: its status and what it
-// wrote to the standard error.
+// wrote to the standard error and output.
 struct ConsoleOutcome {
   int status;
   std::string err;
+  std::string out = "";
 };
 
 template <class Command>
@@ -31,7 +32,7 @@ ConsoleOutcome run_on_console(Command command) {
   std::FILE* err = std::tmpfile();
   Console console{out, err};
   int status = command(console);
-  ConsoleOutcome result{status, read_back(err)};
+  ConsoleOutcome result{status, read_back(err), read_back(out)};
   std::fclose(out);
   std::fclose(err);
   return result;

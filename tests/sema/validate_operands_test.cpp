@@ -1,6 +1,9 @@
 // Operands without a number, and parameters whose values go round to themselves.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "diagnostics/file_nesting.hpp"
 #include "validation_support.hpp"
 
 namespace ovm::sema::testing {
@@ -69,6 +72,105 @@ INSTANTIATE_TEST_SUITE_P(
              "RESERVOIR Lake\n    parameter k = j\n    parameter j = k\n",
              {{"OV107", "the value of `k` depends on itself", "k", 5,
                "k -> j -> k: give one of them a value that does not lead back"}}}),
+    case_name);
+
+// A sum of `terms` ones: the lowered file nests two levels more for each operator.
+std::string sum_of(std::uint32_t terms) {
+  std::string text = "1";
+  for (std::uint32_t i = 1; i < terms; ++i) text += " + 1";
+  return text;
+}
+
+// The most terms a sum may have at `depth` open levels of the file, with `wrapped` operators
+// that lowering puts around it, by the reader's own counts.
+std::uint32_t most_terms(std::uint32_t depth, std::uint32_t wrapped = 0) {
+  using namespace diagnostics;
+  return (file_nesting_limit - depth - leaf_nesting) / operator_nesting + 1 - wrapped;
+}
+
+std::string calls_of(std::uint32_t depth) {
+  std::string text;
+  for (std::uint32_t i = 0; i < depth; ++i) text += "abs(";
+  text += "1";
+  for (std::uint32_t i = 0; i < depth; ++i) text += ")";
+  return text;
+}
+
+std::uint32_t most_calls(std::uint32_t depth) {
+  using namespace diagnostics;
+  return (file_nesting_limit - depth - leaf_nesting) / call_nesting;
+}
+
+const std::string too_deep = "this expression nests deeper than a lowered model holds";
+const std::string split = "split it over parameters";
+
+Case parameter_case(const char* name, std::uint32_t terms, const std::string& unit, bool refused) {
+  std::string sum = sum_of(terms);
+  std::string model = sea + "PARAMETERS\n    k = " + sum + unit + "\n";
+  if (!refused) return Case{name, model, {}};
+  return Case{name, model, {{"OV007", too_deep, sum, 0, split}}};
+}
+
+Case law_case(const char* name, const char* target, std::uint32_t terms, bool refused) {
+  std::string sum = sum_of(terms);
+  std::string model = "ISOTOPES\n    ratio 53Cr/52Cr standard NIST979\n\n"
+                      "STANDARD\n    standard NIST979 0.11339 ratio 53Cr/52Cr\n\n" + sea +
+                      "PROCESS Red\n    type reduction\n    reactant Cr(VI)\n    product Cr(III)\n\n"
+                      "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    law\n        " + target + " = " + sum + "\n";
+  if (!refused) return Case{name, model, {}};
+  return Case{name, model, {{"OV007", too_deep, sum, 0, split}}};
+}
+
+using diagnostics::fractionation_law_depth;
+using diagnostics::parameter_value_depth;
+
+// The deepest value the lowered model's reader takes, at each place, with what lowering wraps
+// around it: a unit's factor and offset, and the alpha a law's epsilon or 1000ln_alpha becomes.
+INSTANTIATE_TEST_SUITE_P(
+    Nesting, ValidationCaseTest,
+    ::testing::Values(
+        parameter_case("parameter_at_the_limit", most_terms(parameter_value_depth), "", false),
+        parameter_case("parameter_past_the_limit", most_terms(parameter_value_depth) + 1, "", true),
+        parameter_case("factor_takes_a_level", most_terms(parameter_value_depth, 1), " m^3", false),
+        parameter_case("factor_past_the_limit", most_terms(parameter_value_depth, 1) + 1, " m^3", true),
+        parameter_case("factor_and_offset_take_two", most_terms(parameter_value_depth, 2), " F", false),
+        parameter_case("factor_and_offset_past_the_limit", most_terms(parameter_value_depth, 2) + 1, " F", true),
+        parameter_case("base_unit_takes_none", most_terms(parameter_value_depth), " K", false),
+        law_case("alpha_at_the_limit", "alpha", most_terms(fractionation_law_depth), false),
+        law_case("alpha_past_the_limit", "alpha", most_terms(fractionation_law_depth) + 1, true),
+        law_case("epsilon_takes_two", "epsilon", most_terms(fractionation_law_depth, 2), false),
+        law_case("epsilon_past_the_limit", "epsilon", most_terms(fractionation_law_depth, 2) + 1, true),
+        // exp(x / 1000): an operator and a call, which fill two and a half operators' levels.
+        law_case("ln_alpha_at_the_limit", "1000ln_alpha", most_terms(fractionation_law_depth, 3), false),
+        law_case("ln_alpha_past_the_limit", "1000ln_alpha", most_terms(fractionation_law_depth, 3) + 1, true),
+        // Calls open three levels each.
+        Case{"calls_at_the_limit", sea + "PARAMETERS\n    k = " + calls_of(most_calls(parameter_value_depth)) + "\n", {}},
+        Case{"calls_past_the_limit", sea + "PARAMETERS\n    k = " + calls_of(most_calls(parameter_value_depth) + 1) + "\n",
+             {{"OV007", too_deep, calls_of(most_calls(parameter_value_depth) + 1), 0, split}}}),
+    case_name);
+
+// Numbers the lowered model cannot hold, in an expression and once a unit converts them.
+INSTANTIATE_TEST_SUITE_P(
+    OperandTooLarge, ValidationCaseTest,
+    ::testing::Values(
+        Case{"operand_beyond_the_float_range",
+             sea + "PARAMETERS\n    k = 2 * 1e400\n",
+             {{"OV201", "a number too large to hold", "1e400"}}},
+        Case{"converted_beyond_the_float_range",
+             sea + "PARAMETERS\n    k = -1e306 m^3\n\nRESERVOIR Lake\n    parameter j = 1e301 a\n",
+             {{"OV201", "a number too large to hold once in L", "-1e306"},
+              {"OV201", "a number too large to hold once in s", "1e301"}}},
+        Case{"stop_value_converted_beyond_the_float_range",
+             sea + "MODEL Run\n    step 1 d\n    until time > 1e301 a\n",
+             {{"OV201", "a number too large to hold once in s", "1e301"}}},
+        // Without a unit, the UNITS default of what it stops on converts it.
+        Case{"stop_value_converted_by_the_default_unit",
+             "UNITS\n    time a\n\n" + sea + "MODEL Run\n    step 1 d\n    until time > 1e301\n",
+             {{"OV201", "a number too large to hold once in s", "1e301"}}},
+        // Only a number is converted before the run; an expression is converted by it.
+        Case{"expression_converted_by_the_run",
+             sea + "PARAMETERS\n    k = 1e305 m^3\n    j = 2 * 1e306 m^3\n",
+             {}}),
     case_name);
 
 }  // namespace

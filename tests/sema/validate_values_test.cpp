@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
              "    product Cr(III)\n    extent 1.5\n    extent -0.1\n    extent 0\n    extent 1\n    extent 1e999\n",
              {{"OV201", "`extent` cannot exceed 1", "1.5"},
               {"OV201", "`extent` cannot be below 0", "-0.1"},
-              {"OV201", "`extent` cannot exceed 1", "1e999"}}},
+              {"OV201", "a number too large to hold", "1e999"}}},
         Case{"fractionation_factor",
              "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    alpha 0\n\nFRACTIONATION Oxidise\n"
              "    isotope 53Cr/52Cr\n    alpha -0.2\n\nFRACTIONATION Adsorb\n    isotope 53Cr/52Cr\n"
@@ -350,6 +350,31 @@ TEST(ListCheckTest, AnUnreadableItemIsReportedAndTheNextOneChecked) {
   EXPECT_EQ(context.diagnostics[1].label, "expected a number, found identifier");
   EXPECT_EQ(context.diagnostics[1].span, items[1].span);
 }
+
+// The lowered model holds finite numbers only: one past the float range, as written or once
+// its unit converts it, is refused at the value wherever a line holds it.
+INSTANTIATE_TEST_SUITE_P(
+    LineTooLarge, ValidationCaseTest,
+    ::testing::Values(
+        Case{"written_beyond_the_float_range",
+             chromium + "RESERVOIR Sea\n    volume 1 L\n    temperature 1e400 K\n    Cr(VI) 1e309 mol/kgw\n"
+             "    delta53Cr 2e999\n\nSAMPLE Top\n    element Cr\n    series [1, 1e400]\n",
+             {{"OV201", "a number too large to hold", "1e400"},
+              {"OV201", "a number too large to hold", "1e309"},
+              {"OV201", "a number too large to hold", "2e999"},
+              {"OV201", "a number too large to hold", "1e400", 1}}},
+        Case{"converted_beyond_the_float_range",
+             "RESERVOIR Sea\n    volume 1e306 m^3\n    Cr(VI) 1e306 g/L\n\nMODEL Run\n    step 1e301 a\n"
+             "    until time > 1 s\n",
+             {{"OV201", "`volume` is too large to hold once in L", "1e306"},
+              {"OV201", "a number too large to hold once in mg/L", "1e306", 1},
+              {"OV201", "`step` is too large to hold once in s", "1e301"}}},
+        // The largest numbers that still convert pass.
+        Case{"converted_just_within_the_float_range",
+             "RESERVOIR Sea\n    volume 1e305 m^3\n    Cr(VI) 1e305 g/L\n\nMODEL Run\n    step 1e300 a\n"
+             "    until time > 1 s\n",
+             {}}),
+    case_name);
 
 }  // namespace
 }  // namespace ovm::sema::testing

@@ -10,13 +10,11 @@
 #include <variant>
 
 #include "diagnostics/message_text.hpp"
-#include "ir/json/json_text.hpp"
 
 namespace ovm::ir {
 namespace {
 
-// The reader refuses the bracket that would open this many at once.
-constexpr std::uint32_t nesting_limit = json_nesting_budget - 1;
+using diagnostics::file_nesting_limit;
 
 struct ExprFacts {
   std::uint32_t nesting = 0;
@@ -26,7 +24,7 @@ struct ExprFacts {
 // One walk with a stack of its own, so no height of tree can exhaust the call stack.
 ExprFacts expr_facts(const Expr& root) {
   ExprFacts facts;
-  std::vector<std::pair<const Expr*, std::uint32_t>> pending{{&root, 1}};
+  std::vector<std::pair<const Expr*, std::uint32_t>> pending{{&root, diagnostics::leaf_nesting}};
   while (!pending.empty()) {
     auto [expr, level] = pending.back();
     pending.pop_back();
@@ -34,13 +32,14 @@ ExprFacts expr_facts(const Expr& root) {
     if (const auto* constant = std::get_if<Expr::Constant>(&expr->kind)) {
       if (!std::isfinite(constant->value)) facts.non_finite = true;
     } else if (const auto* unary = std::get_if<Expr::Unary>(&expr->kind)) {
-      pending.emplace_back(unary->operand.get(), level + 2);
+      pending.emplace_back(unary->operand.get(), level + diagnostics::operator_nesting);
     } else if (const auto* binary = std::get_if<Expr::Binary>(&expr->kind)) {
-      pending.emplace_back(binary->lhs.get(), level + 2);
-      pending.emplace_back(binary->rhs.get(), level + 2);
+      pending.emplace_back(binary->lhs.get(), level + diagnostics::operator_nesting);
+      pending.emplace_back(binary->rhs.get(), level + diagnostics::operator_nesting);
     } else if (const auto* call = std::get_if<Expr::Call>(&expr->kind)) {
-      facts.nesting = std::max(facts.nesting, level + 2);  // the `args` list, even when empty
-      for (const Expr& arg : call->args) pending.emplace_back(&arg, level + 3);
+      // The `args` list opens even when empty.
+      facts.nesting = std::max(facts.nesting, level + diagnostics::call_nesting - 1);
+      for (const Expr& arg : call->args) pending.emplace_back(&arg, level + diagnostics::call_nesting);
     }
   }
   return facts;
@@ -76,7 +75,7 @@ struct Faults {
       messages.push_back(
           diagnostics::fill_message("{}: {} holds a number that is not finite", {text_of(record), text_of(what)}));
     }
-    if (depth + facts.nesting > nesting_limit) {
+    if (depth + facts.nesting > file_nesting_limit) {
       messages.push_back(diagnostics::fill_message(
           "{}: {} is nested deeper than a lowered model file holds; split it over parameters",
           {text_of(record), text_of(what)}));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/file_nesting.hpp"
 #include "ir/graph/graph_expressions.hpp"
 #include "ir/graph/model_graph.hpp"
 
@@ -20,9 +21,9 @@ std::vector<std::string> unreadable_parts(const ModelGraph& graph);
 std::uint32_t expr_nesting(const Expr& expr);
 
 // How many arrays and objects stand open around an expression of each place in the file.
-inline constexpr std::uint32_t parameter_value_depth = 3;  // the file, `parameters`, the parameter
-inline constexpr std::uint32_t process_extent_depth = 3;   // the file, `processes`, the process
-inline constexpr std::uint32_t rate_law_depth = 5;         // ... the process, `kinetics`, `rate`
-inline constexpr std::uint32_t fractionation_law_depth = 6;  // ... `fractionations`, one, `factor`
+using diagnostics::fractionation_law_depth;
+using diagnostics::parameter_value_depth;
+using diagnostics::process_extent_depth;
+using diagnostics::rate_law_depth;
 
 }  // namespace ovm::ir

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "diagnostics/file_nesting.hpp"
 #include "ir/json/json_callback.hpp"
 #include "ir/json/json_error.hpp"
 #include "ir/json/json_kept.hpp"
@@ -14,7 +15,7 @@
 namespace ovm::ir {
 
 // At most this many arrays and objects, less one, may be open at once in a document.
-inline constexpr int json_nesting_budget = 128;
+inline constexpr int json_nesting_budget = static_cast<int>(diagnostics::file_nesting_budget);
 
 // The text of one JSON document, the number of bytes read so far and the nesting budget left.
 // The functions below are the RFC 8259 tokenizer; the value readers build on them.
