@@ -26,6 +26,8 @@ expect() {
 }
 has() { grep -qF -- "$2" "$work/$1" || fail "$1 of the last command lacks: $2"; }
 lacks() { if grep -qiF -- "$2" "$work/$1"; then fail "$1 of the last command holds: $2"; fi; }
+# The last value of a results file's last row.
+last_value() { sed -n '/"rows"/,/"diagnostics"/p' "$work/$1" | tail -n 4 | head -n 1; }
 # The number of rows of a results file: each row opens on a line of its own at this depth.
 rows_of() { grep -c '^    \[$' "$work/$1"; }
 
@@ -100,6 +102,30 @@ expect 0 build law_reads_conditions_temperature.ovm
 expect 0 run law_reads_conditions_temperature.ovmir.json
 grep -q '^      2\.5795' "$work/law_reads_conditions_temperature.results.json" ||
   fail "the law did not read the CONDITIONS temperature: $(grep -A2 '"rows"' "$work/law_reads_conditions_temperature.results.json")"
+
+# 8 umol/kgw, half of it moved from 1 L into 1000 L: the big reservoir gains 4 umol/kgw.
+expect 0 build transfer_volumes.ovm
+expect 0 run transfer_volumes.ovmir.json
+[ "$(last_value transfer_volumes.results.json)" = "      4e-6" ] ||
+  fail "a transfer moved $(last_value transfer_volumes.results.json), not the concentration"
+
+# Equilibrium fractionation over 20 days in steps of 1 d and of 10 d.
+sed 's/^    step 1 d$/    step 10 d/' "$work/closed_per_step.ovm" >"$work/closed_per_ten_days.ovm"
+expect 0 build closed_per_step.ovm
+expect 0 run closed_per_step.ovmir.json
+expect 0 build closed_per_ten_days.ovm
+expect 0 run closed_per_ten_days.ovmir.json
+[ "$(last_value closed_per_step.results.json)" != "$(last_value closed_per_ten_days.results.json)" ] ||
+  fail "closed-system fractionation gave the same result for two steps"
+
+# The same model without its FRACTIONATION phase gives the same rows.
+grep -v '^    phase ' "$work/phase_not_read.ovm" >"$work/without_phase.ovm"
+expect 0 build phase_not_read.ovm
+expect 0 run phase_not_read.ovmir.json
+expect 0 build without_phase.ovm
+expect 0 run without_phase.ovmir.json
+diff <(sed -n '/"rows"/,$p' "$work/phase_not_read.results.json") <(sed -n '/"rows"/,$p' "$work/without_phase.results.json") >/dev/null ||
+  fail "a FRACTIONATION phase changed the run"
 
 [ "$failures" = 0 ] || exit 1
 echo "the README's walkthrough and limits hold"
