@@ -41,11 +41,18 @@ expect 1 check identify_cr_process.ovm
 has .out "[OV005]"
 expect 0 check --profile identification identify_cr_process.ovm
 expect 0 check --profile extended cr_reduction_speciation.ovm
+expect 0 parse --json two_source_mixing.ovm
+expect 0 fmt --check $(cd "$work" && ls *.ovm)
+expect 0 explain OV213
+expect 0 --help
 for model in cr_reduction_rayleigh two_source_mixing cr_reduction_database lake_evaporation; do
   expect 0 build $model.ovm
   expect 0 run $model.ovmir.json
   has .out "$model.results.json"
 done
+(cd "$work" && "$root/scripts/results_table.sh" cr_reduction_rayleigh.results.json 3 >table) ||
+  fail "results_table.sh failed"
+grep -qF "48 rows; 0 diagnostics" "$work/table" || fail "the results table is: $(cat "$work/table")"
 expect 0 run cr_reduction_database.ovmir.json
 has .err "[OV000] standard for 53Cr/52Cr taken from NIST SRM 979 certificate (cr_isotopes)"
 has .err "[OV000] Reduction on 53Cr/52Cr: factor from Kinetic Cr(VI) reduction series"
@@ -108,6 +115,14 @@ expect 0 build transfer_volumes.ovm
 expect 0 run transfer_volumes.ovmir.json
 [ "$(last_value transfer_volumes.results.json)" = "      4e-6" ] ||
   fail "a transfer moved $(last_value transfer_volumes.results.json), not the concentration"
+
+# 28 mmol/kgw drained for a day at a constant written 1e-8 1/s: 0.028 - 1e-8 * 86400 mol/kgw.
+expect 0 build zero_order_units.ovm
+expect 0 run zero_order_units.ovmir.json
+case "$(last_value zero_order_units.results.json)" in
+  "      0.027136"*) ;;
+  *) fail "a zero-order constant drained to $(last_value zero_order_units.results.json)" ;;
+esac
 
 # Equilibrium fractionation over 20 days in steps of 1 d and of 10 d.
 sed 's/^    step 1 d$/    step 10 d/' "$work/closed_per_step.ovm" >"$work/closed_per_ten_days.ovm"
