@@ -9,7 +9,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVM_WERROR=ON >/dev/null
 cmake --build build --target ovm -j "$(nproc)"
 ovm=build/src/cli/ovm
 $ovm --version
-$ovm check examples/cr_reduction_rayleigh.ovm examples/two_source_mixing.ovm
+$ovm check examples/cr_reduction_rayleigh.ovm examples/two_source_mixing.ovm examples/cr_reduction_database.ovm \
+  examples/lake_evaporation.ovm
 $ovm check --profile identification examples/identify_cr_process.ovm
 $ovm check --profile extended examples/cr_reduction_speciation.ovm
 out=$(mktemp -d)

@@ -39,6 +39,12 @@ std::string without_ovmir(const std::string& stem) {
   return kept;
 }
 
+// A model source handed to run instead of its lowered model is the usual first mistake: the
+// reader's error alone points at JSON syntax, not at the missing build step.
+bool names_a_source(const std::string& path) {
+  return fs::path(path).extension() == ".ovm";
+}
+
 bool has_error(const ir::ResultsFile& results) {
   for (const ir::ResultsDiagnostic& diagnostic : results.diagnostics) {
     if (diagnostic.severity == ir::ResultsSeverity::Error) return true;
@@ -69,6 +75,11 @@ int cmd_run(std::span<const std::string> positionals, const std::optional<std::s
   auto graph = ir::read_model_graph(*text);
   if (const auto* error = std::get_if<ir::GraphFileError>(&graph)) {
     write_err(console, diagnostics::display_text(path) + ": " + ir::graph_file_error_text(*error) + "\n");
+    if (names_a_source(path)) {
+      write_err(console, "help: run takes the lowered model that ovm build writes (ovm build " +
+                             diagnostics::display_text(path) + " writes " +
+                             diagnostics::display_text(ir_output_path(path)) + ")\n");
+    }
     return 1;
   }
 

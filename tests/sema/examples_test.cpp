@@ -41,6 +41,8 @@ TEST_P(ExampleModelTest, ChecksClean) {
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleModelTest,
                          ::testing::Values(Example{"cr_reduction_rayleigh.ovm", Profile::Core},
                                            Example{"two_source_mixing.ovm", Profile::Core},
+                                           Example{"cr_reduction_database.ovm", Profile::Core},
+                                           Example{"lake_evaporation.ovm", Profile::Core},
                                            Example{"identify_cr_process.ovm", Profile::Identification},
                                            Example{"cr_reduction_speciation.ovm", Profile::Extended}),
                          [](const auto& info) {
@@ -54,7 +56,7 @@ TEST(ExampleModelTest, EveryExampleIsChecked) {
   for (const auto& entry : std::filesystem::directory_iterator(examples_folder())) {
     if (entry.path().extension() == ".ovm") ++count;
   }
-  EXPECT_EQ(count, 4u);
+  EXPECT_EQ(count, 6u);
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 namespace ovm::engine {
 namespace {
 
+std::filesystem::path examples_folder() {
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "examples";
+}
+
 double cell(const ir::ResultsRow& row, std::size_t column) {
   EXPECT_LT(column, row.size());
   if (column >= row.size() || !row[column]) {
@@ -96,6 +100,52 @@ TEST(ExampleResultsTest, SpeciationFromPhreeqcSetsTheRateOfTheRayleighReduction)
   // The run ends at the first step below 2 umol/kgw.
   EXPECT_LT(cell(rows.back(), 2), 2e-6);
   EXPECT_GE(cell(rows[rows.size() - 2], 2), 2e-6);
+}
+
+// The model states neither the standard nor the factor: cr_isotopes.ovdb gives NIST979 and,
+// of its two reduction entries both measured below the model's pH 7.8, the one naming the
+// reactant, product and regime (epsilon -3.4 permil, not the generic -2.0), with a warning.
+TEST(ExampleResultsTest, DatabaseGivesTheStandardAndTheMostSpecificFactorWithItsWarning) {
+  ir::ModelGraph graph = ir::testing::lower_example("cr_reduction_database.ovm", sema::Profile::Core);
+  ir::ResultsFile results = run_model(std::move(graph), examples_folder());
+  std::vector<ir::ResultsDiagnostic> expected{
+      {"OV000", "note", "Reduction on 53Cr/52Cr: factor from Kinetic Cr(VI) reduction series"},
+      {"OV300", "warning",
+       "Reduction on 53Cr/52Cr: `Kinetic Cr(VI) reduction series` was measured within 288.15 to 298.15 K, pH 6 "
+       "to 7.5 and is applied outside it"},
+      {"OV000", "note", "standard for 53Cr/52Cr taken from NIST SRM 979 certificate (cr_isotopes)"}};
+  EXPECT_EQ(results.diagnostics, expected);
+  ASSERT_EQ(results.columns.size(), 3u);
+  std::vector<ir::ResultsRow> rows = ir::table_rows(results.rows);
+  ASSERT_GT(rows.size(), 10u);
+  const double k = 0.05 / 86400;
+  const double alpha = 1 - 3.4 / 1000;
+  for (const ir::ResultsRow& row : rows) {
+    double t = cell(row, 0);
+    double f = std::exp(-k * t);
+    EXPECT_NEAR(cell(row, 1), 20e-6 * f, 1e-15) << "at " << t;
+    EXPECT_NEAR(cell(row, 2), (0.5 + 1000) * std::pow(f, alpha - 1) - 1000, 1e-9) << "at " << t;
+  }
+  // The run ends at the first step below 10 umol/kgw (f = 0.5): about +2.9 permil.
+  EXPECT_LT(cell(rows.back(), 1), 10e-6);
+  EXPECT_GE(cell(rows[rows.size() - 2], 1), 10e-6);
+}
+
+// Majoube's 1000 ln alpha(liquid/vapour) = 1137000 / T^2 - 415.6 / T - 2.0667 at 20 C: the
+// vapour is lighter by its opposite. 60 % of the lake evaporates (f = 0.4) from -5 permil.
+TEST(ExampleResultsTest, LakeEvaporationFollowsTheRayleighCurveOfItsTemperature) {
+  ir::ModelGraph graph = ir::testing::lower_example("lake_evaporation.ovm", sema::Profile::Core);
+  ir::ResultsFile results = run_model(std::move(graph), std::nullopt);
+  EXPECT_TRUE(results.diagnostics.empty());
+  std::vector<ir::ResultsRow> rows = ir::table_rows(results.rows);
+  ASSERT_EQ(rows.size(), 2u) << "an extent run records its first and last states";
+  const double t = 293.15;
+  const double alpha = std::exp(-(1137000 / (t * t) - 415.6 / t - 2.0667) / 1000);
+  const double f = 0.4;
+  double water = (-5 + 1000) * std::pow(f, alpha - 1) - 1000;
+  EXPECT_NEAR(cell(rows.back(), 0), 55.5 * f, 1e-12);
+  EXPECT_NEAR(cell(rows.back(), 1), water, 1e-9);
+  EXPECT_NEAR(cell(rows.back(), 2), (-5 - f * water) / (1 - f), 1e-9);
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# readme_test.sh <ovm> <source folder>: does what the README shows a modeller, in a scratch
+# folder on copies of the examples (examples/ must be left as it was), and runs a small model
+# for each limit the README lists, asserting that the limit holds.
+set -uo pipefail
+ovm=$1
+root=$2
+limits=$root/tests/readme/limits
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# expect <status> <ovm arguments...>: runs ovm in the scratch folder; its output is kept in
+# $work/.out and $work/.err for `has` and `lacks`.
+expect() {
+  local want=$1
+  shift
+  (cd "$work" && "$ovm" "$@" >.out 2>.err)
+  local got=$?
+  [ "$got" = "$want" ] || fail "ovm $* exited $got, expected $want; stderr: $(cat "$work/.err")"
+}
+has() { grep -qF -- "$2" "$work/$1" || fail "$1 of the last command lacks: $2"; }
+lacks() { if grep -qiF -- "$2" "$work/$1"; then fail "$1 of the last command holds: $2"; fi; }
+# The last value of a results file's last row.
+last_value() { sed -n '/"rows"/,/"diagnostics"/p' "$work/$1" | tail -n 4 | head -n 1; }
+# The number of rows of a results file: each row opens on a line of its own at this depth.
+rows_of() { grep -c '^    \[$' "$work/$1"; }
+
+before=$(cd "$root/examples" && ls -A)
+cp "$root"/examples/* "$work"/
+
+# The walkthrough.
+expect 0 check cr_reduction_rayleigh.ovm two_source_mixing.ovm cr_reduction_database.ovm lake_evaporation.ovm
+has .out "no diagnostics"
+expect 1 check identify_cr_process.ovm
+has .out "[OV005]"
+expect 0 check --profile identification identify_cr_process.ovm
+expect 0 check --profile extended cr_reduction_speciation.ovm
+expect 0 parse --json two_source_mixing.ovm
+expect 0 fmt --check $(cd "$work" && ls *.ovm)
+expect 0 explain OV213
+expect 0 --help
+for model in cr_reduction_rayleigh two_source_mixing cr_reduction_database lake_evaporation; do
+  expect 0 build $model.ovm
+  expect 0 run $model.ovmir.json
+  has .out "$model.results.json"
+done
+(cd "$work" && "$root/scripts/results_table.sh" cr_reduction_rayleigh.results.json 3 >table) ||
+  fail "results_table.sh failed"
+grep -qF "48 rows; 0 diagnostics" "$work/table" || fail "the results table is: $(cat "$work/table")"
+expect 0 run cr_reduction_database.ovmir.json
+has .err "[OV000] standard for 53Cr/52Cr taken from NIST SRM 979 certificate (cr_isotopes)"
+has .err "[OV000] Reduction on 53Cr/52Cr: factor from Kinetic Cr(VI) reduction series"
+has .err "[OV300] Reduction on 53Cr/52Cr: \`Kinetic Cr(VI) reduction series\` was measured within 288.15 to 298.15 K, pH 6 to 7.5 and is applied outside it"
+# A source handed to run says what run takes.
+expect 1 run cr_reduction_rayleigh.ovm
+has .err "help: run takes the lowered model that ovm build writes (ovm build cr_reduction_rayleigh.ovm writes cr_reduction_rayleigh.ovmir.json)"
+# The CSV one-liner keeps each column's unit in its header.
+if command -v python3 >/dev/null; then
+  (cd "$work" && python3 -c 'import csv,json,sys; r=json.load(open(sys.argv[1])); w=csv.writer(sys.stdout); w.writerow(c["name"] + " (" + c["unit"] + ")" for c in r["columns"]); w.writerows(r["rows"])' cr_reduction_rayleigh.results.json >m.csv)
+  head -n 1 "$work/m.csv" | tr -d '\r' | grep -qxF 'time (s),Aquifer.Cr(VI) (mol/kgw),Aquifer.Cr(VI).delta53Cr (permil),Aquifer.Cr(III).delta53Cr (permil)' ||
+    fail "the CSV header is $(head -n 1 "$work/m.csv")"
+fi
+after=$(cd "$root/examples" && ls -A)
+[ "$before" = "$after" ] || fail "examples/ changed: $(diff <(echo "$before") <(echo "$after"))"
+
+# The limits.
+cp "$limits"/*.ovm "$work"/
+expect 0 build --profile identification identify_cr_process.ovm
+expect 1 run identify_cr_process.ovmir.json
+has .err "[OV401] capability \`identify\` is not provided by this engine"
+for block in law rayleigh adsorption exchange; do
+  expect 0 check --profile extended ${block}_block.ovm
+  lacks .out "error"
+  expect 0 build --profile extended ${block}_block.ovm
+  expect 1 run ${block}_block.ovmir.json
+  has .err "[OV401] capability \`$block\` is not provided by this engine"
+done
+
+expect 0 build step_limit.ovm
+expect 1 run step_limit.ovmir.json
+has .err "[OV301]"
+[ "$(rows_of step_limit.results.json)" = 0 ] || fail "a run over the step limit recorded rows"
+
+expect 0 build extent_every.ovm
+expect 0 run extent_every.ovmir.json
+[ "$(rows_of extent_every.results.json)" = 2 ] || fail "an extent run recorded $(rows_of extent_every.results.json) rows, not its first and last"
+
+expect 0 check export.ovm
+lacks .out "export"
+expect 0 build export.ovm
+lacks .err "export"
+expect 0 run export.ovmir.json
+lacks .err "export"
+[ -z "$(find "$work" -name 'export.csv')" ] || fail "an EXPORT block wrote its file"
+
+expect 0 build second_order.ovm
+expect 1 run second_order.ovmir.json
+has .err "[OV402] rate law SecondOrder"
+
+# 1000 ln alpha = -T / 100 over half the Cr(VI): at 300 K the Cr(VI) left is at
+# 1000.5 * 0.5^(exp(-0.003) - 1) - 1000 = 2.5795 permil; at the aquifer's 350 K it would be 2.9.
+expect 0 build law_reads_conditions_temperature.ovm
+expect 0 run law_reads_conditions_temperature.ovmir.json
+grep -q '^      2\.5795' "$work/law_reads_conditions_temperature.results.json" ||
+  fail "the law did not read the CONDITIONS temperature: $(grep -A2 '"rows"' "$work/law_reads_conditions_temperature.results.json")"
+
+# 8 umol/kgw, half of it moved from 1 L into 1000 L: the big reservoir gains 4 umol/kgw.
+expect 0 build transfer_volumes.ovm
+expect 0 run transfer_volumes.ovmir.json
+[ "$(last_value transfer_volumes.results.json)" = "      4e-6" ] ||
+  fail "a transfer moved $(last_value transfer_volumes.results.json), not the concentration"
+
+# 28 mmol/kgw drained for a day at a constant written 1e-8 1/s: 0.028 - 1e-8 * 86400 mol/kgw.
+expect 0 build zero_order_units.ovm
+expect 0 run zero_order_units.ovmir.json
+case "$(last_value zero_order_units.results.json)" in
+  "      0.027136"*) ;;
+  *) fail "a zero-order constant drained to $(last_value zero_order_units.results.json)" ;;
+esac
+
+# Equilibrium fractionation over 20 days in steps of 1 d and of 10 d.
+sed 's/^    step 1 d$/    step 10 d/' "$work/closed_per_step.ovm" >"$work/closed_per_ten_days.ovm"
+expect 0 build closed_per_step.ovm
+expect 0 run closed_per_step.ovmir.json
+expect 0 build closed_per_ten_days.ovm
+expect 0 run closed_per_ten_days.ovmir.json
+[ "$(last_value closed_per_step.results.json)" != "$(last_value closed_per_ten_days.results.json)" ] ||
+  fail "closed-system fractionation gave the same result for two steps"
+
+# The same model without its FRACTIONATION phase gives the same rows.
+grep -v '^    phase ' "$work/phase_not_read.ovm" >"$work/without_phase.ovm"
+expect 0 build phase_not_read.ovm
+expect 0 run phase_not_read.ovmir.json
+expect 0 build without_phase.ovm
+expect 0 run without_phase.ovmir.json
+diff <(sed -n '/"rows"/,$p' "$work/phase_not_read.results.json") <(sed -n '/"rows"/,$p' "$work/without_phase.results.json") >/dev/null ||
+  fail "a FRACTIONATION phase changed the run"
+
+[ "$failures" = 0 ] || exit 1
+echo "the README's walkthrough and limits hold"
