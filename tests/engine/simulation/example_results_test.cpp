@@ -109,11 +109,11 @@ TEST(ExampleResultsTest, DatabaseGivesTheStandardAndTheMostSpecificFactorWithIts
   ir::ModelGraph graph = ir::testing::lower_example("cr_reduction_database.ovm", sema::Profile::Core);
   ir::ResultsFile results = run_model(std::move(graph), examples_folder());
   std::vector<ir::ResultsDiagnostic> expected{
-      {"OV000", "note", "Reduction on 53Cr/52Cr: factor from Kinetic Cr(VI) reduction series"},
-      {"OV300", "warning",
+      {"OV000", ir::ResultsSeverity::Note, "Reduction on 53Cr/52Cr: factor from Kinetic Cr(VI) reduction series"},
+      {"OV300", ir::ResultsSeverity::Warning,
        "Reduction on 53Cr/52Cr: `Kinetic Cr(VI) reduction series` was measured within 288.15 to 298.15 K, pH 6 "
        "to 7.5 and is applied outside it"},
-      {"OV000", "note", "standard for 53Cr/52Cr taken from NIST SRM 979 certificate (cr_isotopes)"}};
+      {"OV000", ir::ResultsSeverity::Note, "standard for 53Cr/52Cr taken from NIST SRM 979 certificate (cr_isotopes)"}};
   EXPECT_EQ(results.diagnostics, expected);
   ASSERT_EQ(results.columns.size(), 3u);
   std::vector<ir::ResultsRow> rows = ir::table_rows(results.rows);
