@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "sema/block_kind.hpp"
 #include "sema/profile.hpp"
 #include "sema/property_schema.hpp"
 
@@ -11,7 +12,8 @@ namespace ovm::sema {
 
 // One block kind. Every phase refers to a kind by a reference to its record in `block_table`.
 struct BlockSpec {
-  std::string_view name{};  // the keyword in upper case
+  BlockKind kind{};
+  std::string_view name{};  // the keyword in upper case, the kind's own: the block table sets it
   Profile profile = Profile::Core;
   bool takes_identifier = false;  // the header carries an identifier after the keyword
   // The entity kind the header identifier declares in the global namespace.

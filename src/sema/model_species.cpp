@@ -47,16 +47,16 @@ std::vector<std::string_view> model_species(const syntax::ParseOutput& tree, con
     const BlockSpec* kind = resolution.blocks[i].spec;
     const syntax::Block& block = tree.blocks[i];
     if (kind == nullptr) continue;
-    if (kind->name == "SPECIES") {
+    if (kind->kind == BlockKind::Species) {
       for (const syntax::Statement& statement : block.statements) {
         const syntax::Value* first = first_value(statement);
         if (is_kind(first, ValueKind::Identifier) || is_kind(first, ValueKind::Species)) species.add(value_text(*first));
       }
-    } else if (kind->name == "RESERVOIR" && block.name()) {
+    } else if (kind->kind == BlockKind::Reservoir && block.name()) {
       for (const syntax::Statement& statement : block.statements) {
         if (statement.key().kind == syntax::StatementKey::Kind::Species) species.add(statement.key().text());
       }
-    } else if (kind->name == "PROCESS" && block.name()) {
+    } else if (kind->kind == BlockKind::Process && block.name()) {
       add_process_endpoints(block, species);
     }
   }

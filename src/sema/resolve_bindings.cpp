@@ -6,6 +6,7 @@
 #include "sema/builtins.hpp"
 #include "sema/resolution_messages.hpp"
 #include "sema/resolve_passes.hpp"
+#include "sema/validate_reading.hpp"
 
 namespace ovm::sema {
 namespace {

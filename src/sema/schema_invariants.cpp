@@ -27,8 +27,12 @@ constexpr bool has_key(const BlockSpec& kind, std::string_view key) {
                      [key](const PropertySpec& property) { return property.key == key; });
 }
 
-constexpr const BlockSpec& kind_named(std::string_view name) {
-  return *std::find_if(block_table.begin(), block_table.end(), [name](const BlockSpec& kind) { return kind.name == name; });
+// Each record sits at its kind's place, so `spec_of` finds it without a search.
+constexpr bool kinds_in_place() {
+  for (std::size_t i = 0; i < block_table.size(); ++i) {
+    if (static_cast<std::size_t>(block_table[i].kind) != i) return false;
+  }
+  return block_table.size() == block_kind_keywords.size();
 }
 
 constexpr bool keywords_distinct() {
@@ -130,8 +134,9 @@ static_assert(dimensions_known());
 static_assert(entity_kinds_known());
 static_assert(labels_have_two_words());
 static_assert(discriminators_are_keys_written_once());
-static_assert(variant_keys_exist(process_type_table, kind_named("PROCESS")));
-static_assert(variant_keys_exist(rate_law_table, kind_named("KINETICS")));
+static_assert(kinds_in_place());
+static_assert(variant_keys_exist(process_type_table, spec_of(BlockKind::Process)));
+static_assert(variant_keys_exist(rate_law_table, spec_of(BlockKind::Kinetics)));
 static_assert(lists_the_process_types(property_lists::process_type_values));
 static_assert(lists_the_process_types(property_lists::identify_candidates));
 static_assert(reserved_kinds_are_empty());

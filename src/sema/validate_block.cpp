@@ -70,7 +70,7 @@ const VariantSpec* find_variant(ValidationContext& context, const syntax::Block&
   const syntax::Value* value = first_value(*statement);
   if (!is_kind(value, ValueKind::Identifier)) return nullptr;
   std::string_view text = value_text(*value);
-  const VariantSpec* variant = kind.name == "PROCESS" ? process_type_spec(text) : rate_law_spec(text);
+  const VariantSpec* variant = kind.kind == BlockKind::Process ? process_type_spec(text) : rate_law_spec(text);
   if (variant != nullptr) return variant;
   const PropertySpec* property = find_property_spec(kind, key);
   std::span<const std::string_view> candidates;
@@ -189,7 +189,7 @@ void check_delta_line(ValidationContext& context, BlockState& state, const Block
     check_delta_above_floor(context, state, *line);
   }
   // A sample's composition is lowered as a ratio, with the model's own standard.
-  check_delta_composition(context, statement, kind.name == "SAMPLE");
+  check_delta_composition(context, statement, kind.kind == BlockKind::Sample);
 }
 
 // PARAMETERS binds names to expressions and holds nothing else.
@@ -269,8 +269,8 @@ void check_word_statement(ValidationContext& context, BlockState& state, const B
   if (!check_form(context, statement, form_of(property->shape))) return;
   if (const auto values = syntax::body_as<syntax::ValuesBody>(statement)) {
     check_values(context, *property, statement, *values, state.scope);
-    if (kind.name == "FRACTIONATION" && property->key == "isotope") check_fractionation_isotope(context, statement);
-    if (kind.name == "ISOTOPES" && property->key == "ratio") {
+    if (kind.kind == BlockKind::Fractionation && property->key == "isotope") check_fractionation_isotope(context, statement);
+    if (kind.kind == BlockKind::Isotopes && property->key == "ratio") {
       check_ratio_declared_once(context, statement);
       check_ratio_standard(context, *values);
     }

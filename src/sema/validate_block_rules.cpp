@@ -125,13 +125,13 @@ void check_block_rules(ValidationContext& context, const BlockState& state, cons
                        const BlockSpec& kind) {
   check_required(context, state, block, kind);
   check_recommended(context, state, block, kind);
-  if (kind.name == "MODEL") check_model_stop(context, block);
-  if (kind.name == "FRACTIONATION") {
+  if (kind.kind == BlockKind::Model) check_model_stop(context, block);
+  if (kind.kind == BlockKind::Fractionation) {
     check_fractionation_factor(context, block);
     check_fractionation_target(context, block);
   }
-  if (kind.name == "IDENTIFY") check_identify_samples(context, block);
-  if (kind.name == "PROCESS" && state.variant != nullptr) check_process_rules(context, *state.variant, block);
+  if (kind.kind == BlockKind::Identify) check_identify_samples(context, block);
+  if (kind.kind == BlockKind::Process && state.variant != nullptr) check_process_rules(context, *state.variant, block);
 }
 
 }  // namespace ovm::sema

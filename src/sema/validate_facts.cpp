@@ -144,10 +144,10 @@ void gather_mixing_process(ValidationContext& context, const syntax::Block& bloc
 
 void gather_declarations(ValidationContext& context, const syntax::Block& block, const BlockSpec& kind) {
   gather_parameter_definitions(context, block, kind);
-  if (kind.name == "PROCESS") gather_mixing_process(context, block);
-  if (kind.name == "ISOTOPES") gather_ratios(context, block);
-  if (kind.name == "STANDARD") gather_standards(context, block);
-  if (kind.name == "UNITS") gather_unit_defaults(context, block, kind);
+  if (kind.kind == BlockKind::Process) gather_mixing_process(context, block);
+  if (kind.kind == BlockKind::Isotopes) gather_ratios(context, block);
+  if (kind.kind == BlockKind::Standard) gather_standards(context, block);
+  if (kind.kind == BlockKind::Units) gather_unit_defaults(context, block, kind);
 }
 
 }  // namespace

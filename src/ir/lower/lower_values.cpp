@@ -163,7 +163,7 @@ void gather_parameter_definitions(LoweringContext& context, const std::vector<sy
     for (const syntax::Statement& statement : block.statements) {
       const syntax::AssignmentBody* assignment = statement.assignment();
       if (assignment == nullptr || assignment->expr == nullptr) continue;
-      if (kind->name == "PARAMETERS") {
+      if (kind->kind == sema::BlockKind::Parameters) {
         define(context, ParameterDefinition{&statement, nullptr});
       } else if (kind->local_parameters && block.name() && assignment->target && key_is(statement, "parameter")) {
         define(context, ParameterDefinition{&statement, &block});

@@ -21,7 +21,7 @@ KindExcuses excuses_of(const sema::BlockSpec* kind) {
   KindExcuses excuses;
   excuses.kind = kind;
   for (const LeftUnread& entry : left_unread) {
-    if (entry.kind != kind->name) continue;
+    if (entry.kind != kind->kind) continue;
     if (entry.after_the_first) {
       excuses.after_the_first = true;
     } else if (entry.key.empty() && entry.modifier.empty()) {
