@@ -7,6 +7,7 @@
 #include "sema/block_kind.hpp"
 #include "sema/profile.hpp"
 #include "sema/property_schema.hpp"
+#include "sema/statement_key.hpp"
 
 namespace ovm::sema {
 
@@ -21,7 +22,7 @@ struct BlockSpec {
   // The entity kind the header identifier must name instead (FRACTIONATION, KINETICS).
   std::optional<std::string_view> names{};
   // The key of the statement whose value selects the block's variant.
-  std::optional<std::string_view> discriminator{};
+  std::optional<Key> discriminator{};
   bool repeatable = false;
   bool content_line = false;      // the body is free content, not statements
   bool expressions_only = false;  // every statement is `name = expression`

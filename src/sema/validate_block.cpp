@@ -62,7 +62,7 @@ void report(ValidationContext& context, DiagnosticCode code, diagnostics::Span s
 // The process type or rate law the discriminating statement names, when it names one.
 const VariantSpec* find_variant(ValidationContext& context, const syntax::Block& block, const BlockSpec& kind) {
   if (!kind.discriminator || block.statements.empty()) return nullptr;
-  std::string_view key = *kind.discriminator;
+  Key key = *kind.discriminator;
   auto statement = std::find_if(block.statements.begin(), block.statements.end(),
                                 [&](const syntax::Statement& s) { return key_is(s, key); });
   // The first statement decides; a second one is refused as its property is written once.
@@ -72,11 +72,11 @@ const VariantSpec* find_variant(ValidationContext& context, const syntax::Block&
   std::string_view text = value_text(*value);
   const VariantSpec* variant = kind.kind == BlockKind::Process ? process_type_spec(text) : rate_law_spec(text);
   if (variant != nullptr) return variant;
-  const PropertySpec* property = find_property_spec(kind, key);
+  const PropertySpec* property = find_property_spec(kind, key_text(key));
   std::span<const std::string_view> candidates;
   if (property != nullptr) candidates = property->admissible_values;
   push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV202, value->span)
-                                           .with_label(diagnostics::fill_message("`{}` is not an admissible {}", {text, key}))
+                                           .with_label(diagnostics::fill_message("`{}` is not an admissible {}", {text, key_text(key)}))
                                            .with_help(unknown_name_help(text, candidates)));
   return nullptr;
 }
@@ -210,7 +210,7 @@ const syntax::Statement& first_statement_of(const BlockState& state, const Block
 }
 
 void report_unknown_property(ValidationContext& context, const BlockSpec& kind, const syntax::Statement& statement) {
-  if (key_is(statement, "parameter")) {
+  if (key_is(statement, Key::Parameter)) {
     // Block-local parameters are read in the kinds that own some.
     report_unread_line(context, kind, key_span(statement),
                        diagnostics::fill_message("`{}` is not a property of `{}`", {statement.key().text(), "{}"}),
@@ -269,8 +269,8 @@ void check_word_statement(ValidationContext& context, BlockState& state, const B
   if (!check_form(context, statement, form_of(property->shape))) return;
   if (const auto values = syntax::body_as<syntax::ValuesBody>(statement)) {
     check_values(context, *property, statement, *values, state.scope);
-    if (kind.kind == BlockKind::Fractionation && property->key == "isotope") check_fractionation_isotope(context, statement);
-    if (kind.kind == BlockKind::Isotopes && property->key == "ratio") {
+    if (kind.kind == BlockKind::Fractionation && property->id == Key::Isotope) check_fractionation_isotope(context, statement);
+    if (kind.kind == BlockKind::Isotopes && property->id == Key::Ratio) {
       check_ratio_declared_once(context, statement);
       check_ratio_standard(context, *values);
     }

@@ -211,7 +211,7 @@ struct ReferenceCheck {
   void statement(const BlockSpec& kind, const syntax::Statement& statement) {
     const PropertySpec* property = find_property_spec(kind, statement.key().text());
     if (property == nullptr) return;
-    if (kind.kind == BlockKind::Model && property->key == "until") {
+    if (kind.kind == BlockKind::Model && property->id == Key::Until) {
       const auto condition = syntax::body_as<syntax::ConditionBody>(statement);
       if (!condition) return;
       const syntax::SyntaxExpr::Kind lhs = condition->comparison->lhs->kind();
@@ -220,7 +220,7 @@ struct ReferenceCheck {
     }
     if (!property->reference_kind) return;
     std::string_view reference_kind = *property->reference_kind;
-    if (kind.kind == BlockKind::Output && property->key == "variable") {
+    if (kind.kind == BlockKind::Output && property->id == Key::Variable) {
       if (const syntax::Value* first = first_value(statement)) output_variable(*first);
       return;
     }

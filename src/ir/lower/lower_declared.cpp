@@ -54,7 +54,7 @@ void define_model_parameters(LoweringContext& context, const syntax::Block& bloc
 
 void declare_local_parameters(LoweringContext& context, const syntax::Block& block, const std::string& owner) {
   for (const syntax::Statement& statement : block.statements) {
-    if (!key_is(statement, "parameter")) continue;
+    if (!key_is(statement, sema::Key::Parameter)) continue;
     if (const syntax::AssignmentBody* assignment = local_assignment(statement)) {
       declare(context, statement, owner, std::string(assignment->target->text));
     }

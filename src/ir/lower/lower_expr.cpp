@@ -68,9 +68,9 @@ std::optional<Expr> lower_law(const LoweringContext& context, std::span<const sy
   if (assignment == nullptr) return std::nullopt;
   Expr x = with_written_unit(context, lower_expr(context, *assignment->expr, owner), assignment->unit);
   context.read.mark(first);
-  if (key_is(first, "alpha")) return x;
+  if (key_is(first, sema::Key::Alpha)) return x;
   Expr per_mil = binary_expr(BinaryOp::Divide, std::move(x), constant_expr(1000.0));
-  if (key_is(first, "epsilon")) return binary_expr(BinaryOp::Add, constant_expr(1.0), std::move(per_mil));
+  if (key_is(first, sema::Key::Epsilon)) return binary_expr(BinaryOp::Add, constant_expr(1.0), std::move(per_mil));
   std::vector<Expr> args;
   args.push_back(std::move(per_mil));
   return call_expr(Function::Exp, std::move(args));

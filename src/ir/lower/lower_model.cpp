@@ -55,7 +55,7 @@ constexpr std::uint8_t no_pass = lowering_pass_count;
 constexpr bool passes_agree_with_left_unread() {
   for (const sema::BlockSpec& kind : sema::block_table) {
     bool excused = std::any_of(left_unread.begin(), left_unread.end(), [&](const LeftUnread& entry) {
-      return entry.kind == kind.kind && entry.key.empty() && !entry.after_the_first;
+      return entry.kind == kind.kind && !entry.key && !entry.after_the_first;
     });
     std::optional<std::uint8_t> pass = lowering_pass(kind.kind);
     if (pass.has_value() == excused || (pass && *pass >= lowering_pass_count)) return false;

@@ -19,7 +19,7 @@ namespace ovm::ir {
 
 // Statement keys are matched under ASCII case folding, as the semantic checks match them: a
 // key the checks accept in any case is read in any case. Names, values and units stay exact.
-bool key_is(const syntax::Statement& statement, std::string_view key);
+using sema::key_is;
 
 // A value as text: its own text for words, strings and dates; a number in the debug number
 // form (2.0); a qualified name's parts joined with "."; nothing for an unreadable value.

@@ -10,6 +10,7 @@
 #include "diagnostics/span.hpp"
 #include "ir/lower/read_ledger.hpp"
 #include "sema/block_schema.hpp"
+#include "sema/statement_key.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::ir {
@@ -19,7 +20,7 @@ namespace ovm::ir {
 // a block's first.
 struct LeftUnread {
   sema::BlockKind kind;
-  std::string_view key{};
+  std::optional<sema::Key> key{};
   std::string_view modifier{};
   bool after_the_first = false;
   std::string_view reason{};
@@ -40,9 +41,9 @@ inline constexpr auto left_unread = std::to_array<LeftUnread>({
     {.kind = sema::BlockKind::Report, .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
     {.kind = sema::BlockKind::Title, .after_the_first = true,
      .reason = "the title is the block's first line; the lines under it are notes for the reader"},
-    {.kind = sema::BlockKind::Process, .key = "law",
+    {.kind = sema::BlockKind::Process, .key = sema::Key::Law,
      .reason = "names a LAW block, which only the extended profile has and the run refuses"},
-    {.kind = sema::BlockKind::Standard, .key = "standard", .modifier = "ratio",
+    {.kind = sema::BlockKind::Standard, .key = sema::Key::Standard, .modifier = "ratio",
      .reason = "the checks match it against the ratio that uses the standard; the standard itself is one number"},
 });
 

@@ -81,7 +81,7 @@ TEST(UnreadPartsTest, EveryKindIsLoweredOrExcusedWhole) {
   for (const sema::BlockSpec& kind : sema::block_table) {
     bool lowered = lowering_pass(kind.kind).has_value();
     bool excused = std::any_of(left_unread.begin(), left_unread.end(), [&](const LeftUnread& entry) {
-      return entry.kind == kind.kind && entry.key.empty() && !entry.after_the_first;
+      return entry.kind == kind.kind && !entry.key && !entry.after_the_first;
     });
     EXPECT_NE(lowered, excused) << kind.name;
   }
