@@ -10,6 +10,16 @@
 
 namespace ovm::ir {
 
+static_assert(names_follow<Function>(sema::function_names,
+                                     {{Function::Exp, "exp"},
+                                      {Function::Ln, "ln"},
+                                      {Function::Log10, "log10"},
+                                      {Function::Sqrt, "sqrt"},
+                                      {Function::Abs, "abs"},
+                                      {Function::Pow, "pow"},
+                                      {Function::Min, "min"},
+                                      {Function::Max, "max"}}));
+
 namespace {
 
 Expr not_a_number() { return constant_expr(std::numeric_limits<double>::quiet_NaN()); }

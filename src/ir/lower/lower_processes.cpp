@@ -17,6 +17,14 @@ namespace ovm::ir {
 
 using syntax::ValueKind;
 
+static_assert(names_follow<Context>(sema::property_lists::process_contexts,
+                                    {{Context::Pyrometallurgy, "pyrometallurgy"},
+                                     {Context::Hydrometallurgy, "hydrometallurgy"},
+                                     {Context::Natural, "natural"},
+                                     {Context::Biotic, "biotic"}}));
+static_assert(names_follow<Regime>(sema::property_lists::process_regimes,
+                                   {{Regime::Equilibrium, "equilibrium"}, {Regime::Kinetic, "kinetic"}}));
+
 namespace {
 
 std::optional<ReservoirId> reservoir_of_statement(const LoweringContext& context, const syntax::Statement& statement) {

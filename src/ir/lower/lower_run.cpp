@@ -17,6 +17,16 @@ namespace ovm::ir {
 using syntax::SyntaxExpr;
 using syntax::ValueKind;
 
+static_assert(names_follow<IdentificationMode>(sema::property_lists::identify_modes,
+                                               {{IdentificationMode::Single, "single"},
+                                                {IdentificationMode::Chain, "chain"},
+                                                {IdentificationMode::Rayleigh, "rayleigh"},
+                                                {IdentificationMode::Hybrid, "hybrid"}}));
+static_assert(names_follow<ExportFormat>(sema::property_lists::export_formats,
+                                         {{ExportFormat::Isof, "isof"}, {ExportFormat::Csv, "csv"}, {ExportFormat::Json, "json"}}));
+static_assert(names_follow<Progress>(sema::property_lists::progress_values,
+                                     {{Progress::Time, "time"}, {Progress::Extent, "extent"}}));
+
 namespace {
 
 std::vector<std::string_view> part_texts(std::span<const syntax::Name> path) {
@@ -98,6 +108,25 @@ std::optional<AmountKind> kind_to_keep(const LoweringContext& context, const Sub
   return kind;
 }
 
+// The graph's comparison of the operator the condition is written with.
+constexpr Comparison comparison_of(syntax::CompareOp op) {
+  switch (op) {
+    case syntax::CompareOp::Less:
+      return Comparison::Less;
+    case syntax::CompareOp::LessEqual:
+      return Comparison::LessEqual;
+    case syntax::CompareOp::Greater:
+      return Comparison::Greater;
+    case syntax::CompareOp::GreaterEqual:
+      return Comparison::GreaterEqual;
+    case syntax::CompareOp::Equal:
+      return Comparison::Equal;
+    case syntax::CompareOp::NotEqual:
+      return Comparison::NotEqual;
+  }
+  return Comparison::Equal;
+}
+
 // The stop condition of an `until` statement.
 std::optional<StopCondition> stop_condition(const LoweringContext& context, const syntax::Statement& statement) {
   const auto condition = syntax::body_as<syntax::ConditionBody>(statement);
@@ -116,8 +145,7 @@ std::optional<StopCondition> stop_condition(const LoweringContext& context, cons
   if (!stop) return std::nullopt;
   context.read.mark(statement);
   context.read.mark(condition->unit);
-  // CompareOp and Comparison list the operators in the same order.
-  return StopCondition{*subject, static_cast<Comparison>(condition->comparison->op), stop->value,
+  return StopCondition{*subject, comparison_of(condition->comparison->op), stop->value,
                        kind_to_keep(context, *subject, stop->kind)};
 }
 

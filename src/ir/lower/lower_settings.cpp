@@ -16,6 +16,9 @@
 
 namespace ovm::ir {
 
+static_assert(names_follow<BackendMode>(sema::property_lists::backend_modes,
+                                        {{BackendMode::Oneshot, "oneshot"}, {BackendMode::Series, "series"}}));
+
 void lower_units(LoweringContext& context, const syntax::Block& block, const sema::BlockSpec& kind) {
   for (const syntax::Statement& statement : block.statements) {
     const sema::PropertySpec* property = sema::find_property_spec(kind, statement.key().text());

@@ -49,6 +49,17 @@ std::optional<Enum> read_enum(const LoweringContext& context, const syntax::Stat
   return found;
 }
 
+// Whether `names` holds the name of each enumerator `named` lists at the enumerator's place, and
+// no more: the lists `read_enum` reads by place follow a graph enum only by this check.
+template <typename Enum, std::size_t N>
+constexpr bool names_follow(std::span<const std::string_view> names, const std::pair<Enum, std::string_view> (&named)[N]) {
+  if (names.size() != N) return false;
+  for (const auto& [enumerator, name] : named) {
+    if (names[static_cast<std::size_t>(enumerator)] != name) return false;
+  }
+  return true;
+}
+
 // Fills the context's parameter definitions from every block, before any pass lowers.
 void gather_parameter_definitions(LoweringContext& context, const std::vector<syntax::Block>& blocks,
                                   std::span<const sema::BlockSpec* const> kinds);
