@@ -4,14 +4,17 @@
 #include <span>
 #include <string_view>
 
+#include "sema/block_kind.hpp"
 #include "sema/profile.hpp"
 #include "sema/property_schema.hpp"
+#include "sema/statement_key.hpp"
 
 namespace ovm::sema {
 
 // One block kind. Every phase refers to a kind by a reference to its record in `block_table`.
 struct BlockSpec {
-  std::string_view name{};  // the keyword in upper case
+  BlockKind kind{};
+  std::string_view name{};  // the keyword in upper case, the kind's own: the block table sets it
   Profile profile = Profile::Core;
   bool takes_identifier = false;  // the header carries an identifier after the keyword
   // The entity kind the header identifier declares in the global namespace.
@@ -19,7 +22,7 @@ struct BlockSpec {
   // The entity kind the header identifier must name instead (FRACTIONATION, KINETICS).
   std::optional<std::string_view> names{};
   // The key of the statement whose value selects the block's variant.
-  std::optional<std::string_view> discriminator{};
+  std::optional<Key> discriminator{};
   bool repeatable = false;
   bool content_line = false;      // the body is free content, not statements
   bool expressions_only = false;  // every statement is `name = expression`

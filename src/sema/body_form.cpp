@@ -33,7 +33,7 @@ const PropertySpec* statement_property(const BlockSpec& kind, const syntax::Stat
 
 bool is_local_parameter_line(const BlockSpec& kind, const syntax::Statement& statement) {
   return kind.local_parameters && statement.key().kind == syntax::StatementKey::Kind::Word &&
-         key_is(statement, "parameter");
+         key_is(statement, Key::Parameter);
 }
 
 StatementPlace place_of(const BlockSpec& kind, const syntax::Statement& statement) {
@@ -57,7 +57,7 @@ const syntax::Statement* read_law_line(const syntax::NestedBody& law) {
   const syntax::Statement& first = law.statements.front();
   if (written_form(first) != expression_form) return nullptr;
   bool target = std::any_of(inline_law_target_names.begin(), inline_law_target_names.end(),
-                            [&](std::string_view name) { return key_is(first, name); });
+                            [&](std::string_view name) { return key_is_word(first, name); });
   return target ? &first : nullptr;
 }
 

@@ -14,7 +14,7 @@ struct FunctionSpec {
   std::size_t arity = 0;
 };
 
-// In the order of the model graph's `Function`.
+// In the order of the model graph's `Function`, which lowering asserts.
 inline constexpr auto function_table = std::to_array<FunctionSpec>({
     {"exp", 1}, {"ln", 1}, {"log10", 1}, {"sqrt", 1}, {"abs", 1}, {"pow", 2}, {"min", 2}, {"max", 2},
 });

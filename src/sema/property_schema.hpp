@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
+
+#include "sema/statement_key.hpp"
 
 namespace ovm::sema {
 
@@ -49,7 +53,9 @@ struct ModifierSpec {
 
 // One statement key of one block kind. Texts and lists refer to constant data.
 struct PropertySpec {
-  std::string_view key{};  // lower case, except CONDITIONS `pH` and `Eh`
+  Key id{};
+  // The key's text, lower case except CONDITIONS `pH` and `Eh`: `keyed` sets it from `id`.
+  std::string_view key{};
   // The two-word form: the first word is written as the key, the second as the first value.
   std::optional<std::string_view> label{};
   PropertyType value_type = PropertyType::None;
@@ -83,6 +89,13 @@ struct PropertySpec {
   // it takes its unit as the number written there would.
   bool evaluated = false;
 };
+
+// A property list whose every key text is its enumerator's, so the text is written once.
+template <std::size_t N>
+constexpr std::array<PropertySpec, N> keyed(std::array<PropertySpec, N> properties) {
+  for (PropertySpec& property : properties) property.key = key_text(property.id);
+  return properties;
+}
 
 // What a suggestion offers for the property: its label when it has one, otherwise its key.
 std::string_view offered_name(const PropertySpec& property);

@@ -6,6 +6,7 @@
 #include "sema/builtins.hpp"
 #include "sema/resolution_messages.hpp"
 #include "sema/resolve_passes.hpp"
+#include "sema/validate_reading.hpp"
 
 namespace ovm::sema {
 namespace {
@@ -82,9 +83,9 @@ void bind_names(const syntax::ParseOutput& tree, Resolution& resolution) {
     for (const syntax::Statement& statement : tree.blocks[i].statements) {
       if (kind.expressions_only) {
         bind_parameter(resolution, statement);
-      } else if (backend && diagnostics::equals_ascii_folded(statement.key().text(), "export")) {
+      } else if (backend && key_is(statement, Key::Export)) {
         bind_backend_value(resolution, statement);
-      } else if (kind.local_parameters && scope && diagnostics::equals_ascii_folded(statement.key().text(), "parameter")) {
+      } else if (kind.local_parameters && scope && key_is(statement, Key::Parameter)) {
         bind_local(resolution, *scope, statement);
       }
     }

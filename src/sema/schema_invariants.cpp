@@ -22,13 +22,27 @@ constexpr bool is_declared_kind(std::string_view name) {
                      [name](const BlockSpec& kind) { return kind.declares == name; });
 }
 
-constexpr bool has_key(const BlockSpec& kind, std::string_view key) {
+constexpr bool has_key(const BlockSpec& kind, Key key) {
   return std::any_of(kind.properties.begin(), kind.properties.end(),
-                     [key](const PropertySpec& property) { return property.key == key; });
+                     [key](const PropertySpec& property) { return property.id == key; });
 }
 
-constexpr const BlockSpec& kind_named(std::string_view name) {
-  return *std::find_if(block_table.begin(), block_table.end(), [name](const BlockSpec& kind) { return kind.name == name; });
+// A key is one word: two enumerators of one text would match the same statements.
+constexpr bool key_texts_distinct() {
+  for (std::size_t i = 0; i < key_texts.size(); ++i) {
+    for (std::size_t j = i + 1; j < key_texts.size(); ++j) {
+      if (diagnostics::equals_ascii_folded(key_texts[i], key_texts[j])) return false;
+    }
+  }
+  return true;
+}
+
+// Each record sits at its kind's place, so `spec_of` finds it without a search.
+constexpr bool kinds_in_place() {
+  for (std::size_t i = 0; i < block_table.size(); ++i) {
+    if (static_cast<std::size_t>(block_table[i].kind) != i) return false;
+  }
+  return block_table.size() == block_kind_keywords.size();
 }
 
 constexpr bool keywords_distinct() {
@@ -96,14 +110,14 @@ constexpr bool discriminators_are_keys_written_once() {
   return std::all_of(block_table.begin(), block_table.end(), [](const BlockSpec& kind) {
     if (!kind.discriminator) return true;
     return std::any_of(kind.properties.begin(), kind.properties.end(), [&kind](const PropertySpec& property) {
-      return property.key == *kind.discriminator && property.once;
+      return property.id == *kind.discriminator && property.once;
     });
   });
 }
 
 constexpr bool variant_keys_exist(std::span<const VariantSpec> table, const BlockSpec& kind) {
   for (const VariantSpec& variant : table) {
-    for (std::string_view key : variant.required) {
+    for (Key key : variant.required) {
       if (!has_key(kind, key)) return false;
     }
   }
@@ -130,8 +144,10 @@ static_assert(dimensions_known());
 static_assert(entity_kinds_known());
 static_assert(labels_have_two_words());
 static_assert(discriminators_are_keys_written_once());
-static_assert(variant_keys_exist(process_type_table, kind_named("PROCESS")));
-static_assert(variant_keys_exist(rate_law_table, kind_named("KINETICS")));
+static_assert(kinds_in_place());
+static_assert(key_texts_distinct());
+static_assert(variant_keys_exist(process_type_table, spec_of(BlockKind::Process)));
+static_assert(variant_keys_exist(rate_law_table, spec_of(BlockKind::Kinetics)));
 static_assert(lists_the_process_types(property_lists::process_type_values));
 static_assert(lists_the_process_types(property_lists::identify_candidates));
 static_assert(reserved_kinds_are_empty());

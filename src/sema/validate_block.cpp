@@ -62,7 +62,7 @@ void report(ValidationContext& context, DiagnosticCode code, diagnostics::Span s
 // The process type or rate law the discriminating statement names, when it names one.
 const VariantSpec* find_variant(ValidationContext& context, const syntax::Block& block, const BlockSpec& kind) {
   if (!kind.discriminator || block.statements.empty()) return nullptr;
-  std::string_view key = *kind.discriminator;
+  Key key = *kind.discriminator;
   auto statement = std::find_if(block.statements.begin(), block.statements.end(),
                                 [&](const syntax::Statement& s) { return key_is(s, key); });
   // The first statement decides; a second one is refused as its property is written once.
@@ -70,13 +70,13 @@ const VariantSpec* find_variant(ValidationContext& context, const syntax::Block&
   const syntax::Value* value = first_value(*statement);
   if (!is_kind(value, ValueKind::Identifier)) return nullptr;
   std::string_view text = value_text(*value);
-  const VariantSpec* variant = kind.name == "PROCESS" ? process_type_spec(text) : rate_law_spec(text);
+  const VariantSpec* variant = kind.kind == BlockKind::Process ? process_type_spec(text) : rate_law_spec(text);
   if (variant != nullptr) return variant;
-  const PropertySpec* property = find_property_spec(kind, key);
+  const PropertySpec* property = find_property_spec(kind, key_text(key));
   std::span<const std::string_view> candidates;
   if (property != nullptr) candidates = property->admissible_values;
   push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV202, value->span)
-                                           .with_label(diagnostics::fill_message("`{}` is not an admissible {}", {text, key}))
+                                           .with_label(diagnostics::fill_message("`{}` is not an admissible {}", {text, key_text(key)}))
                                            .with_help(unknown_name_help(text, candidates)));
   return nullptr;
 }
@@ -190,7 +190,7 @@ void check_delta_line(ValidationContext& context, BlockState& state, const Block
     check_delta_above_floor(context, state, *line);
   }
   // A sample's composition is lowered as a ratio, with the model's own standard.
-  check_delta_composition(context, statement, kind.name == "SAMPLE");
+  check_delta_composition(context, statement, kind.kind == BlockKind::Sample);
 }
 
 // PARAMETERS binds names to expressions and holds nothing else.
@@ -211,7 +211,7 @@ const syntax::Statement& first_statement_of(const BlockState& state, const Block
 }
 
 void report_unknown_property(ValidationContext& context, const BlockSpec& kind, const syntax::Statement& statement) {
-  if (key_is(statement, "parameter")) {
+  if (key_is(statement, Key::Parameter)) {
     // Block-local parameters are read in the kinds that own some.
     report_unread_line(context, kind, key_span(statement),
                        diagnostics::fill_message("`{}` is not a property of `{}`", {statement.key().text(), "{}"}),
@@ -270,8 +270,8 @@ void check_word_statement(ValidationContext& context, BlockState& state, const B
   if (!check_form(context, statement, form_of(property->shape))) return;
   if (const auto values = syntax::body_as<syntax::ValuesBody>(statement)) {
     check_values(context, *property, statement, *values, state.scope);
-    if (kind.name == "FRACTIONATION" && property->key == "isotope") check_fractionation_isotope(context, statement);
-    if (kind.name == "ISOTOPES" && property->key == "ratio") {
+    if (kind.kind == BlockKind::Fractionation && property->id == Key::Isotope) check_fractionation_isotope(context, statement);
+    if (kind.kind == BlockKind::Isotopes && property->id == Key::Ratio) {
       check_ratio_declared_once(context, statement);
       check_ratio_standard(context, *values);
     }

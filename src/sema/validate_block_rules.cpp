@@ -17,9 +17,9 @@ using diagnostics::Diagnostic;
 using diagnostics::DiagnosticCode;
 
 // Whether a statement was found for a property with this key; keys may repeat in a kind's list.
-bool is_present(const BlockState& state, const BlockSpec& kind, std::string_view key) {
+bool is_present(const BlockState& state, const BlockSpec& kind, Key key) {
   for (std::uint64_t bits = state.present_properties; bits != 0; bits &= bits - 1) {
-    if (diagnostics::same_text(kind.properties[static_cast<std::size_t>(std::countr_zero(bits))].key, key)) return true;
+    if (kind.properties[static_cast<std::size_t>(std::countr_zero(bits))].id == key) return true;
   }
   return false;
 }
@@ -34,20 +34,20 @@ void report_missing(ValidationContext& context, const syntax::Block& block, cons
 void check_required(ValidationContext& context, const BlockState& state, const syntax::Block& block,
                     const BlockSpec& kind) {
   if (state.variant != nullptr) {
-    for (std::string_view key : state.variant->required) {
-      if (!is_present(state, kind, key)) report_missing(context, block, kind, key);
+    for (Key key : state.variant->required) {
+      if (!is_present(state, kind, key)) report_missing(context, block, kind, key_text(key));
     }
     return;
   }
   for (const PropertySpec& property : kind.properties) {
-    if (property.required && !is_present(state, kind, property.key)) report_missing(context, block, kind, property.key);
+    if (property.required && !is_present(state, kind, property.id)) report_missing(context, block, kind, property.key);
   }
 }
 
 void check_recommended(ValidationContext& context, const BlockState& state, const syntax::Block& block,
                        const BlockSpec& kind) {
   for (const PropertySpec& property : kind.properties) {
-    if (!property.recommended || is_present(state, kind, property.key)) continue;
+    if (!property.recommended || is_present(state, kind, property.id)) continue;
     push_diagnostic(context.diagnostics,
                     Diagnostic(DiagnosticCode::OV212, anchor_span(block))
                         .with_label(diagnostics::fill_message("`{}` is recommended for reproducibility", {property.key})));
@@ -60,8 +60,8 @@ void check_model_stop(ValidationContext& context, const syntax::Block& block) {
   bool by_time = true;
   bool has_until = false;
   for (const syntax::Statement& statement : block.statements) {
-    has_until = has_until || key_is(statement, "until");
-    if (!key_is(statement, "progress")) continue;
+    has_until = has_until || key_is(statement, Key::Until);
+    if (!key_is(statement, Key::Progress)) continue;
     // A progress in another form is refused for it; what it meant is not guessed here.
     if (written_form(statement) != BodyForm::Values) return;
     const syntax::Value* first = first_value(statement);
@@ -97,7 +97,7 @@ void check_fractionation_target(ValidationContext& context, const syntax::Block&
 }
 
 // The sample a statement of the key names, as lowering reads it: the last such statement.
-const syntax::Value* last_named_sample(const syntax::Block& block, std::string_view key) {
+const syntax::Value* last_named_sample(const syntax::Block& block, Key key) {
   const syntax::Value* named = nullptr;
   for (const syntax::Statement& statement : block.statements) {
     if (key_is(statement, key)) named = first_value(statement);
@@ -108,8 +108,8 @@ const syntax::Value* last_named_sample(const syntax::Block& block, std::string_v
 
 // An identification explains the change from one sample to another: one sample has none.
 void check_identify_samples(ValidationContext& context, const syntax::Block& block) {
-  const syntax::Value* source = last_named_sample(block, "source");
-  const syntax::Value* product = last_named_sample(block, "product");
+  const syntax::Value* source = last_named_sample(block, Key::Source);
+  const syntax::Value* product = last_named_sample(block, Key::Product);
   if (source == nullptr || product == nullptr || value_text(*source) != value_text(*product)) return;
   push_diagnostic(context.diagnostics,
                   Diagnostic(DiagnosticCode::OV214, product->span)
@@ -125,13 +125,13 @@ void check_block_rules(ValidationContext& context, const BlockState& state, cons
                        const BlockSpec& kind) {
   check_required(context, state, block, kind);
   check_recommended(context, state, block, kind);
-  if (kind.name == "MODEL") check_model_stop(context, block);
-  if (kind.name == "FRACTIONATION") {
+  if (kind.kind == BlockKind::Model) check_model_stop(context, block);
+  if (kind.kind == BlockKind::Fractionation) {
     check_fractionation_factor(context, block);
     check_fractionation_target(context, block);
   }
-  if (kind.name == "IDENTIFY") check_identify_samples(context, block);
-  if (kind.name == "PROCESS" && state.variant != nullptr) check_process_rules(context, *state.variant, block);
+  if (kind.kind == BlockKind::Identify) check_identify_samples(context, block);
+  if (kind.kind == BlockKind::Process && state.variant != nullptr) check_process_rules(context, *state.variant, block);
 }
 
 }  // namespace ovm::sema

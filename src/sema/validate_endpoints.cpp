@@ -10,12 +10,12 @@
 namespace ovm::sema {
 namespace {
 
-constexpr auto endpoint_keys = std::to_array<std::string_view>({"reactant", "product", "sorbent", "phase_a", "phase_b"});
+constexpr auto endpoint_keys = std::to_array<Key>({Key::Reactant, Key::Product, Key::Sorbent, Key::PhaseA, Key::PhaseB});
 
 // The kind resolution looked the key's value up as.
-std::string_view resolved_as(std::string_view key) {
+std::string_view resolved_as(Key key) {
   for (const PropertySpec& property : property_lists::process_properties) {
-    if (property.key == key && property.reference_kind) return *property.reference_kind;
+    if (property.id == key && property.reference_kind) return *property.reference_kind;
   }
   return {};
 }
@@ -26,11 +26,11 @@ void check_process_endpoints(ValidationContext& context, const VariantSpec& vari
   for (const syntax::Statement& statement : block.statements) {
     const syntax::Value* first = first_value(statement);
     if (first == nullptr) continue;
-    for (std::string_view key : endpoint_keys) {
+    for (Key key : endpoint_keys) {
       if (!key_is(statement, key)) continue;
       if (!variant.counts_sources) {
         check_reference_value(context, *first, "Species", resolved_as(key));
-      } else if (key == "product") {
+      } else if (key == Key::Product) {
         // A mixing forms in a reservoir; its other endpoints are not read.
         check_reference_value(context, *first, "Reservoir", resolved_as(key));
       }

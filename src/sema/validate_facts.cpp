@@ -24,7 +24,7 @@ bool is_name_value(const syntax::Value& value) {
 bool sets_relative_mode(const syntax::Block& block) {
   for (const syntax::Statement& statement : block.statements) {
     const std::optional<syntax::ValuesBody> body = values_body(statement);
-    if (!body || !key_is(statement, "mode")) continue;
+    if (!body || !key_is(statement, Key::Mode)) continue;
     bool relative = std::any_of(body->values.begin(), body->values.end(), [](const syntax::Value& value) {
       return value.kind == ValueKind::Identifier && value_text(value) == "relative";
     });
@@ -65,7 +65,7 @@ std::uint32_t whole_ratio_key(const IsotopeRatio& ratio) {
 void gather_ratios(ValidationContext& context, const syntax::Block& block) {
   for (const syntax::Statement& statement : block.statements) {
     const syntax::Value* first = first_value(statement);
-    if (!key_is(statement, "ratio") || !is_kind(first, ValueKind::Ratio)) continue;
+    if (!key_is(statement, Key::Ratio) || !is_kind(first, ValueKind::Ratio)) continue;
     RatioParse parsed = parse_ratio(value_text(*first));
     const auto* ratio = std::get_if<IsotopeRatio>(&parsed);
     if (ratio == nullptr) continue;
@@ -82,7 +82,7 @@ void gather_ratios(ValidationContext& context, const syntax::Block& block) {
 void gather_standards(ValidationContext& context, const syntax::Block& block) {
   for (const syntax::Statement& statement : block.statements) {
     const syntax::Value* first = first_value(statement);
-    if (!key_is(statement, "standard") || first == nullptr || !is_name_value(*first)) continue;
+    if (!key_is(statement, Key::Standard) || first == nullptr || !is_name_value(*first)) continue;
     context.standards.emplace_back(value_text(*first));
     index_last_name(context.standard_index, context.standards);
     const std::span<const syntax::Value> values = values_body(statement)->values;
@@ -133,7 +133,7 @@ void gather_parameter_definitions(ValidationContext& context, const syntax::Bloc
 void gather_mixing_process(ValidationContext& context, const syntax::Block& block) {
   if (!block.name()) return;
   for (const syntax::Statement& statement : block.statements) {
-    if (!key_is(statement, "type")) continue;
+    if (!key_is(statement, Key::Type)) continue;
     const syntax::Value* first = first_value(statement);
     if (is_kind(first, syntax::ValueKind::Identifier) && value_text(*first) == "mixing") {
       context.mixing_processes.push_back(block.name()->text);
@@ -144,10 +144,10 @@ void gather_mixing_process(ValidationContext& context, const syntax::Block& bloc
 
 void gather_declarations(ValidationContext& context, const syntax::Block& block, const BlockSpec& kind) {
   gather_parameter_definitions(context, block, kind);
-  if (kind.name == "PROCESS") gather_mixing_process(context, block);
-  if (kind.name == "ISOTOPES") gather_ratios(context, block);
-  if (kind.name == "STANDARD") gather_standards(context, block);
-  if (kind.name == "UNITS") gather_unit_defaults(context, block, kind);
+  if (kind.kind == BlockKind::Process) gather_mixing_process(context, block);
+  if (kind.kind == BlockKind::Isotopes) gather_ratios(context, block);
+  if (kind.kind == BlockKind::Standard) gather_standards(context, block);
+  if (kind.kind == BlockKind::Units) gather_unit_defaults(context, block, kind);
 }
 
 }  // namespace
@@ -179,7 +179,7 @@ std::optional<KeyedDefinition> parameter_definition(const BlockSpec& kind, const
   const syntax::AssignmentBody* assignment = statement.assignment();
   if (assignment == nullptr || assignment->expr == nullptr) return std::nullopt;
   if (kind.expressions_only) return KeyedDefinition{nullptr, &statement};
-  if (kind.local_parameters && block.name() && assignment->target && key_is(statement, "parameter")) {
+  if (kind.local_parameters && block.name() && assignment->target && key_is(statement, Key::Parameter)) {
     return KeyedDefinition{&block, &statement};
   }
   return std::nullopt;

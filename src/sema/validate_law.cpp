@@ -17,7 +17,7 @@ void check_inline_law(ValidationContext& context, const syntax::NestedBody& law,
   const syntax::Statement* assigned = nullptr;
   for (const syntax::Statement& statement : law.statements) {
     auto target = std::find_if(inline_law_targets.begin(), inline_law_targets.end(),
-                               [&](const InlineLawTarget& entry) { return key_is(statement, entry.name); });
+                               [&](const InlineLawTarget& entry) { return key_is_word(statement, entry.name); });
     if (target == inline_law_targets.end()) {
       push_diagnostic(context.diagnostics,
                       diagnostics::Diagnostic(diagnostics::DiagnosticCode::OV210, key_span(statement))

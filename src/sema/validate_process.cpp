@@ -28,7 +28,7 @@ struct Endpoint {
 
 // The last statement of the key gives the endpoint, when it has a value: lowering lets a later
 // statement replace an earlier one, so the rules judge what the run is given.
-std::optional<Endpoint> endpoint(const syntax::Block& block, std::string_view key) {
+std::optional<Endpoint> endpoint(const syntax::Block& block, Key key) {
   auto found = std::find_if(block.statements.rbegin(), block.statements.rend(),
                             [&](const syntax::Statement& statement) { return key_is(statement, key); });
   if (found == block.statements.rend()) return std::nullopt;
@@ -41,9 +41,9 @@ std::optional<Endpoint> endpoint(const syntax::Block& block, std::string_view ke
 // The run draws from `from`, else `location`, and delivers into `into`, else where it drew from:
 // only with both named, and named apart, does matter leave one reservoir for another.
 bool moves_between_reservoirs(const syntax::Block& block) {
-  std::optional<Endpoint> source = endpoint(block, "from");
-  if (!source) source = endpoint(block, "location");
-  std::optional<Endpoint> destination = endpoint(block, "into");
+  std::optional<Endpoint> source = endpoint(block, Key::From);
+  if (!source) source = endpoint(block, Key::Location);
+  std::optional<Endpoint> destination = endpoint(block, Key::Into);
   if (!source || !destination || source->text.empty() || destination->text.empty()) return false;
   return source->text != destination->text;
 }
@@ -51,8 +51,8 @@ bool moves_between_reservoirs(const syntax::Block& block) {
 // A species turned into itself changes nothing in one reservoir; carried into another (a
 // diffusion of Cr(VI) from one water into the next) it is a transfer like any other.
 void check_self_transfer(ValidationContext& context, const syntax::Block& block) {
-  std::optional<Endpoint> reactant = endpoint(block, "reactant");
-  std::optional<Endpoint> product = endpoint(block, "product");
+  std::optional<Endpoint> reactant = endpoint(block, Key::Reactant);
+  std::optional<Endpoint> product = endpoint(block, Key::Product);
   if (!reactant || !product || reactant->text.empty() || reactant->text != product->text) return;
   if (moves_between_reservoirs(block)) return;
   self_transfer_diagnostic(context, product->value->span);
@@ -65,7 +65,7 @@ void check_mixing(ValidationContext& context, const VariantSpec& variant, const 
   const syntax::Statement* last_source = nullptr;
   std::vector<double> fractions;
   for (const syntax::Statement& statement : block.statements) {
-    if (!key_is(statement, "source")) continue;
+    if (!key_is(statement, Key::Source)) continue;
     ++count;
     last_source = &statement;
     const std::optional<syntax::ValuesBody> body = values_body(statement);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "diagnostics/text_match.hpp"
+#include "sema/statement_key.hpp"
 #include "syntax/tree.hpp"
 #include "syntax/value.hpp"
 
@@ -25,8 +26,13 @@ bool is_kind(const syntax::Value* value, syntax::ValueKind kind);
 
 // Keys are matched under ASCII case folding wherever the checks look one up by its text. Checks
 // ask this of every statement for keys written out, so it is inline: the size is compared first.
-inline bool key_is(const syntax::Statement& statement, std::string_view key) {
-  return diagnostics::equals_ascii_folded(statement.key().text(), key);
+inline bool key_is(const syntax::Statement& statement, Key key) {
+  return diagnostics::equals_ascii_folded(statement.key().text(), key_text(key));
+}
+
+// The same match for a word of another table than the keys' (the targets of a law).
+inline bool key_is_word(const syntax::Statement& statement, std::string_view word) {
+  return diagnostics::equals_ascii_folded(statement.key().text(), word);
 }
 
 }  // namespace ovm::sema

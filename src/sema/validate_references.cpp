@@ -211,7 +211,7 @@ struct ReferenceCheck {
   void statement(const BlockSpec& kind, const syntax::Statement& statement) {
     const PropertySpec* property = find_property_spec(kind, statement.key().text());
     if (property == nullptr) return;
-    if (kind.name == "MODEL" && property->key == "until") {
+    if (kind.kind == BlockKind::Model && property->id == Key::Until) {
       const auto condition = syntax::body_as<syntax::ConditionBody>(statement);
       if (!condition) return;
       const syntax::SyntaxExpr::Kind lhs = condition->comparison->lhs->kind();
@@ -220,7 +220,7 @@ struct ReferenceCheck {
     }
     if (!property->reference_kind) return;
     std::string_view reference_kind = *property->reference_kind;
-    if (kind.name == "OUTPUT" && property->key == "variable") {
+    if (kind.kind == BlockKind::Output && property->id == Key::Variable) {
       if (const syntax::Value* first = first_value(statement)) output_variable(*first);
       return;
     }
@@ -242,7 +242,7 @@ struct ReferenceCheck {
 // Whether a statement of the kind can hold a reference these checks read: most blocks of a
 // model are of kinds with none, whose statements need no property lookup.
 bool reads_references(const BlockSpec& kind) {
-  return kind.name == "MODEL" || std::any_of(kind.properties.begin(), kind.properties.end(),
+  return kind.kind == BlockKind::Model || std::any_of(kind.properties.begin(), kind.properties.end(),
                                              [](const PropertySpec& property) { return property.reference_kind.has_value(); });
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "sema/names_of.hpp"
+#include "sema/statement_key.hpp"
 
 namespace ovm::sema {
 
@@ -14,17 +15,17 @@ namespace ovm::sema {
 // block with that value must contain.
 struct VariantSpec {
   std::string_view name;                     // as it must be written, lower case
-  std::span<const std::string_view> required;  // statement keys, in report order
+  std::span<const Key> required;               // statement keys, in report order
   std::optional<std::uint32_t> min_sources;    // least number of `source` statements
   bool counts_sources = false;                 // sources are counted and their fractions sum to one
 };
 
-inline constexpr auto reactant_and_product = std::to_array<std::string_view>({"reactant", "product"});
-inline constexpr auto reactant_and_sorbent = std::to_array<std::string_view>({"reactant", "sorbent"});
-inline constexpr auto source_and_product = std::to_array<std::string_view>({"source", "product"});
-inline constexpr auto both_phases = std::to_array<std::string_view>({"phase_a", "phase_b"});
-inline constexpr auto rate_constant_only = std::to_array<std::string_view>({"constant"});
-inline constexpr auto constant_and_half_saturation = std::to_array<std::string_view>({"constant", "half_saturation"});
+inline constexpr auto reactant_and_product = std::to_array<Key>({Key::Reactant, Key::Product});
+inline constexpr auto reactant_and_sorbent = std::to_array<Key>({Key::Reactant, Key::Sorbent});
+inline constexpr auto source_and_product = std::to_array<Key>({Key::Source, Key::Product});
+inline constexpr auto both_phases = std::to_array<Key>({Key::PhaseA, Key::PhaseB});
+inline constexpr auto rate_constant_only = std::to_array<Key>({Key::Constant});
+inline constexpr auto constant_and_half_saturation = std::to_array<Key>({Key::Constant, Key::HalfSaturation});
 
 // The process types in lookup order (the PROCESS `type` values list them in another order).
 inline constexpr auto process_type_table = std::to_array<VariantSpec>({

@@ -94,7 +94,7 @@ TEST(BlockTableTest, EveryKindInTableOrder) {
     EXPECT_EQ(kind.takes_identifier, row.takes_identifier);
     EXPECT_EQ(kind.declares, row.declares);
     EXPECT_EQ(kind.names, row.names);
-    EXPECT_EQ(kind.discriminator, row.discriminator);
+    EXPECT_EQ(kind.discriminator ? std::optional(key_text(*kind.discriminator)) : std::nullopt, row.discriminator);
     EXPECT_EQ(kind.repeatable, row.repeatable);
     EXPECT_EQ(body_flags(kind), row.flags);
     EXPECT_EQ(kind.implemented, row.implemented);

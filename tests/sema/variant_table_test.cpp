@@ -21,7 +21,9 @@ void expect_table(std::span<const VariantSpec> table, const std::vector<VariantR
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(rows[i].name);
     EXPECT_EQ(table[i].name, rows[i].name);
-    EXPECT_EQ(std::vector<std::string_view>(table[i].required.begin(), table[i].required.end()), rows[i].required);
+    std::vector<std::string_view> required;
+    for (Key key : table[i].required) required.push_back(key_text(key));
+    EXPECT_EQ(required, rows[i].required);
     EXPECT_EQ(table[i].min_sources, rows[i].min_sources);
     EXPECT_EQ(table[i].counts_sources, rows[i].counts_sources);
   }
@@ -77,8 +79,8 @@ TEST(VariantLookupTest, RateLawsMatchByteForByte) {
   ASSERT_NE(monod, nullptr);
   EXPECT_EQ(monod, &rate_law_table[3]);
   ASSERT_EQ(monod->required.size(), 2u);
-  EXPECT_EQ(monod->required[0], "constant");
-  EXPECT_EQ(monod->required[1], "half_saturation");
+  EXPECT_EQ(key_text(monod->required[0]), "constant");
+  EXPECT_EQ(key_text(monod->required[1]), "half_saturation");
   EXPECT_EQ(rate_law_spec("first_order"), &rate_law_table[1]);
   for (std::string_view text : {"reduction", "Monod", "monod ", "", "first order"}) {
     EXPECT_EQ(rate_law_spec(text), nullptr) << "'" << text << "'";

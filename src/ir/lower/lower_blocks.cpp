@@ -1,51 +1,66 @@
 #include "ir/lower/lower_blocks.hpp"
 
-#include <array>
 
 namespace ovm::ir {
 
 namespace {
 
-using KindLowering = void (*)(LoweringContext&, const syntax::Block&, const sema::BlockSpec&);
-
-struct KindEntry {
-  std::string_view keyword;
-  KindLowering lower;
-};
-
-template <void (*Lower)(LoweringContext&, const syntax::Block&)>
-void without_kind(LoweringContext& context, const syntax::Block& block, const sema::BlockSpec&) {
-  Lower(context, block);
-}
-
-constexpr auto kind_lowerings = std::to_array<KindEntry>({
-    {"UNITS", lower_units},
-    {"TITLE", without_kind<lower_title>},
-    {"META", without_kind<lower_meta>},
-    {"DATABASE", without_kind<lower_database>},
-    {"CONDITIONS", without_kind<lower_conditions>},
-    {"STANDARD", without_kind<lower_standard>},
-    {"PHREEQC", without_kind<lower_phreeqc>},
-    {"PARAMETERS", without_kind<lower_parameters>},
-    {"SPECIES", without_kind<lower_species>},
-    {"ISOTOPES", without_kind<lower_isotopes>},
-    {"RESERVOIR", without_kind<lower_reservoir>},
-    {"SAMPLE", without_kind<lower_sample>},
-    {"PROCESS", without_kind<lower_process>},
-    {"FRACTIONATION", without_kind<lower_fractionation>},
-    {"KINETICS", without_kind<lower_kinetics>},
-    {"MODEL", without_kind<lower_simulation>},
-    {"IDENTIFY", without_kind<lower_identify>},
-    {"OUTPUT", without_kind<lower_output>},
-    {"EXPORT", without_kind<lower_export>},
-});
-
+// Every kind has its case: one a pass lowers calls its lowering, the others are left.
 void lower_block(LoweringContext& context, const syntax::Block& block, const sema::BlockSpec& kind) {
-  for (const KindEntry& entry : kind_lowerings) {
-    if (entry.keyword == kind.name) {
-      entry.lower(context, block, kind);
+  using enum sema::BlockKind;
+  switch (kind.kind) {
+    case Units:
+      return lower_units(context, block, kind);
+    case Title:
+      return lower_title(context, block);
+    case Meta:
+      return lower_meta(context, block);
+    case Database:
+      return lower_database(context, block);
+    case Conditions:
+      return lower_conditions(context, block);
+    case Standard:
+      return lower_standard(context, block);
+    case Phreeqc:
+      return lower_phreeqc(context, block);
+    case Parameters:
+      return lower_parameters(context, block);
+    case Species:
+      return lower_species(context, block);
+    case Isotopes:
+      return lower_isotopes(context, block);
+    case Reservoir:
+      return lower_reservoir(context, block);
+    case Sample:
+      return lower_sample(context, block);
+    case Process:
+      return lower_process(context, block);
+    case Fractionation:
+      return lower_fractionation(context, block);
+    case Kinetics:
+      return lower_kinetics(context, block);
+    case Model:
+      return lower_simulation(context, block);
+    case Identify:
+      return lower_identify(context, block);
+    case Output:
+      return lower_output(context, block);
+    case Export:
+      return lower_export(context, block);
+    // No pass reaches these: `left_unread` excuses each whole.
+    case Law:
+    case Rayleigh:
+    case Adsorption:
+    case Exchange:
+    case Solution:
+    case Initial:
+    case Dataset:
+    case Fit:
+    case MonteCarlo:
+    case Sensitivity:
+    case Plot:
+    case Report:
       return;
-    }
   }
 }
 

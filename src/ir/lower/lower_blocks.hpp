@@ -12,7 +12,7 @@
 namespace ovm::ir {
 
 // Lowers, in source order, the blocks whose entry in `passes` is `pass`, each by its resolved
-// kind's canonical keyword, not the header as written.
+// kind, not the header as written.
 void lower_blocks(LoweringContext& context, const std::vector<syntax::Block>& blocks,
                   std::span<const sema::BlockSpec* const> kinds, std::span<const std::uint8_t> passes,
                   std::uint8_t pass);

@@ -26,7 +26,7 @@ void set_value(LoweringContext& context, ParameterId id, const syntax::Statement
 void declare_model_parameters(LoweringContext& context, const std::vector<syntax::Block>& blocks,
                               std::span<const sema::BlockSpec* const> kinds) {
   for (std::size_t i = 0; i < blocks.size() && i < kinds.size(); ++i) {
-    if (kinds[i] == nullptr || kinds[i]->name != "PARAMETERS") continue;
+    if (kinds[i] == nullptr || kinds[i]->kind != sema::BlockKind::Parameters) continue;
     context.declared_blocks.assign(&blocks[i], ParameterId{static_cast<std::uint32_t>(context.graph.parameters.size())});
     for (const syntax::Statement& statement : blocks[i].statements) {
       if (statement.assignment() != nullptr) {
@@ -54,7 +54,7 @@ void define_model_parameters(LoweringContext& context, const syntax::Block& bloc
 
 void declare_local_parameters(LoweringContext& context, const syntax::Block& block, const std::string& owner) {
   for (const syntax::Statement& statement : block.statements) {
-    if (!key_is(statement, "parameter")) continue;
+    if (!key_is(statement, sema::Key::Parameter)) continue;
     if (const syntax::AssignmentBody* assignment = local_assignment(statement)) {
       declare(context, statement, owner, std::string(assignment->target->text));
     }

@@ -10,6 +10,16 @@
 
 namespace ovm::ir {
 
+static_assert(names_follow<Function>(sema::function_names,
+                                     {{Function::Exp, "exp"},
+                                      {Function::Ln, "ln"},
+                                      {Function::Log10, "log10"},
+                                      {Function::Sqrt, "sqrt"},
+                                      {Function::Abs, "abs"},
+                                      {Function::Pow, "pow"},
+                                      {Function::Min, "min"},
+                                      {Function::Max, "max"}}));
+
 namespace {
 
 Expr not_a_number() { return constant_expr(std::numeric_limits<double>::quiet_NaN()); }
@@ -68,9 +78,9 @@ std::optional<Expr> lower_law(const LoweringContext& context, std::span<const sy
   if (assignment == nullptr) return std::nullopt;
   Expr x = with_written_unit(context, lower_expr(context, *assignment->expr, owner), assignment->unit);
   context.read.mark(first);
-  if (key_is(first, "alpha")) return x;
+  if (key_is(first, sema::Key::Alpha)) return x;
   Expr per_mil = binary_expr(BinaryOp::Divide, std::move(x), constant_expr(1000.0));
-  if (key_is(first, "epsilon")) return binary_expr(BinaryOp::Add, constant_expr(1.0), std::move(per_mil));
+  if (key_is(first, sema::Key::Epsilon)) return binary_expr(BinaryOp::Add, constant_expr(1.0), std::move(per_mil));
   std::vector<Expr> args;
   args.push_back(std::move(per_mil));
   return call_expr(Function::Exp, std::move(args));

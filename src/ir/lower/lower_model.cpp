@@ -9,6 +9,7 @@
 #include "ir/lower/lower_context.hpp"
 #include "ir/lower/lower_declared.hpp"
 #include "ir/lower/lower_values.hpp"
+#include "sema/block_table.hpp"
 
 namespace ovm::ir {
 
@@ -36,10 +37,9 @@ void reserve_graph(LoweringContext& context, std::span<const sema::BlockSpec* co
   std::size_t samples = 0;
   for (const sema::BlockSpec* spec : kinds) {
     if (spec == nullptr) continue;
-    std::string_view kind = spec->name;
-    if (kind == "RESERVOIR") ++reservoirs;
-    if (kind == "PROCESS") ++processes;
-    if (kind == "SAMPLE") ++samples;
+    if (spec->kind == sema::BlockKind::Reservoir) ++reservoirs;
+    if (spec->kind == sema::BlockKind::Process) ++processes;
+    if (spec->kind == sema::BlockKind::Sample) ++samples;
   }
   context.graph.reservoirs.reserve(reservoirs);
   context.graph.processes.reserve(processes);
@@ -48,29 +48,29 @@ void reserve_graph(LoweringContext& context, std::span<const sema::BlockSpec* co
 }
 
 // Past the last pass: the mark of a block that no pass lowers.
-constexpr std::uint8_t no_pass = lowering_pass_sizes.size();
+constexpr std::uint8_t no_pass = lowering_pass_count;
 
-// The pass that lowers each block, found once per kind: the passes then read a byte per block
-// instead of comparing each block's keyword with theirs.
+// Every kind no pass lowers is excused whole by the table of what lowering leaves, and no kind
+// a pass lowers is.
+constexpr bool passes_agree_with_left_unread() {
+  for (const sema::BlockSpec& kind : sema::block_table) {
+    bool excused = std::any_of(left_unread.begin(), left_unread.end(), [&](const LeftUnread& entry) {
+      return entry.kind == kind.kind && !entry.key && !entry.after_the_first;
+    });
+    std::optional<std::uint8_t> pass = lowering_pass(kind.kind);
+    if (pass.has_value() == excused || (pass && *pass >= lowering_pass_count)) return false;
+  }
+  return true;
+}
+static_assert(passes_agree_with_left_unread());
+
+// The pass that lowers each block: the passes then read a byte per block.
 std::vector<std::uint8_t> block_passes(std::span<const sema::BlockSpec* const> kinds) {
-  std::vector<std::pair<const sema::BlockSpec*, std::uint8_t>> known;
-  auto pass_of = [&](const sema::BlockSpec* kind) {
-    for (const auto& [spec, pass] : known) {
-      if (spec == kind) return pass;
-    }
-    std::uint8_t pass = no_pass;
-    std::size_t first = 0;
-    for (std::uint8_t p = 0; p < lowering_pass_sizes.size() && kind != nullptr; ++p) {
-      auto keywords = std::span(lowering_passes).subspan(first, lowering_pass_sizes[p]);
-      if (std::find(keywords.begin(), keywords.end(), kind->name) != keywords.end()) pass = p;
-      first += lowering_pass_sizes[p];
-    }
-    known.emplace_back(kind, pass);
-    return pass;
-  };
   std::vector<std::uint8_t> passes;
   passes.reserve(kinds.size());
-  for (const sema::BlockSpec* kind : kinds) passes.push_back(pass_of(kind));
+  for (const sema::BlockSpec* kind : kinds) {
+    passes.push_back(kind == nullptr ? no_pass : lowering_pass(kind->kind).value_or(no_pass));
+  }
   return passes;
 }
 
@@ -99,14 +99,9 @@ LoweredModel lower_model(const std::vector<syntax::Block>& blocks, std::string_v
   gather_parameter_definitions(context, blocks, kinds);
   reserve_graph(context, kinds);
   std::vector<std::uint8_t> passes = block_passes(kinds);
-  std::span<const std::string_view> remaining(lowering_passes);
-  for (std::uint8_t p = 0; p < lowering_pass_sizes.size(); ++p) {
-    std::span<const std::string_view> pass = remaining.first(lowering_pass_sizes[p]);
-    if (std::find(pass.begin(), pass.end(), "PARAMETERS") != pass.end()) {
-      declare_model_parameters(context, blocks, kinds);
-    }
+  for (std::uint8_t p = 0; p < lowering_pass_count; ++p) {
+    if (p == lowering_pass(sema::BlockKind::Parameters)) declare_model_parameters(context, blocks, kinds);
     lower_blocks(context, blocks, kinds, passes, p);
-    remaining = remaining.subspan(lowering_pass_sizes[p]);
   }
   context.graph.requires_ = required_capabilities(kinds);
   std::vector<UnreadPart> unread = unread_parts(blocks, kinds, context.read);

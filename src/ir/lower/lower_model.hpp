@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -9,26 +11,64 @@
 #include "ir/graph/model_graph.hpp"
 #include "ir/lower/unread_parts.hpp"
 #include "sema/analysis.hpp"
+#include "sema/block_kind.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::ir {
 
-// The 19 lowered block keywords, read as nine consecutive passes: each pass only finds what
-// earlier passes, or earlier blocks of its own pass, have stored.
-inline constexpr auto lowering_passes = std::to_array<std::string_view>({
-    "UNITS",                                       // 1
-    "TITLE", "META", "DATABASE", "CONDITIONS",     // 2
-    "STANDARD",                                    // 3
-    "PHREEQC",                                     // 4
-    "PARAMETERS", "SPECIES", "ISOTOPES",           // 5
-    "RESERVOIR", "SAMPLE",                         // 6
-    "PROCESS",                                     // 7
-    "FRACTIONATION", "KINETICS",                   // 8
-    "MODEL", "IDENTIFY", "OUTPUT", "EXPORT",       // 9
-});
+// Lowering reads the blocks in nine consecutive passes: each pass only finds what earlier
+// passes, or earlier blocks of its own pass, have stored.
+inline constexpr std::uint8_t lowering_pass_count = 9;
 
-// How many keywords of `lowering_passes` each pass takes, in order.
-inline constexpr auto lowering_pass_sizes = std::to_array<std::size_t>({1, 4, 1, 1, 3, 2, 1, 2, 4});
+// The pass that lowers a kind, or none for a kind lowering leaves (`left_unread` excuses each
+// such kind whole). A kind added without a case here fails to compile.
+constexpr std::optional<std::uint8_t> lowering_pass(sema::BlockKind kind) {
+  using enum sema::BlockKind;
+  switch (kind) {
+    case Units:
+      return 0;
+    case Title:
+    case Meta:
+    case Database:
+    case Conditions:
+      return 1;
+    case Standard:
+      return 2;
+    case Phreeqc:
+      return 3;
+    case Parameters:
+    case Species:
+    case Isotopes:
+      return 4;
+    case Reservoir:
+    case Sample:
+      return 5;
+    case Process:
+      return 6;
+    case Fractionation:
+    case Kinetics:
+      return 7;
+    case Model:
+    case Identify:
+    case Output:
+    case Export:
+      return 8;
+    case Law:
+    case Rayleigh:
+    case Adsorption:
+    case Exchange:
+    case Solution:
+    case Initial:
+    case Dataset:
+    case Fit:
+    case MonteCarlo:
+    case Sensitivity:
+    case Plot:
+    case Report:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
 
 // The kind of each block the analysis matched its header to, null where it matched none: all
 // that lowering reads of the analysis.

@@ -17,6 +17,14 @@ namespace ovm::ir {
 
 using syntax::ValueKind;
 
+static_assert(names_follow<Context>(sema::property_lists::process_contexts,
+                                    {{Context::Pyrometallurgy, "pyrometallurgy"},
+                                     {Context::Hydrometallurgy, "hydrometallurgy"},
+                                     {Context::Natural, "natural"},
+                                     {Context::Biotic, "biotic"}}));
+static_assert(names_follow<Regime>(sema::property_lists::process_regimes,
+                                   {{Regime::Equilibrium, "equilibrium"}, {Regime::Kinetic, "kinetic"}}));
+
 namespace {
 
 std::optional<ReservoirId> reservoir_of_statement(const LoweringContext& context, const syntax::Statement& statement) {
@@ -66,33 +74,33 @@ struct ProcessDraft {
 void read_process_statement(LoweringContext& context, const syntax::Statement& statement, ProcessDraft& draft) {
   Process& process = draft.process;
   ProcessEndpoints& ends = draft.endpoints;
-  if (key_is(statement, "type")) {
+  if (key_is(statement, sema::Key::Type)) {
     draft.type = read_text(context, statement);
-  } else if (key_is(statement, "reactant")) {
+  } else if (key_is(statement, sema::Key::Reactant)) {
     ends.reactant = read_text(context, statement);
-  } else if (key_is(statement, "product")) {
+  } else if (key_is(statement, sema::Key::Product)) {
     ends.product = read_text(context, statement);
-  } else if (key_is(statement, "sorbent")) {
+  } else if (key_is(statement, sema::Key::Sorbent)) {
     ends.sorbent = read_text(context, statement);
-  } else if (key_is(statement, "phase_a")) {
+  } else if (key_is(statement, sema::Key::PhaseA)) {
     ends.phase_a = read_text(context, statement);
-  } else if (key_is(statement, "phase_b")) {
+  } else if (key_is(statement, sema::Key::PhaseB)) {
     ends.phase_b = read_text(context, statement);
-  } else if (key_is(statement, "from")) {
+  } else if (key_is(statement, sema::Key::From)) {
     process.from = reservoir_of_statement(context, statement);
-  } else if (key_is(statement, "into")) {
+  } else if (key_is(statement, sema::Key::Into)) {
     process.into = reservoir_of_statement(context, statement);
-  } else if (key_is(statement, "location")) {
+  } else if (key_is(statement, sema::Key::Location)) {
     process.location = reservoir_of_statement(context, statement);
-  } else if (key_is(statement, "context")) {
+  } else if (key_is(statement, sema::Key::Context)) {
     process.context = read_enum<Context>(context, statement, sema::property_lists::process_contexts);
-  } else if (key_is(statement, "regime")) {
+  } else if (key_is(statement, sema::Key::Regime)) {
     process.regime = read_enum<Regime>(context, statement, sema::property_lists::process_regimes);
-  } else if (key_is(statement, "extent")) {
+  } else if (key_is(statement, sema::Key::Extent)) {
     process.extent = extent_of(context, statement, process.name);
-  } else if (key_is(statement, "source")) {
+  } else if (key_is(statement, sema::Key::Source)) {
     add_mixing_source(context, statement, process.name, ends.sources);
-  } else if (key_is(statement, "parameter")) {
+  } else if (key_is(statement, sema::Key::Parameter)) {
     const syntax::AssignmentBody* assignment = local_assignment(statement);
     if (assignment == nullptr) return;
     process.parameters.push_back(
@@ -146,12 +154,12 @@ void set_constant(std::optional<FractionationFactor>& factor, std::optional<doub
 // alpha, epsilon and law set the same factor; a law without a value leaves it as it is.
 void read_factor(const LoweringContext& context, const syntax::Statement& statement, const std::string& owner,
                  std::optional<FractionationFactor>& factor) {
-  if (key_is(statement, "alpha")) {
+  if (key_is(statement, sema::Key::Alpha)) {
     set_constant(factor, main_number(context, statement, owner));
-  } else if (key_is(statement, "epsilon")) {
+  } else if (key_is(statement, sema::Key::Epsilon)) {
     std::optional<double> epsilon = main_number(context, statement, owner);
     set_constant(factor, epsilon ? std::optional<double>(*epsilon / 1000 + 1) : std::nullopt);
-  } else if (const auto law = syntax::body_as<syntax::NestedBody>(statement); law && key_is(statement, "law")) {
+  } else if (const auto law = syntax::body_as<syntax::NestedBody>(statement); law && key_is(statement, sema::Key::Law)) {
     std::optional<Expr> alpha = lower_law(context, law->statements, owner);
     if (alpha) {
       context.read.mark(statement);
@@ -159,7 +167,7 @@ void read_factor(const LoweringContext& context, const syntax::Statement& statem
     } else {
       factor.reset();
     }
-  } else if (key_is(statement, "law") || key_is(statement, "law_file")) {
+  } else if (key_is(statement, sema::Key::Law) || key_is(statement, sema::Key::LawFile)) {
     // `law file <path>`, the two-word form; the one-word key passes the checks as well.
     if (std::optional<std::string> path = read_last_text(context, statement)) {
       set_factor(factor, FractionationFactor::Table{std::move(*path)});
@@ -179,13 +187,13 @@ void lower_fractionation(LoweringContext& context, const syntax::Block& block) {
   std::optional<double> phase;
   const syntax::Statement* isotope_statement = nullptr;
   for (const syntax::Statement& statement : block.statements) {
-    if (key_is(statement, "isotope")) {
+    if (key_is(statement, sema::Key::Isotope)) {
       const syntax::Value* first = sema::first_value(statement);
       if (!sema::is_kind(first, ValueKind::Ratio)) continue;
       auto found = context.isotopes_by_notation.find(std::string(sema::value_text(*first)));
       isotope = found == context.isotopes_by_notation.end() ? std::nullopt : std::optional<IsotopeId>(found->second);
       isotope_statement = isotope ? &statement : nullptr;
-    } else if (key_is(statement, "phase")) {
+    } else if (key_is(statement, sema::Key::Phase)) {
       phase = main_number(context, statement, owner);
     } else if (sema::states_fractionation_factor(statement)) {
       states_factor = true;
@@ -238,11 +246,11 @@ void lower_kinetics(LoweringContext& context, const syntax::Block& block) {
   std::optional<Expr> constant;
   std::optional<Expr> half_saturation;
   for (const syntax::Statement& statement : block.statements) {
-    if (key_is(statement, "rate")) {
+    if (key_is(statement, sema::Key::Rate)) {
       rate = read_text(context, statement);
-    } else if (key_is(statement, "constant")) {
+    } else if (key_is(statement, sema::Key::Constant)) {
       constant = rate_term(context, statement, "rate_constant", owner);
-    } else if (key_is(statement, "half_saturation")) {
+    } else if (key_is(statement, sema::Key::HalfSaturation)) {
       half_saturation = rate_term(context, statement, "molality", owner);
     }
   }

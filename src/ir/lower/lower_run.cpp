@@ -17,6 +17,16 @@ namespace ovm::ir {
 using syntax::SyntaxExpr;
 using syntax::ValueKind;
 
+static_assert(names_follow<IdentificationMode>(sema::property_lists::identify_modes,
+                                               {{IdentificationMode::Single, "single"},
+                                                {IdentificationMode::Chain, "chain"},
+                                                {IdentificationMode::Rayleigh, "rayleigh"},
+                                                {IdentificationMode::Hybrid, "hybrid"}}));
+static_assert(names_follow<ExportFormat>(sema::property_lists::export_formats,
+                                         {{ExportFormat::Isof, "isof"}, {ExportFormat::Csv, "csv"}, {ExportFormat::Json, "json"}}));
+static_assert(names_follow<Progress>(sema::property_lists::progress_values,
+                                     {{Progress::Time, "time"}, {Progress::Extent, "extent"}}));
+
 namespace {
 
 std::vector<std::string_view> part_texts(std::span<const syntax::Name> path) {
@@ -98,6 +108,25 @@ std::optional<AmountKind> kind_to_keep(const LoweringContext& context, const Sub
   return kind;
 }
 
+// The graph's comparison of the operator the condition is written with.
+constexpr Comparison comparison_of(syntax::CompareOp op) {
+  switch (op) {
+    case syntax::CompareOp::Less:
+      return Comparison::Less;
+    case syntax::CompareOp::LessEqual:
+      return Comparison::LessEqual;
+    case syntax::CompareOp::Greater:
+      return Comparison::Greater;
+    case syntax::CompareOp::GreaterEqual:
+      return Comparison::GreaterEqual;
+    case syntax::CompareOp::Equal:
+      return Comparison::Equal;
+    case syntax::CompareOp::NotEqual:
+      return Comparison::NotEqual;
+  }
+  return Comparison::Equal;
+}
+
 // The stop condition of an `until` statement.
 std::optional<StopCondition> stop_condition(const LoweringContext& context, const syntax::Statement& statement) {
   const auto condition = syntax::body_as<syntax::ConditionBody>(statement);
@@ -116,8 +145,7 @@ std::optional<StopCondition> stop_condition(const LoweringContext& context, cons
   if (!stop) return std::nullopt;
   context.read.mark(statement);
   context.read.mark(condition->unit);
-  // CompareOp and Comparison list the operators in the same order.
-  return StopCondition{*subject, static_cast<Comparison>(condition->comparison->op), stop->value,
+  return StopCondition{*subject, comparison_of(condition->comparison->op), stop->value,
                        kind_to_keep(context, *subject, stop->kind)};
 }
 
@@ -135,18 +163,18 @@ void lower_simulation(LoweringContext& context, const syntax::Block& block) {
   Simulation simulation;
   if (block.name()) simulation.name = std::string(block.name()->text);
   for (const syntax::Statement& statement : block.statements) {
-    if (key_is(statement, "step")) {
+    if (key_is(statement, sema::Key::Step)) {
       simulation.step_seconds = quantity_to_base(context, statement, "time");
-    } else if (key_is(statement, "until")) {
+    } else if (key_is(statement, sema::Key::Until)) {
       simulation.stop = stop_condition(context, statement);
-    } else if (key_is(statement, "progress")) {
+    } else if (key_is(statement, sema::Key::Progress)) {
       std::optional<std::string> progress = read_text(context, statement);
       if (progress == "extent") simulation.progress = Progress::Extent;
-    } else if (key_is(statement, "processes")) {
+    } else if (key_is(statement, sema::Key::Processes)) {
       const auto list = syntax::body_as<syntax::ListBody>(statement);
       if (list) context.read.mark(statement);
       simulation.processes = list ? collect_process_ids(context, list->items) : std::vector<ProcessId>{};
-    } else if (key_is(statement, "reservoirs")) {
+    } else if (key_is(statement, sema::Key::Reservoirs)) {
       const auto list = syntax::body_as<syntax::ListBody>(statement);
       if (list) context.read.mark(statement);
       simulation.reservoirs = list ? collect_reservoir_ids(context, list->items) : std::vector<ReservoirId>{};
@@ -185,28 +213,28 @@ void lower_identify(LoweringContext& context, const syntax::Block& block) {
   std::optional<SampleId> product;
   std::optional<IdentificationMode> mode;
   for (const syntax::Statement& statement : block.statements) {
-    if (key_is(statement, "source")) {
+    if (key_is(statement, sema::Key::Source)) {
       source = sample_of_statement(context, statement);
-    } else if (key_is(statement, "product")) {
+    } else if (key_is(statement, sema::Key::Product)) {
       product = sample_of_statement(context, statement);
-    } else if (key_is(statement, "mode")) {
+    } else if (key_is(statement, sema::Key::Mode)) {
       mode = read_enum<IdentificationMode>(context, statement, sema::property_lists::identify_modes);
-    } else if (key_is(statement, "candidates")) {
+    } else if (key_is(statement, sema::Key::Candidates)) {
       if (const auto list = syntax::body_as<syntax::ListBody>(statement)) {
         context.read.mark(statement);
         identification.candidates = collect_value_texts(context, list->items);
       }
-    } else if (key_is(statement, "context")) {
+    } else if (key_is(statement, sema::Key::Context)) {
       identification.context = read_text(context, statement);
-    } else if (key_is(statement, "regime")) {
+    } else if (key_is(statement, sema::Key::Regime)) {
       identification.regime = read_text(context, statement);
-    } else if (key_is(statement, "max_chain")) {
+    } else if (key_is(statement, sema::Key::MaxChain)) {
       identification.max_chain = count_of(main_number(context, statement, std::nullopt));
-    } else if (key_is(statement, "top")) {
+    } else if (key_is(statement, sema::Key::Top)) {
       identification.top = count_of(main_number(context, statement, std::nullopt));
-    } else if (key_is(statement, "tolerance")) {
+    } else if (key_is(statement, sema::Key::Tolerance)) {
       identification.tolerance_permil = main_number(context, statement, std::nullopt);
-    } else if (key_is(statement, "extent")) {
+    } else if (key_is(statement, sema::Key::Extent)) {
       identification.extent = main_number(context, statement, std::nullopt);
     }
   }
@@ -245,9 +273,9 @@ std::optional<Output> output_of(const LoweringContext& context, const syntax::St
 
 void lower_output(LoweringContext& context, const syntax::Block& block) {
   for (const syntax::Statement& statement : block.statements) {
-    if (key_is(statement, "every")) {
+    if (key_is(statement, sema::Key::Every)) {
       context.graph.sampling_seconds = quantity_to_base(context, statement, "time");
-    } else if (key_is(statement, "variable")) {
+    } else if (key_is(statement, sema::Key::Variable)) {
       if (std::optional<Output> output = output_of(context, statement)) context.graph.outputs.push_back(std::move(*output));
     }
   }
@@ -257,9 +285,9 @@ void lower_export(LoweringContext& context, const syntax::Block& block) {
   std::optional<std::string> path;
   std::optional<ExportFormat> format;
   for (const syntax::Statement& statement : block.statements) {
-    if (key_is(statement, "file")) {
+    if (key_is(statement, sema::Key::File)) {
       path = read_text(context, statement);
-    } else if (key_is(statement, "format")) {
+    } else if (key_is(statement, sema::Key::Format)) {
       format = read_enum<ExportFormat>(context, statement, sema::property_lists::export_formats);
     }
   }

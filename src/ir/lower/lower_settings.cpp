@@ -16,6 +16,9 @@
 
 namespace ovm::ir {
 
+static_assert(names_follow<BackendMode>(sema::property_lists::backend_modes,
+                                        {{BackendMode::Oneshot, "oneshot"}, {BackendMode::Series, "series"}}));
+
 void lower_units(LoweringContext& context, const syntax::Block& block, const sema::BlockSpec& kind) {
   for (const syntax::Statement& statement : block.statements) {
     const sema::PropertySpec* property = sema::find_property_spec(kind, statement.key().text());
@@ -66,18 +69,18 @@ void lower_title(LoweringContext& context, const syntax::Block& block) {
 namespace {
 
 struct MetaField {
-  std::string_view key;
+  sema::Key key;
   std::optional<std::string> Meta::*field;
 };
 
 constexpr auto meta_fields = std::to_array<MetaField>({
-    {"author", &Meta::author},
-    {"date", &Meta::date},
-    {"version", &Meta::version},
-    {"language", &Meta::language},
-    {"description", &Meta::description},
-    {"license", &Meta::license},
-    {"reference", &Meta::reference},
+    {sema::Key::Author, &Meta::author},
+    {sema::Key::Date, &Meta::date},
+    {sema::Key::Version, &Meta::version},
+    {sema::Key::Language, &Meta::language},
+    {sema::Key::Description, &Meta::description},
+    {sema::Key::License, &Meta::license},
+    {sema::Key::Reference, &Meta::reference},
 });
 
 // A value as written: a number keeps its digits (`version 1.10` stays 1.10), other kinds give
@@ -111,15 +114,15 @@ void lower_database(LoweringContext& context, const syntax::Block& block) {
 void lower_conditions(LoweringContext& context, const syntax::Block& block) {
   Conditions& conditions = context.graph.conditions;
   for (const syntax::Statement& statement : block.statements) {
-    if (key_is(statement, "temperature")) {
+    if (key_is(statement, sema::Key::Temperature)) {
       conditions.temperature_k = quantity_to_base(context, statement, "temperature");
-    } else if (key_is(statement, "pressure")) {
+    } else if (key_is(statement, sema::Key::Pressure)) {
       conditions.pressure_bar = quantity_to_base(context, statement, "pressure");
-    } else if (key_is(statement, "pH")) {
+    } else if (key_is(statement, sema::Key::PH)) {
       conditions.ph = main_number(context, statement, std::nullopt);
-    } else if (key_is(statement, "Eh")) {
+    } else if (key_is(statement, sema::Key::Eh)) {
       conditions.eh_mv = quantity_to_base(context, statement, "potential");
-    } else if (key_is(statement, "ionic_strength")) {
+    } else if (key_is(statement, sema::Key::IonicStrength)) {
       conditions.ionic_strength = quantity_to_base(context, statement, "molality");
     }
   }
@@ -170,13 +173,13 @@ void lower_phreeqc(LoweringContext& context, const syntax::Block& block) {
   for (const syntax::Statement& statement : block.statements) {
     // `input file <path>` is the two-word form; the one-word key passes the checks as well and
     // must not lose the backend.
-    if (key_is(statement, "input") || key_is(statement, "input_file")) {
+    if (key_is(statement, sema::Key::Input) || key_is(statement, sema::Key::InputFile)) {
       input = read_last_text(context, statement);
-    } else if (key_is(statement, "database")) {
+    } else if (key_is(statement, sema::Key::Database)) {
       backend.database = read_text(context, statement);
-    } else if (key_is(statement, "mode")) {
+    } else if (key_is(statement, sema::Key::Mode)) {
       backend.mode = read_text(context, statement) == "series" ? BackendMode::Series : BackendMode::Oneshot;
-    } else if (key_is(statement, "export")) {
+    } else if (key_is(statement, sema::Key::Export)) {
       lower_backend_export(context, statement, backend);
     }
   }

@@ -39,7 +39,7 @@ namespace {
 bool is_relative_block(const LoweringContext& context, const syntax::Block& block) {
   bool relative = false;
   for (const syntax::Statement& statement : block.statements) {
-    if (!key_is(statement, "mode")) continue;
+    if (!key_is(statement, sema::Key::Mode)) continue;
     std::optional<std::string> mode = read_text(context, statement);
     relative = relative || mode == "relative";
   }
@@ -154,15 +154,15 @@ void distribute_compositions(const LoweringContext& context, Reservoir& reservoi
 }
 
 void lower_reservoir_word(LoweringContext& context, const syntax::Statement& statement, Reservoir& reservoir) {
-  if (key_is(statement, "mass")) {
+  if (key_is(statement, sema::Key::Mass)) {
     std::optional<double> kilograms = quantity_to_base(context, statement, "mass", reservoir.name);
     reservoir.extent = kilograms ? std::optional<Extent>(Extent{Extent::Mass{*kilograms}}) : std::nullopt;
-  } else if (key_is(statement, "volume")) {
+  } else if (key_is(statement, sema::Key::Volume)) {
     std::optional<double> litres = quantity_to_base(context, statement, "volume", reservoir.name);
     reservoir.extent = litres ? std::optional<Extent>(Extent{Extent::Volume{*litres}}) : std::nullopt;
-  } else if (key_is(statement, "temperature")) {
+  } else if (key_is(statement, sema::Key::Temperature)) {
     reservoir.temperature_k = quantity_to_base(context, statement, "temperature", reservoir.name);
-  } else if (key_is(statement, "parameter")) {
+  } else if (key_is(statement, sema::Key::Parameter)) {
     // `parameter k = expression [unit]`: a parameter owned by the block.
     if (const syntax::AssignmentBody* assignment = local_assignment(statement)) {
       reservoir.parameters.push_back(
@@ -224,18 +224,18 @@ void lower_sample(LoweringContext& context, const syntax::Block& block) {
       continue;
     }
     if (statement.key().kind != StatementKey::Kind::Word) continue;
-    if (key_is(statement, "note")) {
+    if (key_is(statement, sema::Key::Note)) {
       sample.note = read_text(context, statement);
-    } else if (key_is(statement, "material")) {
+    } else if (key_is(statement, sema::Key::Material)) {
       sample.material = read_text(context, statement);
-    } else if (key_is(statement, "element")) {
+    } else if (key_is(statement, sema::Key::Element)) {
       sample.element = read_text(context, statement).value_or("");
-    } else if (key_is(statement, "series")) {
+    } else if (key_is(statement, sema::Key::Series)) {
       if (const auto list = syntax::body_as<syntax::ListBody>(statement)) {
         context.read.mark(statement);
         sample.series = collect_numbers(context, list->items);
       }
-    } else if (key_is(statement, "uncertainty")) {
+    } else if (key_is(statement, sema::Key::Uncertainty)) {
       sample.uncertainty_permil = main_number(context, statement, std::nullopt);
     }
   }

@@ -13,8 +13,6 @@ namespace ovm::ir {
 
 using syntax::ValueKind;
 
-bool key_is(const syntax::Statement& statement, std::string_view key) { return sema::key_is(statement, key); }
-
 std::optional<std::string> value_text(const syntax::Value& value) {
   switch (value.kind) {
     case ValueKind::Number: {
@@ -163,9 +161,9 @@ void gather_parameter_definitions(LoweringContext& context, const std::vector<sy
     for (const syntax::Statement& statement : block.statements) {
       const syntax::AssignmentBody* assignment = statement.assignment();
       if (assignment == nullptr || assignment->expr == nullptr) continue;
-      if (kind->name == "PARAMETERS") {
+      if (kind->kind == sema::BlockKind::Parameters) {
         define(context, ParameterDefinition{&statement, nullptr});
-      } else if (kind->local_parameters && block.name() && assignment->target && key_is(statement, "parameter")) {
+      } else if (kind->local_parameters && block.name() && assignment->target && key_is(statement, sema::Key::Parameter)) {
         define(context, ParameterDefinition{&statement, &block});
       }
     }

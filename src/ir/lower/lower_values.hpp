@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ir/graph/lower_words.hpp"
@@ -17,7 +19,7 @@ namespace ovm::ir {
 
 // Statement keys are matched under ASCII case folding, as the semantic checks match them: a
 // key the checks accept in any case is read in any case. Names, values and units stay exact.
-bool key_is(const syntax::Statement& statement, std::string_view key);
+using sema::key_is;
 
 // A value as text: its own text for words, strings and dates; a number in the debug number
 // form (2.0); a qualified name's parts joined with "."; nothing for an unreadable value.
@@ -45,6 +47,17 @@ std::optional<Enum> read_enum(const LoweringContext& context, const syntax::Stat
   std::optional<Enum> found = first ? enum_of_word<Enum>(sema::value_text(*first), names) : std::nullopt;
   if (found) mark_read(context, statement, *first);
   return found;
+}
+
+// Whether `names` holds the name of each enumerator `named` lists at the enumerator's place, and
+// no more: the lists `read_enum` reads by place follow a graph enum only by this check.
+template <typename Enum, std::size_t N>
+constexpr bool names_follow(std::span<const std::string_view> names, const std::pair<Enum, std::string_view> (&named)[N]) {
+  if (names.size() != N) return false;
+  for (const auto& [enumerator, name] : named) {
+    if (names[static_cast<std::size_t>(enumerator)] != name) return false;
+  }
+  return true;
 }
 
 // Fills the context's parameter definitions from every block, before any pass lowers.

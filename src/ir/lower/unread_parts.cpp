@@ -21,10 +21,10 @@ KindExcuses excuses_of(const sema::BlockSpec* kind) {
   KindExcuses excuses;
   excuses.kind = kind;
   for (const LeftUnread& entry : left_unread) {
-    if (entry.kind != kind->name) continue;
+    if (entry.kind != kind->kind) continue;
     if (entry.after_the_first) {
       excuses.after_the_first = true;
-    } else if (entry.key.empty() && entry.modifier.empty()) {
+    } else if (!entry.key && entry.modifier.empty()) {
       excuses.whole = true;
     } else {
       excuses.keys.push_back(&entry);
@@ -37,7 +37,7 @@ KindExcuses excuses_of(const sema::BlockSpec* kind) {
 bool excused(const KindExcuses& excuses, std::string_view key, std::string_view modifier) {
   return std::any_of(excuses.keys.begin(), excuses.keys.end(), [&](const LeftUnread* entry) {
     return diagnostics::equals_ascii_folded(entry->modifier, modifier) &&
-           (entry->key.empty() || diagnostics::equals_ascii_folded(key, entry->key));
+           (!entry->key || diagnostics::equals_ascii_folded(key, sema::key_text(*entry->key)));
   });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "diagnostics/span.hpp"
 #include "ir/lower/read_ledger.hpp"
 #include "sema/block_schema.hpp"
+#include "sema/statement_key.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::ir {
@@ -17,31 +19,31 @@ namespace ovm::ir {
 // statements of one key, one modifier word with the value after it, or every statement after
 // a block's first.
 struct LeftUnread {
-  std::string_view kind;
-  std::string_view key{};
+  sema::BlockKind kind;
+  std::optional<sema::Key> key{};
   std::string_view modifier{};
   bool after_the_first = false;
   std::string_view reason{};
 };
 
 inline constexpr auto left_unread = std::to_array<LeftUnread>({
-    {.kind = "LAW", .reason = "no pass lowers it: the model requires the extended profile, which the run refuses"},
-    {.kind = "RAYLEIGH", .reason = "no pass lowers it: the model requires the extended profile, which the run refuses"},
-    {.kind = "ADSORPTION", .reason = "no pass lowers it: the model requires the extended profile, which the run refuses"},
-    {.kind = "EXCHANGE", .reason = "no pass lowers it: the model requires the extended profile, which the run refuses"},
-    {.kind = "SOLUTION", .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
-    {.kind = "INITIAL", .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
-    {.kind = "DATASET", .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
-    {.kind = "FIT", .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
-    {.kind = "MONTE_CARLO", .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
-    {.kind = "SENSITIVITY", .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
-    {.kind = "PLOT", .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
-    {.kind = "REPORT", .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
-    {.kind = "TITLE", .after_the_first = true,
+    {.kind = sema::BlockKind::Law, .reason = "no pass lowers it: the model requires the extended profile, which the run refuses"},
+    {.kind = sema::BlockKind::Rayleigh, .reason = "no pass lowers it: the model requires the extended profile, which the run refuses"},
+    {.kind = sema::BlockKind::Adsorption, .reason = "no pass lowers it: the model requires the extended profile, which the run refuses"},
+    {.kind = sema::BlockKind::Exchange, .reason = "no pass lowers it: the model requires the extended profile, which the run refuses"},
+    {.kind = sema::BlockKind::Solution, .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
+    {.kind = sema::BlockKind::Initial, .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
+    {.kind = sema::BlockKind::Dataset, .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
+    {.kind = sema::BlockKind::Fit, .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
+    {.kind = sema::BlockKind::MonteCarlo, .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
+    {.kind = sema::BlockKind::Sensitivity, .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
+    {.kind = sema::BlockKind::Plot, .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
+    {.kind = sema::BlockKind::Report, .reason = "a reserved kind: its statements are not specified, and the run refuses it"},
+    {.kind = sema::BlockKind::Title, .after_the_first = true,
      .reason = "the title is the block's first line; the lines under it are notes for the reader"},
-    {.kind = "PROCESS", .key = "law",
+    {.kind = sema::BlockKind::Process, .key = sema::Key::Law,
      .reason = "names a LAW block, which only the extended profile has and the run refuses"},
-    {.kind = "STANDARD", .key = "standard", .modifier = "ratio",
+    {.kind = sema::BlockKind::Standard, .key = sema::Key::Standard, .modifier = "ratio",
      .reason = "the checks match it against the ratio that uses the standard; the standard itself is one number"},
 });
 

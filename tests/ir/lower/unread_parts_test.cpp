@@ -79,15 +79,14 @@ TEST(UnreadPartsTest, WhatTheTableExcusesIsNotReported) {
 // the language without either fails here.
 TEST(UnreadPartsTest, EveryKindIsLoweredOrExcusedWhole) {
   for (const sema::BlockSpec& kind : sema::block_table) {
-    bool lowered = std::find(lowering_passes.begin(), lowering_passes.end(), kind.name) != lowering_passes.end();
+    bool lowered = lowering_pass(kind.kind).has_value();
     bool excused = std::any_of(left_unread.begin(), left_unread.end(), [&](const LeftUnread& entry) {
-      return entry.kind == kind.name && entry.key.empty() && !entry.after_the_first;
+      return entry.kind == kind.kind && !entry.key && !entry.after_the_first;
     });
     EXPECT_NE(lowered, excused) << kind.name;
   }
   for (const LeftUnread& entry : left_unread) {
-    EXPECT_FALSE(entry.reason.empty()) << entry.kind << " " << entry.key;
-    EXPECT_NE(sema::find_block_spec(entry.kind), nullptr) << entry.kind;
+    EXPECT_FALSE(entry.reason.empty()) << sema::keyword_of(entry.kind);
   }
 }
 
