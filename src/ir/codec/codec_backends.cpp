@@ -31,10 +31,10 @@ constexpr auto backend_fields = json_fields<Backend>("struct Backend", {
 
 }  // namespace
 
-void serialize_backend(const Backend& backend, JsonWriter& w) { write_json_record(w, backend, backend_fields); }
+void serialize_backend(const Backend& backend, JsonWriter& w) { write_json_record<backend_fields>(w, backend); }
 
 void serialize_backend_export(const BackendExport& backend_export, JsonWriter& w) {
-  write_json_record(w, backend_export, export_fields);
+  write_json_record<export_fields>(w, backend_export);
 }
 
 void serialize_backend_kind(BackendKind kind, JsonWriter& w) { JsonWord<kind_names>::write(w, kind); }
@@ -43,7 +43,7 @@ void serialize_backend_mode(BackendMode mode, JsonWriter& w) { JsonWord<mode_nam
 
 JsonStatus deserialize_backend(JsonInput in, Backend& out) {
   out = Backend{};
-  return read_json_record(in, backend_fields, out);
+  return read_json_record<backend_fields>(in, out);
 }
 
 JsonStatus deserialize_backend_list(JsonInput in, std::vector<Backend>& out) {
@@ -52,7 +52,7 @@ JsonStatus deserialize_backend_list(JsonInput in, std::vector<Backend>& out) {
 
 JsonStatus deserialize_backend_export(JsonInput in, BackendExport& out) {
   out = BackendExport{};
-  return read_json_record(in, export_fields, out);
+  return read_json_record<export_fields>(in, out);
 }
 
 JsonStatus deserialize_backend_export_list(JsonInput in, std::vector<BackendExport>& out) {

@@ -42,38 +42,38 @@ constexpr auto provenance_fields = json_fields<Provenance>("struct Provenance", 
 
 }  // namespace
 
-void serialize_meta(const Meta& meta, JsonWriter& w) { write_json_record(w, meta, meta_fields); }
+void serialize_meta(const Meta& meta, JsonWriter& w) { write_json_record<meta_fields>(w, meta); }
 
 void serialize_provenance(const Provenance& provenance, JsonWriter& w) {
-  write_json_record(w, provenance, provenance_fields);
+  write_json_record<provenance_fields>(w, provenance);
 }
 
 void serialize_database_ref(const DatabaseRef& database, JsonWriter& w) {
-  write_json_record(w, database, database_fields);
+  write_json_record<database_fields>(w, database);
 }
 
 void serialize_conditions(const Conditions& conditions, JsonWriter& w) {
-  write_json_record(w, conditions, conditions_fields);
+  write_json_record<conditions_fields>(w, conditions);
 }
 
 JsonStatus deserialize_meta(JsonInput in, Meta& out) {
   out = Meta{};
-  return read_json_record(in, meta_fields, out);
+  return read_json_record<meta_fields>(in, out);
 }
 
 JsonStatus deserialize_provenance(JsonInput in, Provenance& out) {
   out = Provenance{};
-  return read_json_record(in, provenance_fields, out);
+  return read_json_record<provenance_fields>(in, out);
 }
 
 JsonStatus deserialize_database_ref(JsonInput in, DatabaseRef& out) {
   out = DatabaseRef{};
-  return read_json_record(in, database_fields, out);
+  return read_json_record<database_fields>(in, out);
 }
 
 JsonStatus deserialize_conditions(JsonInput in, Conditions& out) {
   out = Conditions{};
-  return read_json_record(in, conditions_fields, out);
+  return read_json_record<conditions_fields>(in, out);
 }
 
 }  // namespace ovm::ir

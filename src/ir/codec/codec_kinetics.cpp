@@ -1,5 +1,7 @@
 #include "ir/codec/codec_kinetics.hpp"
 
+#include <type_traits>
+
 #include "ir/codec/codec_expr.hpp"
 #include "ir/json/json_fields.hpp"
 #include "ir/json/json_tagged.hpp"
@@ -48,10 +50,10 @@ constexpr auto monod_fields = json_fields<Monod>("struct variant RateLaw::Monod"
 });
 
 // The fields of each law, found by its type.
-constexpr const auto& fields_of(const ZeroOrder&) { return zero_order_fields; }
-constexpr const auto& fields_of(const FirstOrder&) { return first_order_fields; }
-constexpr const auto& fields_of(const SecondOrder&) { return second_order_fields; }
-constexpr const auto& fields_of(const Monod&) { return monod_fields; }
+constexpr const auto& fields_of(std::type_identity<ZeroOrder>) { return zero_order_fields; }
+constexpr const auto& fields_of(std::type_identity<FirstOrder>) { return first_order_fields; }
+constexpr const auto& fields_of(std::type_identity<SecondOrder>) { return second_order_fields; }
+constexpr const auto& fields_of(std::type_identity<Monod>) { return monod_fields; }
 
 JsonStatus read_factor_content(std::size_t variant, JsonInput in, FractionationFactor& out) {
   if (variant == 0) {
@@ -67,7 +69,7 @@ JsonStatus read_factor_content(std::size_t variant, JsonInput in, FractionationF
     return std::nullopt;
   }
   Table table;
-  if (auto error = read_json_record(in, table_fields, table)) return error;
+  if (auto error = read_json_record<table_fields>(in, table)) return error;
   out.kind = std::move(table);
   return std::nullopt;
 }
@@ -75,7 +77,7 @@ JsonStatus read_factor_content(std::size_t variant, JsonInput in, FractionationF
 template <class Law>
 JsonStatus read_law(JsonInput members, RateLaw& out) {
   Law law;
-  if (auto error = read_json_record(members, fields_of(law), law)) return error;
+  if (auto error = read_json_record<fields_of(std::type_identity<Law>{})>(members, law)) return error;
   out.kind = std::move(law);
   return std::nullopt;
 }
@@ -93,7 +95,7 @@ JsonStatus read_law_members(std::size_t variant, JsonInput members, RateLaw& out
 }  // namespace
 
 void serialize_fractionation(const Fractionation& fractionation, JsonWriter& w) {
-  write_json_record(w, fractionation, fractionation_fields);
+  write_json_record<fractionation_fields>(w, fractionation);
 }
 
 void serialize_fractionation_factor(const FractionationFactor& factor, JsonWriter& w) {
@@ -105,22 +107,24 @@ void serialize_fractionation_factor(const FractionationFactor& factor, JsonWrite
   } else if (const auto* law = std::get_if<FractionationFactor::Law>(&factor.kind)) {
     serialize_expr(law->expr, w);
   } else {
-    write_json_record(w, std::get<Table>(factor.kind), table_fields);
+    write_json_record<table_fields>(w, std::get<Table>(factor.kind));
   }
   json_end_object(w);
 }
 
-void serialize_kinetics(const Kinetics& kinetics, JsonWriter& w) { write_json_record(w, kinetics, kinetics_fields); }
+void serialize_kinetics(const Kinetics& kinetics, JsonWriter& w) { write_json_record<kinetics_fields>(w, kinetics); }
 
 void serialize_rate_law(const RateLaw& law, JsonWriter& w) {
   json_begin_tagged(w, law_variants[law.kind.index()].name);
-  std::visit([&](const auto& variant) { write_json_members(w, variant, fields_of(variant)); }, law.kind);
+  std::visit([&]<class Variant>(const Variant& variant) {
+    write_json_members<fields_of(std::type_identity<Variant>{})>(w, variant);
+  }, law.kind);
   json_end_object(w);
 }
 
 JsonStatus deserialize_fractionation(JsonInput in, Fractionation& out) {
   out = Fractionation{};
-  return read_json_record(in, fractionation_fields, out);
+  return read_json_record<fractionation_fields>(in, out);
 }
 
 JsonStatus deserialize_fractionation_list(JsonInput in, std::vector<Fractionation>& out) {
@@ -139,7 +143,7 @@ JsonStatus deserialize_fractionation_factor(JsonInput in, FractionationFactor& o
 
 JsonStatus deserialize_kinetics(JsonInput in, Kinetics& out) {
   out = Kinetics{};
-  return read_json_record(in, kinetics_fields, out);
+  return read_json_record<kinetics_fields>(in, out);
 }
 
 JsonStatus deserialize_optional_kinetics(JsonInput in, std::optional<Kinetics>& out) {

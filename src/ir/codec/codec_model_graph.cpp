@@ -42,11 +42,11 @@ constexpr auto graph_fields = json_fields<ModelGraph>("struct ModelGraph", {
 
 }  // namespace
 
-void serialize_model_graph(const ModelGraph& graph, JsonWriter& w) { write_json_record(w, graph, graph_fields); }
+void serialize_model_graph(const ModelGraph& graph, JsonWriter& w) { write_json_record<graph_fields>(w, graph); }
 
 JsonStatus deserialize_model_graph(JsonInput in, ModelGraph& out) {
   out = ModelGraph{};
-  return read_json_record(in, graph_fields, out);
+  return read_json_record<graph_fields>(in, out);
 }
 
 std::variant<ModelGraph, JsonError> parse_model_graph(std::string_view text) {

@@ -71,7 +71,7 @@ JsonStatus read_content(std::size_t variant, JsonInput content, Variable& out) {
 
 }  // namespace
 
-void serialize_output(const Output& output, JsonWriter& w) { write_json_record(w, output, output_fields); }
+void serialize_output(const Output& output, JsonWriter& w) { write_json_record<output_fields>(w, output); }
 
 void serialize_variable(const Variable& variable, JsonWriter& w) {
   json_begin_tagged(w, variable_variants[variable.kind.index()].name);
@@ -87,11 +87,11 @@ void serialize_variable(const Variable& variable, JsonWriter& w) {
   json_end_object(w);
 }
 
-void serialize_export(const Export& file, JsonWriter& w) { write_json_record(w, file, export_fields); }
+void serialize_export(const Export& file, JsonWriter& w) { write_json_record<export_fields>(w, file); }
 
 JsonStatus deserialize_output(JsonInput in, Output& out) {
   out = Output{};
-  return read_json_record(in, output_fields, out);
+  return read_json_record<output_fields>(in, out);
 }
 
 JsonStatus deserialize_output_list(JsonInput in, std::vector<Output>& out) {
@@ -110,7 +110,7 @@ JsonStatus deserialize_variable(JsonInput in, Variable& out) {
 
 JsonStatus deserialize_export(JsonInput in, Export& out) {
   out = Export{};
-  return read_json_record(in, export_fields, out);
+  return read_json_record<export_fields>(in, out);
 }
 
 JsonStatus deserialize_export_list(JsonInput in, std::vector<Export>& out) {

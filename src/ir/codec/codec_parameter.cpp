@@ -27,12 +27,12 @@ JsonStatus deserialize_parameter_id_list(JsonInput in, std::vector<ParameterId>&
 }
 
 void serialize_parameter(const Parameter& parameter, JsonWriter& w) {
-  write_json_record(w, parameter, parameter_fields);
+  write_json_record<parameter_fields>(w, parameter);
 }
 
 JsonStatus deserialize_parameter(JsonInput in, Parameter& out) {
   out = Parameter{};
-  return read_json_record(in, parameter_fields, out);
+  return read_json_record<parameter_fields>(in, out);
 }
 
 JsonStatus deserialize_parameter_list(JsonInput in, std::vector<Parameter>& out) {

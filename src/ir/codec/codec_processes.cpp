@@ -1,5 +1,7 @@
 #include "ir/codec/codec_processes.hpp"
 
+#include <type_traits>
+
 #include "ir/codec/codec_expr.hpp"
 #include "ir/codec/codec_kinetics.hpp"
 #include "ir/codec/codec_parameter.hpp"
@@ -57,16 +59,16 @@ constexpr auto exchange_fields = json_fields<Exchange>("struct variant ProcessKi
 });
 
 // The fields of each variant, found by its type.
-constexpr const auto& fields_of(const Transfer&) { return transfer_fields; }
-constexpr const auto& fields_of(const Mixing&) { return mixing_fields; }
-constexpr const auto& fields_of(const Adsorption&) { return adsorption_fields; }
-constexpr const auto& fields_of(const Uptake&) { return uptake_fields; }
-constexpr const auto& fields_of(const Exchange&) { return exchange_fields; }
+constexpr const auto& fields_of(std::type_identity<Transfer>) { return transfer_fields; }
+constexpr const auto& fields_of(std::type_identity<Mixing>) { return mixing_fields; }
+constexpr const auto& fields_of(std::type_identity<Adsorption>) { return adsorption_fields; }
+constexpr const auto& fields_of(std::type_identity<Uptake>) { return uptake_fields; }
+constexpr const auto& fields_of(std::type_identity<Exchange>) { return exchange_fields; }
 
 template <class Variant>
 JsonStatus read_variant(JsonInput members, ProcessKind& out) {
   Variant variant;
-  if (auto error = read_json_record(members, fields_of(variant), variant)) return error;
+  if (auto error = read_json_record<fields_of(std::type_identity<Variant>{})>(members, variant)) return error;
   out.kind = std::move(variant);
   return std::nullopt;
 }
@@ -100,16 +102,18 @@ constexpr auto process_fields = json_fields<Process>("struct Process", {
 
 }  // namespace
 
-void serialize_process(const Process& process, JsonWriter& w) { write_json_record(w, process, process_fields); }
+void serialize_process(const Process& process, JsonWriter& w) { write_json_record<process_fields>(w, process); }
 
 void serialize_process_kind(const ProcessKind& kind, JsonWriter& w) {
   json_begin_tagged(w, kind_variants[kind.kind.index()].name);
-  std::visit([&](const auto& variant) { write_json_members(w, variant, fields_of(variant)); }, kind.kind);
+  std::visit([&]<class Variant>(const Variant& variant) {
+    write_json_members<fields_of(std::type_identity<Variant>{})>(w, variant);
+  }, kind.kind);
   json_end_object(w);
 }
 
 void serialize_mixing_source(const MixingSource& source, JsonWriter& w) {
-  write_json_record(w, source, source_fields);
+  write_json_record<source_fields>(w, source);
 }
 
 void serialize_mechanism(Mechanism mechanism, JsonWriter& w) {
@@ -126,7 +130,7 @@ void serialize_regime(const std::optional<Regime>& regime, JsonWriter& w) {
 
 JsonStatus deserialize_process(JsonInput in, Process& out) {
   out = Process{};
-  return read_json_record(in, process_fields, out);
+  return read_json_record<process_fields>(in, out);
 }
 
 JsonStatus deserialize_process_list(JsonInput in, std::vector<Process>& out) {
@@ -142,7 +146,7 @@ JsonStatus deserialize_process_kind(JsonInput in, ProcessKind& out) {
 
 JsonStatus deserialize_mixing_source(JsonInput in, MixingSource& out) {
   out = MixingSource{};
-  return read_json_record(in, source_fields, out);
+  return read_json_record<source_fields>(in, out);
 }
 
 JsonStatus deserialize_mechanism(JsonInput in, Mechanism& out) {

@@ -38,10 +38,10 @@ constexpr auto identification_fields = json_fields<Identification>("struct Ident
 
 }  // namespace
 
-void serialize_sample(const Sample& sample, JsonWriter& w) { write_json_record(w, sample, sample_fields); }
+void serialize_sample(const Sample& sample, JsonWriter& w) { write_json_record<sample_fields>(w, sample); }
 
 void serialize_identification(const Identification& identification, JsonWriter& w) {
-  write_json_record(w, identification, identification_fields);
+  write_json_record<identification_fields>(w, identification);
 }
 
 void serialize_identification_mode(IdentificationMode mode, JsonWriter& w) {
@@ -50,7 +50,7 @@ void serialize_identification_mode(IdentificationMode mode, JsonWriter& w) {
 
 JsonStatus deserialize_sample(JsonInput in, Sample& out) {
   out = Sample{};
-  return read_json_record(in, sample_fields, out);
+  return read_json_record<sample_fields>(in, out);
 }
 
 JsonStatus deserialize_sample_list(JsonInput in, std::vector<Sample>& out) {
@@ -59,7 +59,7 @@ JsonStatus deserialize_sample_list(JsonInput in, std::vector<Sample>& out) {
 
 JsonStatus deserialize_identification(JsonInput in, Identification& out) {
   out = Identification{};
-  return read_json_record(in, identification_fields, out);
+  return read_json_record<identification_fields>(in, out);
 }
 
 JsonStatus deserialize_identification_list(JsonInput in, std::vector<Identification>& out) {

@@ -72,11 +72,11 @@ Subject subject_of(std::size_t variant, const Ids& ids) {
 }  // namespace
 
 void serialize_simulation(const Simulation& simulation, JsonWriter& w) {
-  write_json_record(w, simulation, simulation_fields);
+  write_json_record<simulation_fields>(w, simulation);
 }
 
 void serialize_stop_condition(const StopCondition& stop, JsonWriter& w) {
-  write_json_record(w, stop, stop_fields);
+  write_json_record<stop_fields>(w, stop);
 }
 
 void serialize_subject(const Subject& subject, JsonWriter& w) {
@@ -93,7 +93,7 @@ void serialize_subject_ids(const Subject& subject, JsonWriter& w) {
 
 JsonStatus deserialize_simulation(JsonInput in, Simulation& out) {
   out = Simulation{};
-  return read_json_record(in, simulation_fields, out);
+  return read_json_record<simulation_fields>(in, out);
 }
 
 JsonStatus deserialize_optional_simulation(JsonInput in, std::optional<Simulation>& out) {
@@ -102,7 +102,7 @@ JsonStatus deserialize_optional_simulation(JsonInput in, std::optional<Simulatio
 
 JsonStatus deserialize_stop_condition(JsonInput in, StopCondition& out) {
   out = StopCondition{};
-  return read_json_record(in, stop_fields, out);
+  return read_json_record<stop_fields>(in, out);
 }
 
 JsonStatus deserialize_optional_stop_condition(JsonInput in, std::optional<StopCondition>& out) {

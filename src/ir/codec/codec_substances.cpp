@@ -1,5 +1,7 @@
 #include "ir/codec/codec_substances.hpp"
 
+#include <type_traits>
+
 #include "ir/codec/codec_parameter.hpp"
 #include "ir/json/json_fields.hpp"
 #include "ir/json/json_tagged.hpp"
@@ -70,13 +72,13 @@ constexpr auto volume_fields = json_fields<Volume>("struct variant Extent::Volum
 constexpr auto mass_fields = json_fields<Mass>("struct variant Extent::Mass", {
     field<&Mass::kilograms, JsonF64>("kilograms"),
 });
-constexpr const auto& fields_of(const Volume&) { return volume_fields; }
-constexpr const auto& fields_of(const Mass&) { return mass_fields; }
+constexpr const auto& fields_of(std::type_identity<Volume>) { return volume_fields; }
+constexpr const auto& fields_of(std::type_identity<Mass>) { return mass_fields; }
 
 template <class Variant>
 JsonStatus read_extent_variant(JsonInput members, Extent& out) {
   Variant variant;
-  if (auto error = read_json_record(members, fields_of(variant), variant)) return error;
+  if (auto error = read_json_record<fields_of(std::type_identity<Variant>{})>(members, variant)) return error;
   out.kind = variant;
   return std::nullopt;
 }
@@ -87,23 +89,25 @@ constexpr JsonEnum amount_enum{"Amount", amount_variants};
 
 }  // namespace
 
-void serialize_species(const Species& value, JsonWriter& w) { write_json_record(w, value, species_fields); }
+void serialize_species(const Species& value, JsonWriter& w) { write_json_record<species_fields>(w, value); }
 
 void serialize_isotope_system(const IsotopeSystem& value, JsonWriter& w) {
-  write_json_record(w, value, isotope_fields);
+  write_json_record<isotope_fields>(w, value);
 }
 
-void serialize_standard(const Standard& value, JsonWriter& w) { write_json_record(w, value, standard_fields); }
+void serialize_standard(const Standard& value, JsonWriter& w) { write_json_record<standard_fields>(w, value); }
 
-void serialize_reservoir(const Reservoir& value, JsonWriter& w) { write_json_record(w, value, reservoir_fields); }
+void serialize_reservoir(const Reservoir& value, JsonWriter& w) { write_json_record<reservoir_fields>(w, value); }
 
 void serialize_extent(const Extent& extent, JsonWriter& w) {
   json_begin_tagged(w, extent_variants[extent.kind.index()].name);
-  std::visit([&](const auto& variant) { write_json_members(w, variant, fields_of(variant)); }, extent.kind);
+  std::visit([&]<class Variant>(const Variant& variant) {
+    write_json_members<fields_of(std::type_identity<Variant>{})>(w, variant);
+  }, extent.kind);
   json_end_object(w);
 }
 
-void serialize_pool(const Pool& value, JsonWriter& w) { write_json_record(w, value, pool_fields); }
+void serialize_pool(const Pool& value, JsonWriter& w) { write_json_record<pool_fields>(w, value); }
 
 void serialize_amount(const Amount& amount, JsonWriter& w) {
   json_begin_tagged(w, amount_variants[amount.kind.index()].name);
@@ -117,24 +121,24 @@ void serialize_amount(const Amount& amount, JsonWriter& w) {
 }
 
 void serialize_composition(const Composition& value, JsonWriter& w) {
-  write_json_record(w, value, composition_fields);
+  write_json_record<composition_fields>(w, value);
 }
 
-void serialize_pool_delta(const PoolDelta& value, JsonWriter& w) { write_json_record(w, value, pool_delta_fields); }
+void serialize_pool_delta(const PoolDelta& value, JsonWriter& w) { write_json_record<pool_delta_fields>(w, value); }
 
 JsonStatus deserialize_species(JsonInput in, Species& out) {
   out = Species{};
-  return read_json_record(in, species_fields, out);
+  return read_json_record<species_fields>(in, out);
 }
 
 JsonStatus deserialize_isotope_system(JsonInput in, IsotopeSystem& out) {
   out = IsotopeSystem{};
-  return read_json_record(in, isotope_fields, out);
+  return read_json_record<isotope_fields>(in, out);
 }
 
 JsonStatus deserialize_standard(JsonInput in, Standard& out) {
   out = Standard{};
-  return read_json_record(in, standard_fields, out);
+  return read_json_record<standard_fields>(in, out);
 }
 
 JsonStatus deserialize_optional_standard(JsonInput in, std::optional<Standard>& out) {
@@ -143,7 +147,7 @@ JsonStatus deserialize_optional_standard(JsonInput in, std::optional<Standard>& 
 
 JsonStatus deserialize_reservoir(JsonInput in, Reservoir& out) {
   out = Reservoir{};
-  return read_json_record(in, reservoir_fields, out);
+  return read_json_record<reservoir_fields>(in, out);
 }
 
 JsonStatus deserialize_extent(JsonInput in, Extent& out) {
@@ -159,12 +163,12 @@ JsonStatus deserialize_optional_extent(JsonInput in, std::optional<Extent>& out)
 
 JsonStatus deserialize_pool(JsonInput in, Pool& out) {
   out = Pool{};
-  return read_json_record(in, pool_fields, out);
+  return read_json_record<pool_fields>(in, out);
 }
 
 JsonStatus deserialize_pool_delta(JsonInput in, PoolDelta& out) {
   out = PoolDelta{};
-  return read_json_record(in, pool_delta_fields, out);
+  return read_json_record<pool_delta_fields>(in, out);
 }
 
 JsonStatus deserialize_amount(JsonInput in, Amount& out) {
@@ -183,7 +187,7 @@ JsonStatus deserialize_amount(JsonInput in, Amount& out) {
 
 JsonStatus deserialize_composition(JsonInput in, Composition& out) {
   out = Composition{};
-  return read_json_record(in, composition_fields, out);
+  return read_json_record<composition_fields>(in, out);
 }
 
 JsonStatus deserialize_species_list(JsonInput in, std::vector<Species>& out) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ir/json/json_enum.hpp"
@@ -26,8 +27,8 @@ namespace ovm::ir {
 //       field<&Standard::ratio, JsonF64>("ratio"),
 //       field<&Standard::uncertainty, JsonOrNull<JsonF64>>("uncertainty"),
 //   });
-//   write_json_record(w, standard, standard_fields);
-//   return read_json_record(in, standard_fields, out);
+//   write_json_record<standard_fields>(w, standard);
+//   return read_json_record<standard_fields>(in, out);
 template <class Record>
 struct JsonField {
   std::string_view key;
@@ -217,7 +218,8 @@ struct JsonFieldList {
   std::array<JsonMember, N> members{};
 };
 
-// A list that leaves out a member of the record, or names a key twice, does not compile.
+// A list that leaves out a member of the record, names a key twice or has a key that needs an
+// escape does not compile.
 template <class Record, std::size_t N>
 consteval JsonFieldList<Record, N> json_fields(std::string_view expecting, const JsonField<Record> (&fields)[N],
                                                bool rejects_unknown = false, bool has_array_form = true) {
@@ -227,6 +229,8 @@ consteval JsonFieldList<Record, N> json_fields(std::string_view expecting, const
     for (std::size_t j = 0; j < i; ++j) {
       if (fields[j].key == fields[i].key) throw "two fields of the record share a key";
     }
+    // The writer puts the keys in as they are.
+    if (!json_writer_detail::plain_key(fields[i].key)) throw "a key that needs an escape";
     list.fields[i] = fields[i];
     list.members[i] = {fields[i].key, fields[i].presence};
   }
@@ -235,34 +239,45 @@ consteval JsonFieldList<Record, N> json_fields(std::string_view expecting, const
 
 // The record as the reader sees it.
 template <class Record, std::size_t N>
-JsonRecord json_record_of(const JsonFieldList<Record, N>& list) {
+constexpr JsonRecord json_record_of(const JsonFieldList<Record, N>& list) {
   JsonRecord record = list.record;
   record.members = list.members;
   return record;
 }
 
-// The fields' members without the braces around them, as an internally tagged variant's
-// members follow its tag.
-template <class Record, std::size_t N>
-void write_json_members(JsonWriter& w, const Record& value, const JsonFieldList<Record, N>& list) {
-  for (const JsonField<Record>& f : list.fields) {
-    if (f.written != nullptr && !f.written(value)) continue;
-    json_key(w, f.key);
-    f.write(w, value);
-  }
+namespace json_fields_detail {
+
+template <class Record>
+inline void write_field(JsonWriter& w, const Record& value, const JsonField<Record>& f) {
+  if (f.written != nullptr && !f.written(value)) return;
+  json_plain_key(w, f.key);
+  f.write(w, value);
 }
 
-template <class Record, std::size_t N>
-void write_json_record(JsonWriter& w, const Record& value, const JsonFieldList<Record, N>& list) {
+}  // namespace json_fields_detail
+
+// The fields' members without the braces around them, as an internally tagged variant's
+// members follow its tag. Written field by field from the list known when compiled, so that
+// each field's writer is called directly, as one written out by hand would be.
+template <const auto& list, class Record>
+void write_json_members(JsonWriter& w, const Record& value) {
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (json_fields_detail::write_field(w, value, list.fields[I]), ...);
+  }(std::make_index_sequence<list.fields.size()>{});
+}
+
+template <const auto& list, class Record>
+void write_json_record(JsonWriter& w, const Record& value) {
   json_begin_object(w);
-  write_json_members(w, value, list);
+  write_json_members<list>(w, value);
   json_end_object(w);
 }
 
 // Reads into `out` as it stands: what the file leaves out keeps its value there.
-template <class Record, std::size_t N>
-[[nodiscard]] JsonStatus read_json_record(JsonInput in, const JsonFieldList<Record, N>& list, Record& out) {
-  return read_record(in, json_record_of(list), [&](std::size_t member, JsonInput value) {
+template <const auto& list, class Record>
+[[nodiscard]] JsonStatus read_json_record(JsonInput in, Record& out) {
+  constexpr JsonRecord record = json_record_of(list);
+  return read_record(in, record, [&](std::size_t member, JsonInput value) {
     return list.fields[member].read(value, out);
   });
 }

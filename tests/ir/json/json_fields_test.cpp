@@ -37,12 +37,12 @@ constexpr auto probe_fields = json_fields<Probe>("struct Probe", {
 
 std::string written(const Probe& probe) {
   JsonWriter w;
-  write_json_record(w, probe, probe_fields);
+  write_json_record<probe_fields>(w, probe);
   return std::get<std::string>(json_finish(std::move(w)));
 }
 
 std::string read(std::string_view text, Probe& out) {
-  return testing::outcome(text, [&](JsonInput in) { return read_json_record(in, probe_fields, out); });
+  return testing::outcome(text, [&](JsonInput in) { return read_json_record<probe_fields>(in, out); });
 }
 
 TEST(JsonFieldsTest, KeysLeftOutOnlyForUnsetOrEmptyValues) {
