@@ -25,7 +25,7 @@ constexpr auto conditions_fields = json_fields<Conditions>("struct Conditions", 
     field<&Conditions::ionic_strength, JsonOrNull<JsonF64>>("ionic_strength", JsonPresence::Defaulted),
 }, true);
 
-// The one member of the file whose key is left out when absent is `resolved`.
+// The file a database was resolved to is left out, key and all, when there is none.
 constexpr auto database_fields = json_fields<DatabaseRef>("struct DatabaseRef", {
     field<&DatabaseRef::path, JsonText>("path"),
     field<&DatabaseRef::resolved, JsonIfSet<JsonText>>("resolved"),

@@ -173,7 +173,7 @@ namespace json_fields_detail {
 // the record has members and no more. Only named in unevaluated operands.
 struct AnyMember {
   template <class T>
-  operator T() const;  // NOLINT: converts implicitly by design
+  operator T() const;
 };
 
 template <class Record, class... Members>
