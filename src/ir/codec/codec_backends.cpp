@@ -4,7 +4,7 @@
 
 #include "ir/codec/codec_parameter.hpp"
 #include "ir/json/json_enum.hpp"
-#include "ir/json/json_record.hpp"
+#include "ir/json/json_fields.hpp"
 #include "sema/property_table.hpp"
 
 namespace ovm::ir {
@@ -15,58 +15,35 @@ constexpr std::string_view kind_names[] = {"phreeqc"};
 // The PHREEQC block's mode words name the enum's variants in the file too, in the enum's order.
 constexpr auto& mode_names = sema::property_lists::backend_modes;
 
-constexpr JsonMember backend_members[] = {
-    {"name"}, {"kind"}, {"input_path"}, {"database", JsonPresence::Optional}, {"mode"}, {"exports"},
-};
-constexpr JsonRecord backend_record{"struct Backend", backend_members};
+constexpr auto export_fields = json_fields<BackendExport>("struct BackendExport", {
+    field<&BackendExport::column, JsonText>("column"),
+    field<&BackendExport::parameter, ParameterIdCodec>("parameter"),
+});
 
-constexpr JsonMember export_members[] = {{"column"}, {"parameter"}};
-constexpr JsonRecord export_record{"struct BackendExport", export_members};
+constexpr auto backend_fields = json_fields<Backend>("struct Backend", {
+    field<&Backend::name, JsonText>("name"),
+    field<&Backend::kind, JsonWord<kind_names>>("kind"),
+    field<&Backend::input_path, JsonText>("input_path"),
+    field<&Backend::database, JsonOrNull<JsonText>>("database"),
+    field<&Backend::mode, JsonWord<mode_names>>("mode"),
+    field<&Backend::exports, JsonList<JsonVia<serialize_backend_export, deserialize_backend_export>>>("exports"),
+});
 
 }  // namespace
 
-void serialize_backend(const Backend& backend, JsonWriter& w) {
-  json_begin_object(w);
-  json_member_string(w, "name", backend.name);
-  json_key(w, "kind");
-  serialize_backend_kind(backend.kind, w);
-  json_member_string(w, "input_path", backend.input_path);
-  json_member_optional_string(w, "database", backend.database);
-  json_key(w, "mode");
-  serialize_backend_mode(backend.mode, w);
-  json_member_list(w, "exports", backend.exports,
-                   [](JsonWriter& out, const BackendExport& e) { serialize_backend_export(e, out); });
-  json_end_object(w);
-}
+void serialize_backend(const Backend& backend, JsonWriter& w) { write_json_record<backend_fields>(w, backend); }
 
 void serialize_backend_export(const BackendExport& backend_export, JsonWriter& w) {
-  json_begin_object(w);
-  json_member_string(w, "column", backend_export.column);
-  json_key(w, "parameter");
-  serialize_parameter_id(backend_export.parameter, w);
-  json_end_object(w);
+  write_json_record<export_fields>(w, backend_export);
 }
 
-void serialize_backend_kind(BackendKind kind, JsonWriter& w) {
-  json_unit_variant(w, kind_names[static_cast<std::size_t>(kind)]);
-}
+void serialize_backend_kind(BackendKind kind, JsonWriter& w) { JsonWord<kind_names>::write(w, kind); }
 
-void serialize_backend_mode(BackendMode mode, JsonWriter& w) {
-  json_unit_variant(w, mode_names[static_cast<std::size_t>(mode)]);
-}
+void serialize_backend_mode(BackendMode mode, JsonWriter& w) { JsonWord<mode_names>::write(w, mode); }
 
 JsonStatus deserialize_backend(JsonInput in, Backend& out) {
   out = Backend{};
-  return read_record(in, backend_record, [&](std::size_t member, JsonInput value) -> JsonStatus {
-    switch (member) {
-      case 0: return read_string(value, out.name);
-      case 1: return deserialize_backend_kind(value, out.kind);
-      case 2: return read_string(value, out.input_path);
-      case 3: return read_optional(value, out.database, read_string);
-      case 4: return deserialize_backend_mode(value, out.mode);
-      default: return deserialize_backend_export_list(value, out.exports);
-    }
-  });
+  return read_json_record<backend_fields>(in, out);
 }
 
 JsonStatus deserialize_backend_list(JsonInput in, std::vector<Backend>& out) {
@@ -75,10 +52,7 @@ JsonStatus deserialize_backend_list(JsonInput in, std::vector<Backend>& out) {
 
 JsonStatus deserialize_backend_export(JsonInput in, BackendExport& out) {
   out = BackendExport{};
-  return read_record(in, export_record, [&](std::size_t member, JsonInput value) -> JsonStatus {
-    if (member == 0) return read_string(value, out.column);
-    return deserialize_parameter_id(value, out.parameter);
-  });
+  return read_json_record<export_fields>(in, out);
 }
 
 JsonStatus deserialize_backend_export_list(JsonInput in, std::vector<BackendExport>& out) {

@@ -4,6 +4,7 @@
 
 #include "ir/graph/graph_expressions.hpp"
 #include "ir/json/json_error.hpp"
+#include "ir/json/json_fields.hpp"
 #include "ir/json/json_input.hpp"
 #include "ir/json/json_writer.hpp"
 
@@ -20,5 +21,7 @@ void serialize_optional_expr(const std::optional<Expr>& expr, JsonWriter& w);
 [[nodiscard]] JsonStatus deserialize_optional_expr(JsonInput in, std::optional<Expr>& out);
 // An expression inside a value an enclosing reader kept; its errors come out unplaced.
 [[nodiscard]] JsonStatus deserialize_expr_buffered(const KeptValue& kept, Expr& out);
+
+using ExprCodec = JsonVia<serialize_expr, deserialize_expr>;
 
 }  // namespace ovm::ir

@@ -1,36 +1,59 @@
 #include "ir/codec/codec_kinetics.hpp"
 
+#include <type_traits>
+
 #include "ir/codec/codec_expr.hpp"
-#include "ir/json/json_record.hpp"
+#include "ir/json/json_fields.hpp"
 #include "ir/json/json_tagged.hpp"
 
 namespace ovm::ir {
 namespace {
 
-constexpr JsonMember fractionation_members[] = {{"isotope"}, {"factor"}, {"phase_permil", JsonPresence::Optional}};
-constexpr JsonRecord fractionation_record{"struct Fractionation", fractionation_members};
-
 constexpr JsonVariant factor_variants[] = {
     {"constant", "Constant"}, {"law", "Law"}, {"table", "Table"}, {"database", "Database", false}};
 constexpr JsonEnum factor_enum{"FractionationFactor", factor_variants};
+using Table = FractionationFactor::Table;
 // The content of the table variant is an object only.
-constexpr JsonMember table_members[] = {{"path"}};
-constexpr JsonRecord table_record{"struct variant FractionationFactor::Table", table_members, false, false};
+constexpr auto table_fields = json_fields<Table>("struct variant FractionationFactor::Table", {
+    field<&Table::path, JsonText>("path"),
+}, false, false);
 
-constexpr JsonMember kinetics_members[] = {{"rate"}};
-constexpr JsonRecord kinetics_record{"struct Kinetics", kinetics_members};
+constexpr auto fractionation_fields = json_fields<Fractionation>("struct Fractionation", {
+    field<&Fractionation::isotope, JsonU32>("isotope"),
+    field<&Fractionation::factor, JsonVia<serialize_fractionation_factor, deserialize_fractionation_factor>>("factor"),
+    field<&Fractionation::phase_permil, JsonOrNull<JsonF64>>("phase_permil"),
+});
+
+constexpr auto kinetics_fields = json_fields<Kinetics>("struct Kinetics", {
+    field<&Kinetics::rate, JsonVia<serialize_rate_law, deserialize_rate_law>>("rate"),
+});
 
 constexpr JsonVariant law_variants[] = {
     {"zero_order", "ZeroOrder"}, {"first_order", "FirstOrder"}, {"second_order", "SecondOrder"}, {"monod", "Monod"}};
 constexpr JsonEnum law_enum{"RateLaw", law_variants};
-constexpr JsonMember constant_members[] = {{"constant"}};
-constexpr JsonMember monod_members[] = {{"constant"}, {"half_saturation"}};
-constexpr JsonRecord law_records[] = {
-    {"struct variant RateLaw::ZeroOrder", constant_members},
-    {"struct variant RateLaw::FirstOrder", constant_members},
-    {"struct variant RateLaw::SecondOrder", constant_members},
-    {"struct variant RateLaw::Monod", monod_members},
-};
+using ZeroOrder = RateLaw::ZeroOrder;
+using FirstOrder = RateLaw::FirstOrder;
+using SecondOrder = RateLaw::SecondOrder;
+using Monod = RateLaw::Monod;
+constexpr auto zero_order_fields = json_fields<ZeroOrder>("struct variant RateLaw::ZeroOrder", {
+    field<&ZeroOrder::constant, ExprCodec>("constant"),
+});
+constexpr auto first_order_fields = json_fields<FirstOrder>("struct variant RateLaw::FirstOrder", {
+    field<&FirstOrder::constant, ExprCodec>("constant"),
+});
+constexpr auto second_order_fields = json_fields<SecondOrder>("struct variant RateLaw::SecondOrder", {
+    field<&SecondOrder::constant, ExprCodec>("constant"),
+});
+constexpr auto monod_fields = json_fields<Monod>("struct variant RateLaw::Monod", {
+    field<&Monod::constant, ExprCodec>("constant"),
+    field<&Monod::half_saturation, ExprCodec>("half_saturation"),
+});
+
+// The fields of each law, found by its type.
+constexpr const auto& fields_of(std::type_identity<ZeroOrder>) { return zero_order_fields; }
+constexpr const auto& fields_of(std::type_identity<FirstOrder>) { return first_order_fields; }
+constexpr const auto& fields_of(std::type_identity<SecondOrder>) { return second_order_fields; }
+constexpr const auto& fields_of(std::type_identity<Monod>) { return monod_fields; }
 
 JsonStatus read_factor_content(std::size_t variant, JsonInput in, FractionationFactor& out) {
   if (variant == 0) {
@@ -45,40 +68,34 @@ JsonStatus read_factor_content(std::size_t variant, JsonInput in, FractionationF
     out.kind = std::move(law);
     return std::nullopt;
   }
-  FractionationFactor::Table table;
-  auto status =
-      read_record(in, table_record, [&](std::size_t, JsonInput value) { return read_string(value, table.path); });
-  if (status) return status;
+  Table table;
+  if (auto error = read_json_record<table_fields>(in, table)) return error;
   out.kind = std::move(table);
+  return std::nullopt;
+}
+
+template <class Law>
+JsonStatus read_law(JsonInput members, RateLaw& out) {
+  Law law;
+  if (auto error = read_json_record<fields_of(std::type_identity<Law>{})>(members, law)) return error;
+  out.kind = std::move(law);
   return std::nullopt;
 }
 
 // A law's members lie in the text after its tag, or in the kept rest of its tagged value.
 JsonStatus read_law_members(std::size_t variant, JsonInput members, RateLaw& out) {
-  Expr constant;
-  Expr half_saturation;
-  auto status = read_record(members, law_records[variant], [&](std::size_t member, JsonInput value) {
-    return deserialize_expr(value, member == 0 ? constant : half_saturation);
-  });
-  if (status) return status;
   switch (variant) {
-    case 0: out.kind = RateLaw::ZeroOrder{std::move(constant)}; break;
-    case 1: out.kind = RateLaw::FirstOrder{std::move(constant)}; break;
-    case 2: out.kind = RateLaw::SecondOrder{std::move(constant)}; break;
-    default: out.kind = RateLaw::Monod{std::move(constant), std::move(half_saturation)}; break;
+    case 0: return read_law<ZeroOrder>(members, out);
+    case 1: return read_law<FirstOrder>(members, out);
+    case 2: return read_law<SecondOrder>(members, out);
+    default: return read_law<Monod>(members, out);
   }
-  return std::nullopt;
 }
 
 }  // namespace
 
 void serialize_fractionation(const Fractionation& fractionation, JsonWriter& w) {
-  json_begin_object(w);
-  json_member_unsigned(w, "isotope", fractionation.isotope);
-  json_key(w, "factor");
-  serialize_fractionation_factor(fractionation.factor, w);
-  json_member_optional_double(w, "phase_permil", fractionation.phase_permil);
-  json_end_object(w);
+  write_json_record<fractionation_fields>(w, fractionation);
 }
 
 void serialize_fractionation_factor(const FractionationFactor& factor, JsonWriter& w) {
@@ -90,38 +107,24 @@ void serialize_fractionation_factor(const FractionationFactor& factor, JsonWrite
   } else if (const auto* law = std::get_if<FractionationFactor::Law>(&factor.kind)) {
     serialize_expr(law->expr, w);
   } else {
-    json_begin_object(w);
-    json_member_string(w, "path", std::get<FractionationFactor::Table>(factor.kind).path);
-    json_end_object(w);
+    write_json_record<table_fields>(w, std::get<Table>(factor.kind));
   }
   json_end_object(w);
 }
 
-void serialize_kinetics(const Kinetics& kinetics, JsonWriter& w) {
-  json_begin_object(w);
-  json_key(w, "rate");
-  serialize_rate_law(kinetics.rate, w);
-  json_end_object(w);
-}
+void serialize_kinetics(const Kinetics& kinetics, JsonWriter& w) { write_json_record<kinetics_fields>(w, kinetics); }
 
 void serialize_rate_law(const RateLaw& law, JsonWriter& w) {
   json_begin_tagged(w, law_variants[law.kind.index()].name);
-  json_key(w, "constant");
-  std::visit([&](const auto& variant) { serialize_expr(variant.constant, w); }, law.kind);
-  if (const auto* monod = std::get_if<RateLaw::Monod>(&law.kind)) {
-    json_key(w, "half_saturation");
-    serialize_expr(monod->half_saturation, w);
-  }
+  std::visit([&]<class Variant>(const Variant& variant) {
+    write_json_members<fields_of(std::type_identity<Variant>{})>(w, variant);
+  }, law.kind);
   json_end_object(w);
 }
 
 JsonStatus deserialize_fractionation(JsonInput in, Fractionation& out) {
   out = Fractionation{};
-  return read_record(in, fractionation_record, [&](std::size_t member, JsonInput value) -> JsonStatus {
-    if (member == 0) return read_u32(value, out.isotope);
-    if (member == 1) return deserialize_fractionation_factor(value, out.factor);
-    return read_optional(value, out.phase_permil, read_f64);
-  });
+  return read_json_record<fractionation_fields>(in, out);
 }
 
 JsonStatus deserialize_fractionation_list(JsonInput in, std::vector<Fractionation>& out) {
@@ -140,8 +143,7 @@ JsonStatus deserialize_fractionation_factor(JsonInput in, FractionationFactor& o
 
 JsonStatus deserialize_kinetics(JsonInput in, Kinetics& out) {
   out = Kinetics{};
-  return read_record(in, kinetics_record,
-                     [&](std::size_t, JsonInput value) { return deserialize_rate_law(value, out.rate); });
+  return read_json_record<kinetics_fields>(in, out);
 }
 
 JsonStatus deserialize_optional_kinetics(JsonInput in, std::optional<Kinetics>& out) {

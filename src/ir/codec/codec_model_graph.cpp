@@ -8,83 +8,45 @@
 #include "ir/codec/codec_samples.hpp"
 #include "ir/codec/codec_simulation.hpp"
 #include "ir/codec/codec_substances.hpp"
-#include "ir/json/json_record.hpp"
+#include "ir/json/json_fields.hpp"
 
 namespace ovm::ir {
 namespace {
 
-// The whole root has a record default, so neither form ever misses a member.
-constexpr JsonMember graph_members[] = {
-    {"meta", JsonPresence::Defaulted},        {"provenance", JsonPresence::Defaulted},
-    {"conditions", JsonPresence::Defaulted},  {"parameters", JsonPresence::Defaulted},
-    {"species", JsonPresence::Defaulted},     {"isotopes", JsonPresence::Defaulted},
-    {"reservoirs", JsonPresence::Defaulted},  {"processes", JsonPresence::Defaulted},
-    {"samples", JsonPresence::Defaulted},     {"identifications", JsonPresence::Defaulted},
-    {"requires", JsonPresence::Defaulted},    {"backends", JsonPresence::Defaulted},
-    {"simulation", JsonPresence::Defaulted},  {"outputs", JsonPresence::Defaulted},
-    {"sampling_seconds", JsonPresence::Defaulted}, {"exports", JsonPresence::Defaulted},
-};
-constexpr JsonRecord graph_record{"struct ModelGraph", graph_members};
+template <auto write, auto read>
+using One = JsonVia<write, read>;
+template <auto write, auto read>
+using Many = JsonList<JsonVia<write, read>>;
 
-// A list member whose items are records, each written by its record's writer.
-template <class T>
-void member_records(JsonWriter& w, std::string_view key, const std::vector<T>& items,
-                    void (*write)(const T&, JsonWriter&)) {
-  json_member_list(w, key, items, [write](JsonWriter& out, const T& item) { write(item, out); });
-}
+// The whole root has a record default, so neither form ever misses a member.
+constexpr JsonPresence kept = JsonPresence::Defaulted;
+constexpr auto graph_fields = json_fields<ModelGraph>("struct ModelGraph", {
+    field<&ModelGraph::meta, One<serialize_meta, deserialize_meta>>("meta", kept),
+    field<&ModelGraph::provenance, One<serialize_provenance, deserialize_provenance>>("provenance", kept),
+    field<&ModelGraph::conditions, One<serialize_conditions, deserialize_conditions>>("conditions", kept),
+    field<&ModelGraph::parameters, Many<serialize_parameter, deserialize_parameter>>("parameters", kept),
+    field<&ModelGraph::species, Many<serialize_species, deserialize_species>>("species", kept),
+    field<&ModelGraph::isotopes, Many<serialize_isotope_system, deserialize_isotope_system>>("isotopes", kept),
+    field<&ModelGraph::reservoirs, Many<serialize_reservoir, deserialize_reservoir>>("reservoirs", kept),
+    field<&ModelGraph::processes, Many<serialize_process, deserialize_process>>("processes", kept),
+    field<&ModelGraph::samples, Many<serialize_sample, deserialize_sample>>("samples", kept),
+    field<&ModelGraph::identifications, Many<serialize_identification, deserialize_identification>>(
+        "identifications", kept),
+    field<&ModelGraph::requires_, JsonList<JsonText>>("requires", kept),
+    field<&ModelGraph::backends, Many<serialize_backend, deserialize_backend>>("backends", kept),
+    field<&ModelGraph::simulation, JsonOrNull<One<serialize_simulation, deserialize_simulation>>>("simulation", kept),
+    field<&ModelGraph::outputs, Many<serialize_output, deserialize_output>>("outputs", kept),
+    field<&ModelGraph::sampling_seconds, JsonOrNull<JsonF64>>("sampling_seconds", kept),
+    field<&ModelGraph::exports, Many<serialize_export, deserialize_export>>("exports", kept),
+});
 
 }  // namespace
 
-void serialize_model_graph(const ModelGraph& graph, JsonWriter& w) {
-  json_begin_object(w);
-  json_key(w, "meta");
-  serialize_meta(graph.meta, w);
-  json_key(w, "provenance");
-  serialize_provenance(graph.provenance, w);
-  json_key(w, "conditions");
-  serialize_conditions(graph.conditions, w);
-  member_records(w, "parameters", graph.parameters, serialize_parameter);
-  member_records(w, "species", graph.species, serialize_species);
-  member_records(w, "isotopes", graph.isotopes, serialize_isotope_system);
-  member_records(w, "reservoirs", graph.reservoirs, serialize_reservoir);
-  member_records(w, "processes", graph.processes, serialize_process);
-  member_records(w, "samples", graph.samples, serialize_sample);
-  member_records(w, "identifications", graph.identifications, serialize_identification);
-  json_member_list(w, "requires", graph.requires_,
-                   [](JsonWriter& out, const std::string& keyword) { json_string(out, keyword); });
-  member_records(w, "backends", graph.backends, serialize_backend);
-  json_key(w, "simulation");
-  json_optional(w, graph.simulation, [](JsonWriter& out, const Simulation& simulation) {
-    serialize_simulation(simulation, out);
-  });
-  member_records(w, "outputs", graph.outputs, serialize_output);
-  json_member_optional_double(w, "sampling_seconds", graph.sampling_seconds);
-  member_records(w, "exports", graph.exports, serialize_export);
-  json_end_object(w);
-}
+void serialize_model_graph(const ModelGraph& graph, JsonWriter& w) { write_json_record<graph_fields>(w, graph); }
 
 JsonStatus deserialize_model_graph(JsonInput in, ModelGraph& out) {
   out = ModelGraph{};
-  return read_record(in, graph_record, [&](std::size_t member, JsonInput value) -> JsonStatus {
-    switch (member) {
-      case 0: return deserialize_meta(value, out.meta);
-      case 1: return deserialize_provenance(value, out.provenance);
-      case 2: return deserialize_conditions(value, out.conditions);
-      case 3: return deserialize_parameter_list(value, out.parameters);
-      case 4: return deserialize_species_list(value, out.species);
-      case 5: return deserialize_isotope_system_list(value, out.isotopes);
-      case 6: return deserialize_reservoir_list(value, out.reservoirs);
-      case 7: return deserialize_process_list(value, out.processes);
-      case 8: return deserialize_sample_list(value, out.samples);
-      case 9: return deserialize_identification_list(value, out.identifications);
-      case 10: return read_list(value, out.requires_, read_string);
-      case 11: return deserialize_backend_list(value, out.backends);
-      case 12: return deserialize_optional_simulation(value, out.simulation);
-      case 13: return deserialize_output_list(value, out.outputs);
-      case 14: return read_optional(value, out.sampling_seconds, read_f64);
-      default: return deserialize_export_list(value, out.exports);
-    }
-  });
+  return read_json_record<graph_fields>(in, out);
 }
 
 std::variant<ModelGraph, JsonError> parse_model_graph(std::string_view text) {

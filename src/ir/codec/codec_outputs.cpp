@@ -9,7 +9,7 @@
 #include "ir/codec/codec_parameter.hpp"
 #include "ir/codec/codec_simulation.hpp"
 #include "ir/json/json_enum.hpp"
-#include "ir/json/json_record.hpp"
+#include "ir/json/json_fields.hpp"
 #include "ir/json/json_tagged.hpp"
 #include "sema/property_table.hpp"
 
@@ -19,11 +19,15 @@ namespace {
 // The words of the language name the formats in the file too, in the enum's order.
 constexpr auto& format_names = sema::property_lists::export_formats;
 
-constexpr JsonMember output_members[] = {{"variable"}, {"label"}};
-constexpr JsonRecord output_record{"struct Output", output_members};
+constexpr auto output_fields = json_fields<Output>("struct Output", {
+    field<&Output::variable, JsonVia<serialize_variable, deserialize_variable>>("variable"),
+    field<&Output::label, JsonText>("label"),
+});
 
-constexpr JsonMember export_members[] = {{"format"}, {"path"}};
-constexpr JsonRecord export_record{"struct Export", export_members};
+constexpr auto export_fields = json_fields<Export>("struct Export", {
+    field<&Export::format, JsonWord<format_names>>("format"),
+    field<&Export::path, JsonText>("path"),
+});
 
 // A subject's quantities, then the parameter.
 constexpr auto variable_variants = [] {
@@ -67,13 +71,7 @@ JsonStatus read_content(std::size_t variant, JsonInput content, Variable& out) {
 
 }  // namespace
 
-void serialize_output(const Output& output, JsonWriter& w) {
-  json_begin_object(w);
-  json_key(w, "variable");
-  serialize_variable(output.variable, w);
-  json_member_string(w, "label", output.label);
-  json_end_object(w);
-}
+void serialize_output(const Output& output, JsonWriter& w) { write_json_record<output_fields>(w, output); }
 
 void serialize_variable(const Variable& variable, JsonWriter& w) {
   json_begin_tagged(w, variable_variants[variable.kind.index()].name);
@@ -89,20 +87,11 @@ void serialize_variable(const Variable& variable, JsonWriter& w) {
   json_end_object(w);
 }
 
-void serialize_export(const Export& file, JsonWriter& w) {
-  json_begin_object(w);
-  json_key(w, "format");
-  json_unit_variant(w, format_names[static_cast<std::size_t>(file.format)]);
-  json_member_string(w, "path", file.path);
-  json_end_object(w);
-}
+void serialize_export(const Export& file, JsonWriter& w) { write_json_record<export_fields>(w, file); }
 
 JsonStatus deserialize_output(JsonInput in, Output& out) {
   out = Output{};
-  return read_record(in, output_record, [&](std::size_t member, JsonInput value) -> JsonStatus {
-    if (member == 0) return deserialize_variable(value, out.variable);
-    return read_string(value, out.label);
-  });
+  return read_json_record<output_fields>(in, out);
 }
 
 JsonStatus deserialize_output_list(JsonInput in, std::vector<Output>& out) {
@@ -121,16 +110,13 @@ JsonStatus deserialize_variable(JsonInput in, Variable& out) {
 
 JsonStatus deserialize_export(JsonInput in, Export& out) {
   out = Export{};
-  return read_record(in, export_record, [&](std::size_t member, JsonInput value) -> JsonStatus {
-    if (member == 0) return deserialize_export_format(value, out.format);
-    return read_string(value, out.path);
-  });
+  return read_json_record<export_fields>(in, out);
 }
 
 JsonStatus deserialize_export_list(JsonInput in, std::vector<Export>& out) {
   return read_list(in, out, deserialize_export);
 }
 
-JsonStatus deserialize_export_format(JsonInput in, ExportFormat& out) { return read_enum(in, format_names, out); }
+JsonStatus deserialize_export_format(JsonInput in, ExportFormat& out) { return JsonWord<format_names>::read(in, out); }
 
 }  // namespace ovm::ir

@@ -4,6 +4,7 @@
 
 #include "ir/graph/graph_parameters.hpp"
 #include "ir/json/json_error.hpp"
+#include "ir/json/json_fields.hpp"
 #include "ir/json/json_input.hpp"
 #include "ir/json/json_writer.hpp"
 
@@ -15,6 +16,8 @@ void serialize_parameter_id(ParameterId id, JsonWriter& w);
 void serialize_parameter_id_list(const std::vector<ParameterId>& ids, JsonWriter& w);
 [[nodiscard]] JsonStatus deserialize_parameter_id(JsonInput in, ParameterId& out);
 [[nodiscard]] JsonStatus deserialize_parameter_id_list(JsonInput in, std::vector<ParameterId>& out);
+using ParameterIdCodec = JsonVia<serialize_parameter_id, deserialize_parameter_id>;
+using ParameterIdList = JsonList<ParameterIdCodec>;
 
 void serialize_parameter(const Parameter& parameter, JsonWriter& w);
 [[nodiscard]] JsonStatus deserialize_parameter(JsonInput in, Parameter& out);

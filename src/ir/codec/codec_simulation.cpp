@@ -7,6 +7,7 @@
 
 #include "ir/codec/codec_substances.hpp"
 #include "ir/json/json_enum.hpp"
+#include "ir/json/json_fields.hpp"
 #include "ir/json/json_record.hpp"
 #include "sema/property_table.hpp"
 
@@ -18,16 +19,22 @@ constexpr auto& progress_names = sema::property_lists::progress_values;
 constexpr std::string_view comparison_names[] = {"less",          "less_equal", "greater",
                                                  "greater_equal", "equal",      "not_equal"};
 
-constexpr JsonMember simulation_members[] = {
-    {"name"},        {"reservoirs"}, {"processes"}, {"step_seconds", JsonPresence::Optional},
-    {"progress"},    {"stop", JsonPresence::Optional},
-};
-constexpr JsonRecord simulation_record{"struct Simulation", simulation_members};
-
 // Files written before stops kept their value's kind leave it out.
-constexpr JsonMember stop_members[] = {
-    {"subject"}, {"comparison"}, {"value"}, {"value_kind", JsonPresence::Defaulted}};
-constexpr JsonRecord stop_record{"struct StopCondition", stop_members};
+constexpr auto stop_fields = json_fields<StopCondition>("struct StopCondition", {
+    field<&StopCondition::subject, JsonVia<serialize_subject, deserialize_subject>>("subject"),
+    field<&StopCondition::comparison, JsonWord<comparison_names>>("comparison"),
+    field<&StopCondition::value, JsonF64>("value"),
+    field<&StopCondition::value_kind, JsonIfSet<JsonWord<amount_kind_names>>>("value_kind"),
+});
+
+constexpr auto simulation_fields = json_fields<Simulation>("struct Simulation", {
+    field<&Simulation::name, JsonText>("name"),
+    field<&Simulation::reservoirs, JsonList<JsonU32>>("reservoirs"),
+    field<&Simulation::processes, JsonList<JsonU32>>("processes"),
+    field<&Simulation::step_seconds, JsonOrNull<JsonF64>>("step_seconds"),
+    field<&Simulation::progress, JsonWord<progress_names>>("progress"),
+    field<&Simulation::stop, JsonOrNull<JsonVia<serialize_stop_condition, deserialize_stop_condition>>>("stop"),
+});
 
 constexpr JsonEnum subject_enum{"Subject", subject_variants};
 
@@ -65,32 +72,11 @@ Subject subject_of(std::size_t variant, const Ids& ids) {
 }  // namespace
 
 void serialize_simulation(const Simulation& simulation, JsonWriter& w) {
-  json_begin_object(w);
-  json_member_string(w, "name", simulation.name);
-  auto write_id = [](JsonWriter& out, std::uint32_t id) { json_unsigned(out, id); };
-  json_member_list(w, "reservoirs", simulation.reservoirs, write_id);
-  json_member_list(w, "processes", simulation.processes, write_id);
-  json_member_optional_double(w, "step_seconds", simulation.step_seconds);
-  json_key(w, "progress");
-  json_unit_variant(w, progress_names[static_cast<std::size_t>(simulation.progress)]);
-  json_key(w, "stop");
-  json_optional(w, simulation.stop, [](JsonWriter& out, const StopCondition& s) { serialize_stop_condition(s, out); });
-  json_end_object(w);
+  write_json_record<simulation_fields>(w, simulation);
 }
 
 void serialize_stop_condition(const StopCondition& stop, JsonWriter& w) {
-  json_begin_object(w);
-  json_key(w, "subject");
-  serialize_subject(stop.subject, w);
-  json_key(w, "comparison");
-  json_unit_variant(w, comparison_names[static_cast<std::size_t>(stop.comparison)]);
-  json_member_double(w, "value", stop.value);
-  // Written only when kept, so a stop that needs none reads as it did.
-  if (stop.value_kind) {
-    json_key(w, "value_kind");
-    json_unit_variant(w, amount_kind_names[static_cast<std::size_t>(*stop.value_kind)]);
-  }
-  json_end_object(w);
+  write_json_record<stop_fields>(w, stop);
 }
 
 void serialize_subject(const Subject& subject, JsonWriter& w) {
@@ -107,16 +93,7 @@ void serialize_subject_ids(const Subject& subject, JsonWriter& w) {
 
 JsonStatus deserialize_simulation(JsonInput in, Simulation& out) {
   out = Simulation{};
-  return read_record(in, simulation_record, [&](std::size_t member, JsonInput value) -> JsonStatus {
-    switch (member) {
-      case 0: return read_string(value, out.name);
-      case 1: return read_list(value, out.reservoirs, read_u32);
-      case 2: return read_list(value, out.processes, read_u32);
-      case 3: return read_optional(value, out.step_seconds, read_f64);
-      case 4: return deserialize_progress(value, out.progress);
-      default: return deserialize_optional_stop_condition(value, out.stop);
-    }
-  });
+  return read_json_record<simulation_fields>(in, out);
 }
 
 JsonStatus deserialize_optional_simulation(JsonInput in, std::optional<Simulation>& out) {
@@ -125,12 +102,7 @@ JsonStatus deserialize_optional_simulation(JsonInput in, std::optional<Simulatio
 
 JsonStatus deserialize_stop_condition(JsonInput in, StopCondition& out) {
   out = StopCondition{};
-  return read_record(in, stop_record, [&](std::size_t member, JsonInput value) -> JsonStatus {
-    if (member == 0) return deserialize_subject(value, out.subject);
-    if (member == 1) return deserialize_comparison(value, out.comparison);
-    if (member == 2) return read_f64(value, out.value);
-    return read_optional(value, out.value_kind, deserialize_amount_kind);
-  });
+  return read_json_record<stop_fields>(in, out);
 }
 
 JsonStatus deserialize_optional_stop_condition(JsonInput in, std::optional<StopCondition>& out) {
@@ -160,10 +132,10 @@ JsonStatus deserialize_subject_ids(std::size_t variant, JsonInput in, std::strin
   return std::nullopt;
 }
 
-JsonStatus deserialize_progress(JsonInput in, Progress& out) { return read_enum(in, progress_names, out); }
+JsonStatus deserialize_progress(JsonInput in, Progress& out) { return JsonWord<progress_names>::read(in, out); }
 
-JsonStatus deserialize_comparison(JsonInput in, Comparison& out) { return read_enum(in, comparison_names, out); }
+JsonStatus deserialize_comparison(JsonInput in, Comparison& out) { return JsonWord<comparison_names>::read(in, out); }
 
-JsonStatus deserialize_amount_kind(JsonInput in, AmountKind& out) { return read_enum(in, amount_kind_names, out); }
+JsonStatus deserialize_amount_kind(JsonInput in, AmountKind& out) { return JsonWord<amount_kind_names>::read(in, out); }
 
 }  // namespace ovm::ir

@@ -25,6 +25,7 @@ void serialize_extent(const Extent& extent, JsonWriter& w);
 void serialize_pool(const Pool& pool, JsonWriter& w);
 void serialize_amount(const Amount& amount, JsonWriter& w);
 void serialize_composition(const Composition& composition, JsonWriter& w);
+void serialize_pool_delta(const PoolDelta& delta, JsonWriter& w);
 
 [[nodiscard]] JsonStatus deserialize_species(JsonInput in, Species& out);
 [[nodiscard]] JsonStatus deserialize_isotope_system(JsonInput in, IsotopeSystem& out);

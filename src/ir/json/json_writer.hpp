@@ -109,14 +109,19 @@ constexpr bool plain_key(std::string_view key) {
   return true;
 }
 
-// The key in quotes and ": ", or its escaped form when it is not plain.
-inline void put_key(JsonWriter& w, std::string_view key) {
-  if (!plain_key(key)) [[unlikely]] return escaped_key(w, key);
+// A plain key in quotes and ": ".
+inline void put_plain_key(JsonWriter& w, std::string_view key) {
   char* at = room(w, key.size() + 4);
   *at = '"';
   std::memcpy(at + 1, key.data(), key.size());
   std::memcpy(at + 1 + key.size(), "\": ", 3);
   w.used += key.size() + 4;
+}
+
+// The key in quotes and ": ", or its escaped form when it is not plain.
+inline void put_key(JsonWriter& w, std::string_view key) {
+  if (!plain_key(key)) [[unlikely]] return escaped_key(w, key);
+  put_plain_key(w, key);
 }
 
 }  // namespace json_writer_detail
@@ -141,6 +146,12 @@ inline void json_key(JsonWriter& w, std::string_view key) {
 template <std::size_t N>
 void json_key(JsonWriter& w, const char (&key)[N]) {
   json_key(w, std::string_view(key));
+}
+// A member whose key is known to be plain, such as one a field list checked when compiled:
+// its bytes go in without a look at each.
+inline void json_plain_key(JsonWriter& w, std::string_view key) {
+  json_writer_detail::begin_entry(w);
+  json_writer_detail::put_plain_key(w, key);
 }
 // Starts an element of the open list; the element's value follows.
 inline void json_item(JsonWriter& w) { json_writer_detail::begin_entry(w); }

@@ -188,6 +188,118 @@ TEST(CodecModelGraphTest, EveryFormOfALoweredExampleReadsBackEqual) {
   }
 }
 
+// Every member of every record set to other than its default, every optional present and
+// every list filled, and each variant of the tagged enums used somewhere: a member the file
+// leaves out or reads back into another member shows as a difference.
+ModelGraph full_graph() {
+  ModelGraph graph;
+  graph.meta = {"Title", "Author", "2026-01-02", "1.0", "en", "Description", "CC-BY", "doi:1"};
+  graph.provenance = {"m.ovm", "ab12", {{"db.ovdb", "/abs/db.ovdb", "cd34"}}, "ovm 0.1.0", "1.3"};
+  graph.conditions = {298.15, 1.5, 7.25, 410.0, 0.125};
+  graph.parameters = {
+      {ParameterId{0}, "k", "Reduce", binary_expr(BinaryOp::Power, parameter_expr(ParameterId{1}), constant_expr(2))},
+      {ParameterId{1}, "a", "Tank", unary_expr(UnaryOp::Negate, call_expr(Function::Max, {constant_expr(1)}))},
+      {ParameterId{2}, "b", std::nullopt, std::nullopt},
+  };
+  graph.species = {{1, "Cr(VI)", "Cr"}, {2, "Cr(III)", std::nullopt}};
+  graph.isotopes = {{3, "53Cr/52Cr", "Cr", 53, 52, Standard{"SRM979", 0.1134, 0.0002}, true, "SRM979"}};
+  Pool molal{1, Amount{Amount::Molality{2e-5}}, {{3, 0.1135}}, {{3, 1.25}}};
+  Pool mass{2, Amount{Amount::MassConcentration{4.5}}, {{3, 0.1136}}, {{3, -0.5}}};
+  graph.reservoirs = {{4, "Tank", Extent{Extent::Volume{2.5}}, 300.0, {molal}, {ParameterId{1}}},
+                      {5, "Rock", Extent{Extent::Mass{7.5}}, 280.0, {mass}, {ParameterId{2}}}};
+  auto process = [](std::uint32_t id, ProcessKind kind, FractionationFactor factor, RateLaw rate) {
+    return Process{id,
+                   "p" + std::to_string(id),
+                   std::move(kind),
+                   4,
+                   5,
+                   4,
+                   parameter_expr(ParameterId{0}),
+                   Context::Biotic,
+                   Regime::Kinetic,
+                   {Fractionation{3, std::move(factor), 0.5}},
+                   Kinetics{std::move(rate)},
+                   {ParameterId{0}},
+                   true};
+  };
+  graph.processes = {
+      process(6, ProcessKind{ProcessKind::Transfer{1, 2, Mechanism::Oxidation}},
+              FractionationFactor{FractionationFactor::Constant{0.9965}},
+              RateLaw{RateLaw::ZeroOrder{constant_expr(1)}}),
+      process(7, ProcessKind{ProcessKind::Mixing{{{4, 0.25}, {5, 0.75}}, 5}},
+              FractionationFactor{FractionationFactor::Law{parameter_expr(ParameterId{1})}},
+              RateLaw{RateLaw::FirstOrder{constant_expr(2)}}),
+      process(8, ProcessKind{ProcessKind::Adsorption{1, 2}}, FractionationFactor{FractionationFactor::Table{"t.csv"}},
+              RateLaw{RateLaw::SecondOrder{constant_expr(3)}}),
+      process(9, ProcessKind{ProcessKind::Uptake{2, 1}}, FractionationFactor{FractionationFactor::Database{}},
+              RateLaw{RateLaw::Monod{constant_expr(4), constant_expr(5)}}),
+      process(10, ProcessKind{ProcessKind::Exchange{1, 2}}, FractionationFactor{FractionationFactor::Constant{1.001}},
+              RateLaw{RateLaw::Monod{constant_expr(6), parameter_expr(ParameterId{2})}}),
+  };
+  graph.samples = {{11, "S1", "Cr", {{3, 0.1137}}, {0.5, 1.5}, 0.05, "soil", "field"}};
+  graph.identifications = {
+      {"id1", 11, 12, IdentificationMode::Hybrid, {"transfer"}, "natural", "kinetic", 3, 0.2, 2, 0.75}};
+  graph.requires_ = {"identify", "phreeqc"};
+  graph.backends = {{"ph", BackendKind::Phreeqc, "in.pqi", "db.dat", BackendMode::Series, {{"col", ParameterId{2}}}}};
+  graph.simulation = Simulation{"run",
+                                {4, 5},
+                                {6, 7},
+                                30.0,
+                                Progress::Extent,
+                                StopCondition{Subject{Subject::Amount{4, 1}}, Comparison::GreaterEqual, 1e-6,
+                                              AmountKind::MassConcentration}};
+  graph.outputs = {{Variable{Variable::Time{}}, "t"},
+                   {Variable{Variable::Amount{4, 1}}, "Tank.Cr(VI)"},
+                   {Variable{Variable::Composition{4, 3}}, "Tank.53Cr"},
+                   {Variable{Variable::PoolComposition{4, 1, 3}}, "Tank.Cr(VI).53Cr"},
+                   {Variable{Variable::FractionRemaining{4, 1}}, "f"},
+                   {Variable{Variable::FractionReacted{5, 2}}, "F"},
+                   {Variable{Variable::Parameter{ParameterId{0}}}, "k"}};
+  graph.sampling_seconds = 60;
+  graph.exports = {{ExportFormat::Csv, "out.csv"}};
+  return graph;
+}
+
+// The document with the keys of every object in reverse order, at every depth.
+ordered reversed_everywhere(const ordered& doc) {
+  if (doc.is_array()) {
+    ordered out = ordered::array();
+    for (const ordered& item : doc) out.push_back(reversed_everywhere(item));
+    return out;
+  }
+  if (!doc.is_object()) return doc;
+  std::vector<std::string> keys;
+  for (auto it = doc.begin(); it != doc.end(); ++it) keys.push_back(it.key());
+  ordered out = ordered::object();
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) out[*key] = reversed_everywhere(doc[*key]);
+  return out;
+}
+
+TEST(CodecModelGraphTest, EveryFieldOfAFullGraphReadsBackEqual) {
+  const ModelGraph graph = full_graph();
+  std::string text = written(graph, serialize_model_graph);
+  for (const std::string& form : {text, reversed_everywhere(ordered::parse(text)).dump(1), array_form(graph)}) {
+    ModelGraph back;
+    ASSERT_EQ(parsed(form, back), "ok") << form;
+    // Record by record, so that a failure names the record that lost a member.
+    EXPECT_EQ(back.meta, graph.meta);
+    EXPECT_EQ(back.provenance, graph.provenance);
+    EXPECT_EQ(back.conditions, graph.conditions);
+    EXPECT_EQ(back.parameters, graph.parameters);
+    EXPECT_EQ(back.species, graph.species);
+    EXPECT_EQ(back.isotopes, graph.isotopes);
+    EXPECT_EQ(back.reservoirs, graph.reservoirs);
+    EXPECT_EQ(back.processes, graph.processes);
+    EXPECT_EQ(back.samples, graph.samples);
+    EXPECT_EQ(back.identifications, graph.identifications);
+    EXPECT_EQ(back.backends, graph.backends);
+    EXPECT_EQ(back.simulation, graph.simulation);
+    EXPECT_EQ(back.outputs, graph.outputs);
+    EXPECT_EQ(back, graph);
+    EXPECT_EQ(written(back, serialize_model_graph), text);
+  }
+}
+
 TEST(CodecModelGraphTest, DefaultsForWhatTheDocumentLeavesOut) {
   for (const char* text : {"{}", "[]", " \n\t{}\r\n ", "\n[ ]\n"}) {
     ModelGraph back = small_graph();
