@@ -4,18 +4,13 @@
 #include <variant>
 
 #include "diagnostics/number_text.hpp"
+#include "syntax/overloaded.hpp"
 
 namespace ovm::cli {
 namespace {
 
+using syntax::Overloaded;
 using syntax::SyntaxExpr;
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 std::string_view key_kind(syntax::StatementKey::Kind kind) {
   switch (kind) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "syntax/overloaded.hpp"
+
 namespace ovm::syntax {
 namespace {
 
@@ -31,13 +33,6 @@ void append_debug_char(std::string& out, char c) {
 }
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 std::uint32_t count_of(std::size_t size) { return static_cast<std::uint32_t>(size); }
 

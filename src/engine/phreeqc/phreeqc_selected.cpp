@@ -84,11 +84,6 @@ std::string missing_column(const std::string& backend, const std::string& column
 
 }  // namespace
 
-std::optional<fs::path> find_selected_output(const fs::path& entry) {
-  if (!has_extension_folded(entry, selected_output_extension)) return std::nullopt;
-  return entry;
-}
-
 std::vector<fs::path> collect_selected_output_files(const std::vector<fs::path>& listing) {
   return entries_with_extension(listing, selected_output_extension);
 }

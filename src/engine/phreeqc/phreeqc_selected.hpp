@@ -32,9 +32,6 @@ struct ExtractedExports {
   std::map<std::string, double> columns;
 };
 
-// The entry itself when its extension is "sel" in any ASCII case.
-std::optional<std::filesystem::path> find_selected_output(const std::filesystem::path& entry);
-
 // The entries of a listing that are selected outputs, in listing order.
 std::vector<std::filesystem::path> collect_selected_output_files(const std::vector<std::filesystem::path>& listing);
 

@@ -20,13 +20,6 @@ namespace ovm::engine {
 namespace {
 
 
-ReservoirState& reservoir_at(SimulationState& state, ir::ReservoirId id) {
-  if (id >= state.reservoirs.size()) {
-    diagnostics::internal_error("a process names reservoir " + std::to_string(id) + ", which the run does not hold");
-  }
-  return state.reservoirs[id];
-}
-
 // The alpha of one of the factors the process states; one left to the databases never comes here.
 EvalResult own_alpha(const SimulationState& state, const ir::FractionationFactor& factor) {
   if (const auto* constant = std::get_if<ir::FractionationFactor::Constant>(&factor.kind)) return constant->alpha;
@@ -146,7 +139,7 @@ std::optional<EngineError> find_target(SimulationState& state, const ir::Process
     return EngineError{backend_failure_code, diagnostics::fill_message("`{}` names neither from, into nor location", {process.name})};
   }
   if (target.source == nullptr) {
-    ReservoirState& source_reservoir = reservoir_at(state, *from);
+    ReservoirState& source_reservoir = reservoir_at(state, *from, "a process");
     auto source_entry = source_reservoir.pools.find(source);
     if (source_entry == source_reservoir.pools.end()) return std::nullopt;
     target.source = &source_entry->second;
@@ -158,7 +151,7 @@ std::optional<EngineError> find_target(SimulationState& state, const ir::Process
     target.database_factors = std::get<std::vector<DatabaseFactor>>(std::move(found));
   }
   // Pools live in maps, so the source pool stays valid when the product pool is created here.
-  target.product = &reservoir_at(state, destination(process)).pools[product];
+  target.product = &reservoir_at(state, destination(process), "a process").pools[product];
   target.form = fractionation_form(process);
   return std::nullopt;
 }
@@ -190,7 +183,7 @@ std::optional<EngineError> apply_process(SimulationState& state, const ir::Proce
   // Pools of one kind (or both without) take each other's matter as they are.
   if (product_pool.kind != source_pool.kind) {
     auto unlike = take_amount_kind(product_pool, source_pool.kind, process.name, formula_text(state.model, product),
-                                   reservoir_at(state, destination(process)).name);
+                                   reservoir_at(state, destination(process), "a process").name);
     if (unlike) return unlike;
   }
 

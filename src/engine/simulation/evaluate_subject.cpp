@@ -12,20 +12,8 @@
 namespace ovm::engine {
 namespace {
 
-const ReservoirState& reservoir_at(const SimulationState& state, ir::ReservoirId id) {
-  if (id >= state.reservoirs.size()) {
-    diagnostics::internal_error("a subject names reservoir " + std::to_string(id) + ", which the run does not hold");
-  }
-  return state.reservoirs[id];
-}
-
-const PoolState* pool_of(const ReservoirState& reservoir, ir::SpeciesId species) {
-  auto pool = reservoir.pools.find(species);
-  return pool == reservoir.pools.end() ? nullptr : &pool->second;
-}
-
 EvalResult fraction_remaining(const SimulationState& state, ir::ReservoirId id, ir::SpeciesId species) {
-  const ReservoirState& reservoir = reservoir_at(state, id);
+  const ReservoirState& reservoir = reservoir_at(state, id, "a subject");
   std::optional<double> remaining = remaining_fraction(state.start_amounts, reservoir, species);
   if (!remaining) {
     return EngineError{backend_failure_code, diagnostics::fill_message("`{}` holds no {} at the start, so no fraction of it can remain",
@@ -48,11 +36,11 @@ EngineError lost_delta(const SimulationState& state, const ReservoirState& reser
 
 EvalResult eval_subject(const SimulationState& state, const ir::Subject& subject) {
   if (const auto* amount = std::get_if<ir::Subject::Amount>(&subject.kind)) {
-    const PoolState* pool = pool_of(reservoir_at(state, amount->reservoir), amount->species);
+    const PoolState* pool = pool_of(reservoir_at(state, amount->reservoir, "a subject"), amount->species);
     return pool ? pool->amount : 0.0;
   }
   if (const auto* composition = std::get_if<ir::Subject::Composition>(&subject.kind)) {
-    const ReservoirState& reservoir = reservoir_at(state, composition->reservoir);
+    const ReservoirState& reservoir = reservoir_at(state, composition->reservoir, "a subject");
     if (reservoir_composition_unknown(reservoir, composition->isotope)) {
       const auto& isotopes = state.model.isotopes;
       std::string system = composition->isotope < isotopes.size() ? isotopes[composition->isotope].notation : "";
@@ -65,7 +53,7 @@ EvalResult eval_subject(const SimulationState& state, const ir::Subject& subject
     return std::get<std::optional<double>>(mean).value_or(0.0);
   }
   if (const auto* of_pool = std::get_if<ir::Subject::PoolComposition>(&subject.kind)) {
-    const ReservoirState& reservoir = reservoir_at(state, of_pool->reservoir);
+    const ReservoirState& reservoir = reservoir_at(state, of_pool->reservoir, "a subject");
     const PoolState* pool = pool_of(reservoir, of_pool->species);
     // An empty pool has no delta, so a stop on it could only compare a number the run does not know.
     if (is_empty(pool)) {
@@ -90,7 +78,7 @@ EvalResult eval_subject(const SimulationState& state, const ir::Subject& subject
 EvalResult eval_stop_subject(const SimulationState& state, const ir::StopCondition& stop) {
   const auto* amount = std::get_if<ir::Subject::Amount>(&stop.subject.kind);
   if (amount && stop.value_kind) {
-    const ReservoirState& reservoir = reservoir_at(state, amount->reservoir);
+    const ReservoirState& reservoir = reservoir_at(state, amount->reservoir, "a subject");
     const PoolState* pool = pool_of(reservoir, amount->species);
     // A pool that no matter has reached yet holds nothing, in either kind.
     if (pool && pool->kind && *pool->kind != *stop.value_kind) {

@@ -71,11 +71,6 @@ RowReader reader_of(const SimulationState& state, const ir::Variable& variable) 
   return reader;
 }
 
-const PoolState* pool_of(const ReservoirState& reservoir, ir::SpeciesId species) {
-  auto pool = reservoir.pools.find(species);
-  return pool == reservoir.pools.end() ? nullptr : &pool->second;
-}
-
 ReservoirCell pool_delta_cell(const PoolState* pool, ir::IsotopeId isotope) {
   if (!pool) return std::monostate{};
   // The pool is there, so no namesake before it lends its delta; the loss was warned of.

@@ -1,9 +1,30 @@
 #include "engine/simulation/simulation_state.hpp"
 
+#include <string>
+#include <utility>
+
+#include "diagnostics/internal_error.hpp"
 #include "diagnostics/message_text.hpp"
 #include "engine/base/run_codes.hpp"
 
 namespace ovm::engine {
+
+const ReservoirState& reservoir_at(const SimulationState& state, ir::ReservoirId id, std::string_view who) {
+  if (id >= state.reservoirs.size()) {
+    diagnostics::internal_error(std::string(who) + " names reservoir " + std::to_string(id) +
+                                ", which the run does not hold");
+  }
+  return state.reservoirs[id];
+}
+
+ReservoirState& reservoir_at(SimulationState& state, ir::ReservoirId id, std::string_view who) {
+  return const_cast<ReservoirState&>(reservoir_at(std::as_const(state), id, who));
+}
+
+const PoolState* pool_of(const ReservoirState& reservoir, ir::SpeciesId species) {
+  auto pool = reservoir.pools.find(species);
+  return pool == reservoir.pools.end() ? nullptr : &pool->second;
+}
 
 double amount_number(const ir::Amount& amount) {
   if (const auto* molality = std::get_if<ir::Amount::Molality>(&amount.kind)) return molality->mol_per_kgw;

@@ -99,6 +99,14 @@ struct SimulationState {
   std::uint32_t step_limit = default_step_limit;
 };
 
+// The reservoir a lowered id names. Lowering gives only ids the run holds, so another is a
+// compiler defect, reported as one naming `who` ("a process", "a subject").
+ReservoirState& reservoir_at(SimulationState& state, ir::ReservoirId id, std::string_view who);
+const ReservoirState& reservoir_at(const SimulationState& state, ir::ReservoirId id, std::string_view who);
+
+// The reservoir's pool of the species, or none where it holds none.
+const PoolState* pool_of(const ReservoirState& reservoir, ir::SpeciesId species);
+
 // The number of a pool's amount, whatever its kind.
 double amount_number(const ir::Amount& amount);
 

@@ -19,7 +19,6 @@ constexpr JsonEnum expr_enum{"Expr", expr_variants};
 
 constexpr std::string_view unary_names[] = {"negate"};
 constexpr std::string_view binary_names[] = {"add", "subtract", "multiply", "divide", "power"};
-constexpr std::string_view function_names[] = {"exp", "ln", "log10", "sqrt", "abs", "pow", "min", "max"};
 
 // The content of a struct variant is an object only: it has no array form.
 constexpr JsonMember unary_members[] = {{"op"}, {"operand"}};
@@ -61,7 +60,7 @@ JsonStatus read_binary(JsonInput in, Expr& out) {
 JsonStatus read_call(JsonInput in, Expr& out) {
   Expr::Call node;
   auto status = read_record(in, call_record, [&](std::size_t member, JsonInput value) -> JsonStatus {
-    if (member == 0) return read_enum(value, function_names, node.function);
+    if (member == 0) return read_enum(value, function_words, node.function);
     return read_list(value, node.args, deserialize_expr);
   });
   if (status) return status;
@@ -143,7 +142,7 @@ void write_node(const Expr& expr, JsonWriter& w, std::vector<WriteStep>& steps) 
   }
   const auto& call = std::get<Expr::Call>(expr.kind);
   json_key(w, "function");
-  json_unit_variant(w, function_names[static_cast<std::size_t>(call.function)]);
+  json_unit_variant(w, function_words[static_cast<std::size_t>(call.function)]);
   json_key(w, "args");
   json_begin_list(w);
   steps.push_back({What::EndList});

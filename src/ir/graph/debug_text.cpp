@@ -11,7 +11,11 @@ namespace {
 
 constexpr std::array<std::string_view, 1> unary_op_names = {"Negate"};
 constexpr std::array<std::string_view, 5> binary_op_names = {"Add", "Subtract", "Multiply", "Divide", "Power"};
-constexpr std::array<std::string_view, 8> function_names = {"Exp", "Ln", "Log10", "Sqrt", "Abs", "Pow", "Min", "Max"};
+constexpr std::string_view function_names[] = {
+#define OVM_FUNCTION(name, word) #name,
+#include "ir/graph/functions.def"
+#undef OVM_FUNCTION
+};
 
 // What is still to be printed, last first: fixed text, or a node to be expanded in its place.
 using Piece = std::variant<std::string_view, const Expr*>;

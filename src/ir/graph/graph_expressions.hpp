@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -15,7 +16,18 @@ enum class UnaryOp : std::uint8_t { Negate = 0 };
 
 enum class BinaryOp : std::uint8_t { Add = 0, Subtract = 1, Multiply = 2, Divide = 3, Power = 4 };
 
-enum class Function : std::uint8_t { Exp = 0, Ln = 1, Log10 = 2, Sqrt = 3, Abs = 4, Pow = 5, Min = 6, Max = 7 };
+enum class Function : std::uint8_t {
+#define OVM_FUNCTION(name, word) name,
+#include "ir/graph/functions.def"
+#undef OVM_FUNCTION
+};
+
+// The word of each function in a lowered model, by its number.
+inline constexpr std::string_view function_words[] = {
+#define OVM_FUNCTION(name, word) word,
+#include "ir/graph/functions.def"
+#undef OVM_FUNCTION
+};
 
 // An expression tree the engine evaluates; every node owns its operands, nothing is shared.
 //
