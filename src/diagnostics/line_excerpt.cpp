@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "diagnostics/utf8.hpp"
+
 namespace ovm::diagnostics {
 namespace {
 
-bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // Characters, not bytes: every byte that is not a UTF-8 continuation byte starts one.
 std::size_t character_count(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !is_continuation(c); }));
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !is_continuation_byte(c); }));
 }
 
 // A UTF-8 character is at most four bytes: three steps reach its first byte. Further
@@ -43,8 +43,8 @@ LineExcerpt excerpt_line(std::string_view line, std::size_t column_offset, std::
   std::size_t from = covered >= line_window ? start : start - std::min(start, (line_window - covered) / 2);
   from = std::min(from, line.size() - line_window);
   std::size_t to = from + line_window;
-  for (std::size_t step = 0; step < max_continuation && from < start && is_continuation(line[from]); ++step) ++from;
-  for (std::size_t step = 0; step < max_continuation && to < line.size() && to > start && is_continuation(line[to]); ++step) --to;
+  for (std::size_t step = 0; step < max_continuation && from < start && is_continuation_byte(line[from]); ++step) ++from;
+  for (std::size_t step = 0; step < max_continuation && to < line.size() && to > start && is_continuation_byte(line[to]); ++step) --to;
 
   LineExcerpt excerpt;
   if (from > 0) excerpt.text += cut_mark;

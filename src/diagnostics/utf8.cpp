@@ -41,6 +41,17 @@ std::size_t sequence_length(std::string_view s, std::size_t i, std::size_t& bad)
 
 }  // namespace
 
+Utf8Scalar scalar_at(std::string_view bytes, std::size_t at) {
+  std::size_t bad = 0;
+  std::size_t n = sequence_length(bytes, at, bad);
+  if (n == 0) return Utf8Scalar{0xFFFD, bad};
+  auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(bytes[at + k]); };
+  constexpr std::uint8_t lead_bits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t value = byte(0) & lead_bits[n];
+  for (std::size_t k = 1; k < n; ++k) value = (value << 6) | (byte(k) & 0x3F);
+  return Utf8Scalar{value, n};
+}
+
 std::string display_text(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

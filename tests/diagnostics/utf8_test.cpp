@@ -33,6 +33,34 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayCase{"beyond_unicode", "\xF4\x90\x80\x80", replacement + replacement + replacement + replacement, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The scalars and the bytes each takes; a replacement takes what display_text replaces.
+TEST(ScalarAtTest, DecodesEachLengthAndReplacesIllFormedSubparts) {
+  struct Case {
+    std::string bytes;
+    std::u32string scalars;
+  };
+  const Case cases[] = {
+      {"a", U"a"},
+      {"\xCE\xB4", U"\u03B4"},
+      {"\xE2\x82\xAC", U"\u20AC"},
+      {"\xF0\x9F\x98\x80", U"\U0001F600"},
+      {"\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
+      {"\xE2\x82z", U"\uFFFDz"},
+      {"\xC0\xAF", U"\uFFFD\uFFFD"},
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    std::u32string scalars;
+    for (std::size_t at = 0; at < c.bytes.size();) {
+      Utf8Scalar scalar = scalar_at(c.bytes, at);
+      ASSERT_GT(scalar.length, 0u);
+      scalars.push_back(scalar.value);
+      at += scalar.length;
+    }
+    EXPECT_EQ(scalars, c.scalars) << c.bytes;
+  }
+}
+
 // Long ASCII runs are checked several bytes at a time; a sequence anywhere in them still counts.
 TEST(Utf8Test, EveryPlaceInALongTextIsChecked) {
   for (std::size_t at = 0; at <= 100; ++at) {

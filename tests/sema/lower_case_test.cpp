@@ -48,6 +48,8 @@ TEST(Utf8ScalarsTest, IllFormedBytesReadAsReplacements) {
   EXPECT_EQ(utf8_scalars("\xC0\x80"), U"\uFFFD\uFFFD");                      // overlong
   EXPECT_EQ(utf8_scalars("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");            // a surrogate
   EXPECT_EQ(utf8_scalars("\xF4\x90\x80\x80"), U"\uFFFD\uFFFD\uFFFD\uFFFD");  // past U+10FFFF
+  EXPECT_EQ(utf8_scalars("\xE2\x82z"), U"\uFFFDz");                          // cut short: one for both bytes
+  EXPECT_EQ(utf8_scalars("\xF0\x9F\x98\x80!"), U"\U0001F600!");
   EXPECT_EQ(utf8_scalars(""), U"");
 }
 

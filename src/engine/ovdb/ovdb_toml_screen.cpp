@@ -23,8 +23,6 @@ bool ends_bare_value(char c) {
   return is_blank(c) || (c >= '\n' && c <= '\r') || c == ']' || c == '}' || c == ',' || c == '#';
 }
 
-bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // "... saw 'c' at line {}, column {}" for the character at `at`; lines count line feeds and
 // columns characters, from 1.
 TomlTextError error_at(std::string_view text, std::size_t at, std::string_view what) {
@@ -37,7 +35,7 @@ TomlTextError error_at(std::string_view text, std::size_t at, std::string_view w
     }
   }
   std::size_t column = 1;
-  for (std::size_t i = line_start; i < at; ++i) column += is_continuation(text[i]) ? 0 : 1;
+  for (std::size_t i = line_start; i < at; ++i) column += diagnostics::is_continuation_byte(text[i]) ? 0 : 1;
   std::string character = diagnostics::display_text(text.substr(at, syntax::utf8_length(text, at)));
   return TomlTextError{"Error while parsing " + std::string(what) + ", saw '" + character + "' at line " +
                        std::to_string(line) + ", column " + std::to_string(column)};
