@@ -66,6 +66,19 @@ if command -v python3 >/dev/null; then
   head -n 1 "$work/m.csv" | tr -d '\r' | grep -qxF 'time (s),Aquifer.Cr(VI) (mol/kgw),Aquifer.Cr(VI).delta53Cr (permil),Aquifer.Cr(III).delta53Cr (permil)' ||
     fail "the CSV header is $(head -n 1 "$work/m.csv")"
 fi
+# A law's factor recorded through a parameter: Majoube's alpha at 20 C, the same water left.
+sed -e 's|^CONDITIONS$|PARAMETERS\n    alpha_vapour = exp((2.0667 + 415.6 / T - 1137000 / T^2) / 1000)\n\nCONDITIONS|' \
+  -e 's|1000ln_alpha = .*|alpha = alpha_vapour|' -e 's|^    variable Lake.H2O(g).delta18O$|&\n    variable alpha_vapour|' \
+  "$work/lake_evaporation.ovm" >"$work/lake_alpha.ovm"
+expect 0 build lake_alpha.ovm
+expect 0 run lake_alpha.ovmir.json
+case "$(last_value lake_alpha.results.json)" in
+  "      0.99030"*) ;;
+  *) fail "the recorded alpha is $(last_value lake_alpha.results.json)" ;;
+esac
+diff <(sed -n '/"rows"/,$p' "$work/lake_evaporation.results.json" | grep -c '3.88197') \
+  <(sed -n '/"rows"/,$p' "$work/lake_alpha.results.json" | grep -c '3.88197') >/dev/null ||
+  fail "the law through a parameter changed the water left"
 after=$(cd "$root/examples" && ls -A)
 [ "$before" = "$after" ] || fail "examples/ changed: $(diff <(echo "$before") <(echo "$after"))"
 
@@ -123,6 +136,32 @@ case "$(last_value zero_order_units.results.json)" in
   "      0.027136"*) ;;
   *) fail "a zero-order constant drained to $(last_value zero_order_units.results.json)" ;;
 esac
+
+# The same constant written per day: 0.5 mmol/kgw a day for a day.
+sed 's|^    constant 1e-8 1/s$|    constant 0.0005 1/d|' "$work/zero_order_units.ovm" >"$work/zero_order_per_day.ovm"
+expect 0 build zero_order_per_day.ovm
+expect 0 run zero_order_per_day.ovmir.json
+[ "$(last_value zero_order_per_day.results.json)" = "      0.0275" ] ||
+  fail "a zero-order constant per day drained to $(last_value zero_order_per_day.results.json)"
+
+# 0.5 mol/kgw a day against 28 mmol/kgw: the first step empties the pool and says nothing.
+expect 0 build zero_order_overdrawn.ovm
+expect 0 run zero_order_overdrawn.ovmir.json
+[ "$(last_value zero_order_overdrawn.results.json)" = "      0.0" ] ||
+  fail "an overdrawn step left $(last_value zero_order_overdrawn.results.json)"
+grep -qF '"diagnostics": []' "$work/zero_order_overdrawn.results.json" || fail "an overdrawn step was noted"
+
+# The nitrate and the water start at the reservoir's one delta18O; a second one is refused.
+expect 0 build one_delta_per_reservoir.ovm
+expect 0 run one_delta_per_reservoir.ovmir.json
+first_row=$(sed -n '/"rows"/,/\]/p' "$work/one_delta_per_reservoir.results.json" | sed -n '3,4p' | tr -d ' ,' | sort -u)
+[ "$first_row" = "-7.999999999999896" ] || fail "the two pools started at $first_row"
+sed 's/^    delta18O -8$/&\n    delta18O 20/' "$work/one_delta_per_reservoir.ovm" >"$work/two_deltas.ovm"
+expect 1 check two_deltas.ovm
+has .out "[OV213]"
+
+expect 1 check until_expression.ovm
+has .out "the stop value must be a number"
 
 # Equilibrium fractionation over 20 days in steps of 1 d and of 10 d.
 sed 's/^    step 1 d$/    step 10 d/' "$work/closed_per_step.ovm" >"$work/closed_per_ten_days.ovm"
