@@ -12,6 +12,7 @@
 #include "sema/validate_facts.hpp"
 #include "sema/validate_reading.hpp"
 #include "sema/validate_units.hpp"
+#include "sema/visible_definition.hpp"
 
 namespace ovm::sema {
 namespace {
@@ -29,14 +30,10 @@ void report(ValidationContext& context, DiagnosticCode code, diagnostics::Span s
 
 const syntax::AssignmentBody* find_parameter_definition(const ValidationContext& context,
                                                         std::optional<std::string_view> scope, std::string_view name) {
-  auto find = [&](std::string_view owner) -> const syntax::AssignmentBody* {
-    std::optional<std::size_t> at = parameter_position(context, owner, name);
+  return visible_definition(scope, [&](std::optional<std::string_view> owner) -> const syntax::AssignmentBody* {
+    std::optional<std::size_t> at = parameter_position(context, owner.value_or(std::string_view{}), name);
     return at ? &context.parameter_definitions[*at].assignment() : nullptr;
-  };
-  if (scope) {
-    if (const syntax::AssignmentBody* own = find(*scope)) return own;
-  }
-  return find({});
+  });
 }
 
 std::optional<double> constant_expression_value(const SyntaxExpr& expression) {

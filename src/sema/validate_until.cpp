@@ -13,6 +13,7 @@
 #include "sema/isotope.hpp"
 #include "sema/line_value.hpp"
 #include "sema/lowered_nesting.hpp"
+#include "sema/pool_unit.hpp"
 #include "sema/resolution_messages.hpp"
 #include "sema/unit_registry.hpp"
 #include "sema/validate_named_numbers.hpp"
@@ -46,9 +47,8 @@ std::optional<std::string_view> unit_dimension(std::string_view text) {
   return unit->dimension.name;
 }
 
-// What the pool line of `species` in the reservoir is measured in, read as lowering reads it:
-// the unit written, the unit of a parameter named there, else the UNITS default of molality,
-// then of mass concentration. Both when the reservoir has no such line, or one refused.
+// What the pool line of `species` in the reservoir is measured in, by the unit lowering reads
+// its amount in. Both when the reservoir has no such line, or one refused.
 std::span<const std::string_view> pool_dimensions(const ValidationContext& context, std::string_view reservoir,
                                                   std::string_view species) {
   for (const syntax::Block& block : context.tree->blocks) {
@@ -58,15 +58,13 @@ std::span<const std::string_view> pool_dimensions(const ValidationContext& conte
       const LineReading reading = read_line_value(statement);
       const auto* line = std::get_if<LineValue>(&reading);
       if (line == nullptr) return amount_dimensions;
-      std::optional<std::string_view> dimension;
-      if (line->unit) {
-        dimension = unit_dimension(line->unit->text());
-      } else if (line->value->kind == syntax::ValueKind::Identifier) {
-        const syntax::AssignmentBody* definition = find_parameter_definition(context, reservoir, line->value->text());
-        if (definition != nullptr && definition->unit != nullptr) dimension = unit_dimension(definition->unit->text());
+      const syntax::AssignmentBody* named = nullptr;
+      if (line->value->kind == syntax::ValueKind::Identifier) {
+        named = find_parameter_definition(context, reservoir, line->value->text());
       }
-      if (!dimension && context.unit_defaults.contains("molality")) dimension = "molality";
-      if (!dimension && context.unit_defaults.contains("mass_concentration")) dimension = "mass_concentration";
+      const PoolUnit unit = pool_unit(*line, named, context.unit_defaults);
+      std::optional<std::string_view> dimension;
+      if (unit.source != PoolUnitSource::None) dimension = unit_dimension(unit.unit);
       return dimension ? dimension_span(*dimension) : amount_dimensions;
     }
   }
@@ -136,8 +134,8 @@ void check_default_conversion(ValidationContext& context, const syntax::Conditio
   std::optional<double> value = folded_constant(*condition.comparison->rhs);
   if (!value || std::isinf(*value)) return;
   for (std::string_view dimension : dimensions) {
-    auto preset = context.unit_defaults.find(dimension);
-    std::optional<UnitMatch> unit = preset != context.unit_defaults.end() ? unit_lookup(preset->second) : std::nullopt;
+    std::optional<std::string_view> preset = default_unit(context.unit_defaults, dimension);
+    std::optional<UnitMatch> unit = preset ? unit_lookup(*preset) : std::nullopt;
     if (!unit || std::isfinite(to_base(unit->unit, *value))) continue;
     push_diagnostic(context.diagnostics,
                     Diagnostic(DiagnosticCode::OV201, condition.comparison->rhs->span)
