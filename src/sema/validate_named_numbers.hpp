@@ -10,9 +10,8 @@
 
 namespace ovm::sema {
 
-// The definition of the parameter `name` the block `scope` sees: its own first, then the
-// model-wide one, as lowering looks them up: the last assignment of that name. Null for a name
-// no parameter has.
+// The definition of the parameter `name` the block `scope` sees, by visible_definition: the last
+// assignment of that name. Null for a name no parameter has.
 const syntax::AssignmentBody* find_parameter_definition(const ValidationContext& context,
                                                         std::optional<std::string_view> scope, std::string_view name);
 
