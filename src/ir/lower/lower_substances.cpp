@@ -108,22 +108,20 @@ std::optional<Amount> pool_amount(const LoweringContext& context, const syntax::
   const auto* line = std::get_if<sema::LineValue>(&reading);
   if (line == nullptr) return std::nullopt;
   std::optional<double> number = sema::value_number(*line->value);
-  const syntax::AssignmentBody* definition = nullptr;
-  if (!number && line->value->kind == ValueKind::Identifier) {
-    definition = parameter_definition(context, owner, sema::value_text(*line->value));
-  }
-  const sema::PoolUnit unit = sema::pool_unit(*line, definition, context.unit_defaults);
+  std::optional<NamedNumber> named;
   if (!number) {
-    std::optional<NamedNumber> named = named_number(context, *line->value, owner);
+    named = named_number(context, *line->value, owner);
     if (!named) return std::nullopt;
-    if (named->dimension) {
-      std::optional<Amount> amount;
-      if (unit.source == sema::PoolUnitSource::Parameter) amount = amount_of(*named->dimension, named->value);
-      // The reader has taken the line apart: what it gives is the whole line.
-      if (amount) context.read.mark_whole(statement);
-      return amount;
-    }
     number = named->value;
+  }
+  const sema::PoolUnit unit = sema::pool_unit(*line, named ? named->definition : nullptr, context.unit_defaults);
+  if (named && named->dimension) {
+    // A parameter with a unit of its own is that amount already, and leaves no room for another.
+    if (unit.source != sema::PoolUnitSource::Parameter) return std::nullopt;
+    std::optional<Amount> amount = amount_of(*named->dimension, named->value);
+    // The reader has taken the line apart: what it gives is the whole line.
+    if (amount) context.read.mark_whole(statement);
+    return amount;
   }
   if (unit.source == sema::PoolUnitSource::None) return std::nullopt;
   std::optional<sema::UnitMatch> match = sema::find_unit(unit.unit);

@@ -150,12 +150,12 @@ std::optional<NamedNumber> named_number(const LoweringContext& context, const sy
   if (!number) return std::nullopt;
   if (sema::named_unit(assignment, nullptr) != sema::NamedUnitSource::Own) {
     context.read.mark(value);
-    return NamedNumber{*number, std::nullopt};
+    return NamedNumber{*number, std::nullopt, found};
   }
   std::optional<sema::UnitMatch> unit = sema::find_unit(assignment.unit->text());
   if (!unit) return std::nullopt;
   context.read.mark(value);
-  return NamedNumber{sema::to_base(unit->unit, *number), unit->dimension.name};
+  return NamedNumber{sema::to_base(unit->unit, *number), unit->dimension.name, found};
 }
 
 void gather_parameter_definitions(LoweringContext& context, const std::vector<syntax::Block>& blocks,
@@ -218,7 +218,7 @@ std::optional<double> quantity_to_base(const LoweringContext& context, const syn
   std::optional<std::string> unit;
   const syntax::Value* front = body->values.empty() ? nullptr : &body->values.front();
   std::optional<NamedNumber> named = front ? named_number(context, *front, owner) : std::nullopt;
-  if (named && named->dimension) {
+  if (named && sema::named_unit(*named->definition, body->unit) == sema::NamedUnitSource::Own) {
     // The parameter's own unit has converted it already; a second unit has no meaning.
     if (body->unit) return std::nullopt;
     context.read.mark(statement);

@@ -71,11 +71,13 @@ const syntax::AssignmentBody* parameter_definition(const LoweringContext& contex
                                                    std::string_view name);
 
 // A number written as the name of a parameter the owner can see (its own, else a model-wide
-// one) set to a constant or a negated one, whatever pass lowers the statement. When a unit was written after that value, `dimension` is what it
-// measures and the value is in that dimension's base unit already.
+// one) set to a constant or a negated one, whatever pass lowers the statement. When a unit was
+// written after that value, `dimension` is what it measures and the value is in that
+// dimension's base unit already.
 struct NamedNumber {
   double value = 0;
   std::optional<std::string_view> dimension;
+  const syntax::AssignmentBody* definition = nullptr;  // where sema::named_unit finds its unit
 };
 std::optional<NamedNumber> named_number(const LoweringContext& context, const syntax::Value& value,
                                         const std::optional<std::string>& owner);
