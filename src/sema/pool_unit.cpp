@@ -1,20 +1,21 @@
 #include "sema/pool_unit.hpp"
 
-#include <array>
+#include <cstddef>
 
 #include "sema/validate_named_numbers.hpp"
 
 namespace ovm::sema {
 
-namespace {
-
-// In the order a pool line without a unit looks for a default.
-constexpr auto pool_dimensions = std::to_array<std::string_view>({"molality", "mass_concentration"});
-
-}  // namespace
+std::span<const std::string_view> pool_dimensions_of(std::string_view dimension) {
+  std::span<const std::string_view> all(pool_amount_dimensions);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i] == dimension) return all.subspan(i, 1);
+  }
+  return all;
+}
 
 std::optional<std::string_view> pool_default_dimension(const UnitDefaults& defaults) {
-  for (std::string_view dimension : pool_dimensions) {
+  for (std::string_view dimension : pool_amount_dimensions) {
     if (default_unit(defaults, dimension)) return dimension;
   }
   return std::nullopt;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "sema/line_value.hpp"
@@ -8,6 +10,13 @@
 #include "syntax/tree.hpp"
 
 namespace ovm::sema {
+
+// What a pool's amount may be measured in, in the order a line without a unit looks for a
+// UNITS default.
+inline constexpr auto pool_amount_dimensions = std::to_array<std::string_view>({"molality", "mass_concentration"});
+
+// The one of pool_amount_dimensions that is `dimension`; all of them for another.
+std::span<const std::string_view> pool_dimensions_of(std::string_view dimension);
 
 // The dimension a pool line without a unit is measured in: molality when UNITS gives it a
 // default, else mass concentration when UNITS gives that; nothing when it gives neither.

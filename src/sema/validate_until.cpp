@@ -30,15 +30,7 @@ using syntax::SyntaxExpr;
 constexpr auto time_dimension = std::to_array<std::string_view>({"time"});
 constexpr auto delta_dimension = std::to_array<std::string_view>({"delta"});
 constexpr auto fraction_dimension = std::to_array<std::string_view>({"dimensionless"});
-constexpr auto amount_dimensions = std::to_array<std::string_view>({"molality", "mass_concentration"});
-constexpr auto molality_dimension = std::to_array<std::string_view>({"molality"});
-constexpr auto mass_concentration_dimension = std::to_array<std::string_view>({"mass_concentration"});
-
-std::span<const std::string_view> dimension_span(std::string_view dimension) {
-  if (dimension == "molality") return molality_dimension;
-  if (dimension == "mass_concentration") return mass_concentration_dimension;
-  return amount_dimensions;
-}
+constexpr std::span<const std::string_view> amount_dimensions(pool_amount_dimensions);
 
 // What a unit text measures, when the registry knows it.
 std::optional<std::string_view> unit_dimension(std::string_view text) {
@@ -65,7 +57,7 @@ std::span<const std::string_view> pool_dimensions(const ValidationContext& conte
       const PoolUnit unit = pool_unit(*line, named, context.unit_defaults);
       std::optional<std::string_view> dimension;
       if (unit.source != PoolUnitSource::None) dimension = unit_dimension(unit.unit);
-      return dimension ? dimension_span(*dimension) : amount_dimensions;
+      return dimension ? pool_dimensions_of(*dimension) : amount_dimensions;
     }
   }
   return amount_dimensions;
