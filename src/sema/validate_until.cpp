@@ -10,6 +10,7 @@
 
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
+#include "sema/constant_expression.hpp"
 #include "sema/isotope.hpp"
 #include "sema/line_value.hpp"
 #include "sema/lowered_nesting.hpp"
@@ -123,7 +124,7 @@ bool names_no_number(const ValidationContext& context, const SyntaxExpr& rhs) {
 // on; the converted one must still be a number. A written unit is judged with the operands.
 void check_default_conversion(ValidationContext& context, const syntax::ConditionBody& condition,
                               std::span<const std::string_view> dimensions) {
-  std::optional<double> value = folded_constant(*condition.comparison->rhs);
+  std::optional<double> value = constant_expression_value(*condition.comparison->rhs);
   if (!value || std::isinf(*value)) return;
   for (std::string_view dimension : dimensions) {
     std::optional<std::string_view> preset = default_unit(context.unit_defaults, dimension);
