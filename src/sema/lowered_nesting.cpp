@@ -6,6 +6,7 @@
 
 #include "diagnostics/file_nesting.hpp"
 #include "sema/builtins.hpp"
+#include "sema/constant_expression.hpp"
 #include "sema/unit_registry.hpp"
 
 namespace ovm::sema {
@@ -17,24 +18,6 @@ using diagnostics::operator_nesting;
 using syntax::SyntaxExpr;
 
 }  // namespace
-
-std::optional<double> folded_constant(const SyntaxExpr& expr) {
-  bool negated = false;
-  SyntaxExpr::Kind kind = expr.kind();
-  while (const auto* unary = std::get_if<SyntaxExpr::Unary>(&kind)) {
-    negated = !negated;
-    kind = unary->operand->kind();
-  }
-  std::optional<double> value;
-  if (const auto* number = std::get_if<SyntaxExpr::Number>(&kind)) value = number->value;
-  // `T` and `time` come before the named constants, as lowering reads names.
-  const auto* ident = std::get_if<SyntaxExpr::Ident>(&kind);
-  if (ident != nullptr && ident->name != "T" && ident->name != "time") {
-    if (const NamedConstant* constant = find_named_constant(ident->name)) value = constant->value;
-  }
-  if (!value) return std::nullopt;
-  return negated ? -*value : *value;
-}
 
 // Recursive: the parser bounds the height of every expression tree.
 std::uint32_t lowered_nesting(const SyntaxExpr& expr) {
@@ -54,7 +37,7 @@ std::uint32_t lowered_nesting(const SyntaxExpr& expr) {
 
 std::uint32_t assigned_nesting(const syntax::AssignmentBody& assignment) {
   std::uint32_t nesting = lowered_nesting(*assignment.expr);
-  if (assignment.unit == nullptr || folded_constant(*assignment.expr)) return nesting;
+  if (assignment.unit == nullptr || constant_expression_value(*assignment.expr)) return nesting;
   std::optional<UnitMatch> match = unit_lookup(assignment.unit->text());
   if (!match) return nesting;
   if (match->unit.factor != 1) nesting += operator_nesting;

@@ -9,10 +9,6 @@
 
 namespace ovm::sema {
 
-// The number lowering folds a written unit into: a number or a named constant under any minus
-// signs. Nothing for any other expression, which the run converts as it computes it.
-std::optional<double> folded_constant(const syntax::SyntaxExpr& expr);
-
 // How many arrays and objects a syntax expression opens in the lowered-model file once
 // lowered as it stands, counted as the file's reader counts them.
 std::uint32_t lowered_nesting(const syntax::SyntaxExpr& expr);

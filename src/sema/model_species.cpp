@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "sema/counted_statement.hpp"
 #include "sema/validate_reading.hpp"
 #include "sema/variant_table.hpp"
 
@@ -19,22 +20,13 @@ struct SpeciesList {
   }
 };
 
-// The first value of the last statement of the key, as lowering reads an endpoint.
-const syntax::Value* last_first_value(const syntax::Block& block, Key key) {
-  const syntax::Value* found = nullptr;
-  for (const syntax::Statement& statement : block.statements) {
-    if (key_is(statement, key)) found = first_value(statement);
-  }
-  return found;
-}
-
 void add_process_endpoints(const syntax::Block& block, SpeciesList& species) {
-  const syntax::Value* type = last_first_value(block, Key::Type);
+  const syntax::Value* type = counted_value(block, Key::Type);
   const VariantSpec* variant = type == nullptr ? nullptr : process_type_spec(value_text(*type));
   if (variant == nullptr || variant->counts_sources) return;  // a mixing's endpoints are reservoirs
   // The required keys of every other type are its two endpoints.
   for (Key key : variant->required) {
-    const syntax::Value* endpoint = last_first_value(block, key);
+    const syntax::Value* endpoint = counted_value(block, key);
     if (is_kind(endpoint, ValueKind::Species)) species.add(value_text(*endpoint));
   }
 }

@@ -13,6 +13,7 @@
 #include "sema/block_table.hpp"
 #include "sema/body_form.hpp"
 #include "sema/line_value.hpp"
+#include "sema/pool_unit.hpp"
 #include "sema/suggest.hpp"
 #include "sema/validate_block_rules.hpp"
 #include "sema/validate_block_state.hpp"
@@ -34,8 +35,7 @@ using diagnostics::DiagnosticCode;
 using syntax::StatementKey;
 using syntax::ValueKind;
 
-// What a species line's amount and a delta line's composition may be measured in.
-constexpr auto species_line_dimensions = std::to_array<std::string_view>({"molality", "mass_concentration"});
+// What a delta line's composition may be measured in (a species line's: pool_amount_dimensions).
 constexpr auto delta_line_dimensions = std::to_array<std::string_view>({"delta"});
 
 // A kind's found properties are one bit each of BlockState::present_properties.
@@ -163,7 +163,7 @@ void check_species_line(ValidationContext& context, BlockState& state, const Blo
     return;
   }
   check_line_once(context, state, statement);
-  std::optional<LineValue> line = check_line_value(context, state, statement, species_line_dimensions);
+  std::optional<LineValue> line = check_line_value(context, state, statement, pool_amount_dimensions);
   const syntax::Value* amount = line ? line->value : nullptr;
   if (amount != nullptr && amount->kind == ValueKind::Number && amount->number() < 0) {
     report(context, DiagnosticCode::OV201, amount->span, "a concentration cannot be negative");

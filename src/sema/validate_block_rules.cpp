@@ -7,6 +7,7 @@
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
 #include "sema/body_form.hpp"
+#include "sema/counted_statement.hpp"
 #include "sema/fractionation_factor.hpp"
 #include "sema/validate_reading.hpp"
 
@@ -96,12 +97,9 @@ void check_fractionation_target(ValidationContext& context, const syntax::Block&
                       .with_help("a mixture takes the composition of its sources as they are"));
 }
 
-// The sample a statement of the key names, as lowering reads it: the last such statement.
+// The sample the counted statement of the key names.
 const syntax::Value* last_named_sample(const syntax::Block& block, Key key) {
-  const syntax::Value* named = nullptr;
-  for (const syntax::Statement& statement : block.statements) {
-    if (key_is(statement, key)) named = first_value(statement);
-  }
+  const syntax::Value* named = counted_value(block, key);
   if (!is_kind(named, syntax::ValueKind::Identifier) && !is_kind(named, syntax::ValueKind::Species)) return nullptr;
   return named;
 }

@@ -12,6 +12,7 @@
 #include "sema/name_index.hpp"
 #include "sema/scoped_name.hpp"
 #include "sema/symbol_table.hpp"
+#include "sema/unit_defaults.hpp"
 #include "syntax/expr.hpp"
 #include "syntax/tree.hpp"
 #include "syntax/unit_expr.hpp"
@@ -62,7 +63,7 @@ struct ValidationContext {
   NameIndex ratio_index;
   NameIndex whole_ratio_index;  // the first position of each ratio, denominator included
   NameIndex standard_index;
-  std::map<std::string, std::string, std::less<>> unit_defaults;  // dimension name to unit text
+  UnitDefaults unit_defaults;
   // Found by the owning block's name (none for PARAMETERS) and the parameter's name; a later
   // definition replaces an earlier one, as lowering reads them.
   std::vector<KeyedDefinition> parameter_definitions;

@@ -97,14 +97,7 @@ void gather_standards(ValidationContext& context, const syntax::Block& block) {
 }
 
 void gather_unit_defaults(ValidationContext& context, const syntax::Block& block, const BlockSpec& kind) {
-  for (const syntax::Statement& statement : block.statements) {
-    const PropertySpec* property = find_property_spec(kind, statement.key().text());
-    std::optional<NamedUnit> named = units_statement_unit(statement);
-    if (property == nullptr || !named) continue;
-    std::optional<UnitMatch> unit = unit_lookup(named->text);
-    if (!unit || !diagnostics::contains_str(unit->dimension.name, property->admissible_dimensions)) continue;
-    context.unit_defaults.insert_or_assign(std::string(unit->dimension.name), std::string(named->text));
-  }
+  for (const syntax::Statement& statement : block.statements) take_units_statement(context.unit_defaults, kind, statement);
 }
 
 // A later definition of the same name replaces the earlier one.

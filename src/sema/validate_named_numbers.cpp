@@ -12,6 +12,7 @@
 #include "sema/validate_facts.hpp"
 #include "sema/validate_reading.hpp"
 #include "sema/validate_units.hpp"
+#include "sema/visible_definition.hpp"
 
 namespace ovm::sema {
 namespace {
@@ -29,34 +30,11 @@ void report(ValidationContext& context, DiagnosticCode code, diagnostics::Span s
 
 const syntax::AssignmentBody* find_parameter_definition(const ValidationContext& context,
                                                         std::optional<std::string_view> scope, std::string_view name) {
-  auto find = [&](std::string_view owner) -> const syntax::AssignmentBody* {
-    std::optional<std::size_t> at = parameter_position(context, owner, name);
+  return visible_definition(scope, [&](std::optional<std::string_view> owner) -> const syntax::AssignmentBody* {
+    std::optional<std::size_t> at = parameter_position(context, owner.value_or(std::string_view{}), name);
     return at ? &context.parameter_definitions[*at].assignment() : nullptr;
-  };
-  if (scope) {
-    if (const syntax::AssignmentBody* own = find(*scope)) return own;
-  }
-  return find({});
+  });
 }
-
-std::optional<double> constant_expression_value(const SyntaxExpr& expression) {
-  // A loop over the negations: nothing here recurses.
-  bool negated = false;
-  SyntaxExpr::Kind node = expression.kind();
-  while (const auto* unary = std::get_if<SyntaxExpr::Unary>(&node)) {
-    negated = !negated;
-    node = unary->operand->kind();
-  }
-  std::optional<double> value;
-  if (const auto* number = std::get_if<SyntaxExpr::Number>(&node)) value = number->value;
-  if (const auto* ident = std::get_if<SyntaxExpr::Ident>(&node)) {
-    if (const NamedConstant* constant = find_named_constant(ident->name)) value = constant->value;
-  }
-  if (!value) return std::nullopt;
-  return negated ? -*value : *value;
-}
-
-bool is_constant_expression(const SyntaxExpr& expression) { return constant_expression_value(expression).has_value(); }
 
 NamedUnitSource named_unit(const syntax::AssignmentBody& definition, const syntax::UnitExpr* statement_unit) {
   if (definition.unit != nullptr) return NamedUnitSource::Own;

@@ -5,21 +5,16 @@
 #include <span>
 #include <string_view>
 
+#include "sema/constant_expression.hpp"
 #include "sema/validate_context.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::sema {
 
-// The definition of the parameter `name` the block `scope` sees: its own first, then the
-// model-wide one, as lowering looks them up: the last assignment of that name. Null for a name
-// no parameter has.
+// The definition of the parameter `name` the block `scope` sees, by visible_definition: the last
+// assignment of that name. Null for a name no parameter has.
 const syntax::AssignmentBody* find_parameter_definition(const ValidationContext& context,
                                                         std::optional<std::string_view> scope, std::string_view name);
-
-// The value of a number, a named constant (R), or a negation of one: what lowering turns into
-// a constant without evaluating anything. Nothing for any other expression.
-std::optional<double> constant_expression_value(const syntax::SyntaxExpr& expression);
-bool is_constant_expression(const syntax::SyntaxExpr& expression);
 
 // Where a number written as a parameter's name takes its unit from. The checks and lowering
 // both follow this, so a name is read as its value written in its place would be.

@@ -12,6 +12,7 @@
 #include "sema/block_table.hpp"
 #include "sema/body_form.hpp"
 #include "sema/builtins.hpp"
+#include "sema/constant_expression.hpp"
 #include "sema/lowered_nesting.hpp"
 #include "sema/unit_registry.hpp"
 
@@ -85,7 +86,7 @@ struct OperandCheck {
   // a number.
   void converted(const SyntaxExpr& expr, const syntax::UnitExpr* unit) {
     if (unit == nullptr) return;
-    std::optional<double> number = folded_constant(expr);
+    std::optional<double> number = constant_expression_value(expr);
     std::optional<UnitMatch> match = unit_lookup(unit->text());
     if (!number || !match || std::isinf(*number)) return;
     if (std::isfinite(to_base(match->unit, *number))) return;

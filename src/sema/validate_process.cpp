@@ -6,6 +6,7 @@
 
 #include "diagnostics/message_number.hpp"
 #include "diagnostics/message_text.hpp"
+#include "sema/counted_statement.hpp"
 #include "sema/validate_block_rules.hpp"
 #include "sema/validate_endpoints.hpp"
 #include "sema/validate_ranges.hpp"
@@ -26,13 +27,10 @@ struct Endpoint {
   const syntax::Value* value = nullptr;
 };
 
-// The last statement of the key gives the endpoint, when it has a value: lowering lets a later
-// statement replace an earlier one, so the rules judge what the run is given.
+// The counted statement of the key gives the endpoint, when it has a value: the rules judge
+// what the run is given.
 std::optional<Endpoint> endpoint(const syntax::Block& block, Key key) {
-  auto found = std::find_if(block.statements.rbegin(), block.statements.rend(),
-                            [&](const syntax::Statement& statement) { return key_is(statement, key); });
-  if (found == block.statements.rend()) return std::nullopt;
-  const syntax::Value* first = first_value(*found);
+  const syntax::Value* first = counted_value(block, key);
   if (first == nullptr) return std::nullopt;
   bool names = first->kind == ValueKind::Identifier || first->kind == ValueKind::Species;
   return Endpoint{names ? value_text(*first) : std::string_view{}, first};

@@ -8,6 +8,7 @@
 #include "diagnostics/message_number.hpp"
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
+#include "sema/base_number.hpp"
 #include "sema/unit_registry.hpp"
 #include "sema/validate_named_numbers.hpp"
 #include "sema/validate_reading.hpp"
@@ -38,16 +39,6 @@ std::string bound_text(const PropertySpec& property, double bound) {
   const DimensionDef* dimension = property.dimension ? dimension_lookup(*property.dimension) : nullptr;
   if (dimension != nullptr && dimension->base_unit != "1") text += " " + std::string(dimension->base_unit);
   return text;
-}
-
-std::optional<UnitMatch> unit_of(const ValidationContext& context, const syntax::UnitExpr* written,
-                                 std::string_view dimension) {
-  if (written != nullptr) return unit_lookup(written->text());
-  auto preset = context.unit_defaults.find(dimension);
-  if (preset != context.unit_defaults.end()) return unit_lookup(preset->second);
-  std::vector<std::string_view> units = units_of_dimension(dimension);
-  if (units.size() == 1) return unit_lookup(units.front());
-  return std::nullopt;
 }
 
 // Whether a number keeps its sign and size order whatever unit of the dimension it is in.
@@ -95,17 +86,16 @@ std::optional<double> known_number(const ValidationContext& context, std::option
     const syntax::AssignmentBody* definition = find_parameter_definition(context, scope, value_text(value));
     if (definition == nullptr) return std::nullopt;
     number = constant_expression_value(*definition->expr);
-    if (definition->unit != nullptr) {
+    if (named_unit(*definition, written_unit) == NamedUnitSource::Own) {
       if (written_unit != nullptr) return std::nullopt;  // two units for one value: refused
       unit = definition->unit;
     }
   }
   if (!number || !dimension) return number;
-  std::optional<UnitMatch> match = unit_of(context, unit, *dimension);
+  std::optional<std::string_view> unit_text = number_unit(unit, context.unit_defaults, *dimension);
+  std::optional<UnitMatch> match = unit_text ? unit_lookup(*unit_text) : std::nullopt;
   if (match && match->dimension.name == *dimension) {
-    // A base unit leaves the number as written, -0 included.
-    if (match->unit.factor == 1 && match->unit.offset == 0) return number;
-    return to_base(match->unit, *number);
+    return number_in_base(match->unit, *number);
   }
   // A unit left unsaid, or one that does not fit (both reported elsewhere): the bounds still
   // hold of a number that no unit of its dimension moves across zero.

@@ -28,8 +28,7 @@ std::vector<std::string_view> unit_names(std::span<const std::string_view> dimen
 
 bool unit_may_be_omitted(const ValidationContext& context, std::span<const std::string_view> dimensions) {
   return std::any_of(dimensions.begin(), dimensions.end(), [&](std::string_view dimension) {
-    const DimensionDef* known = dimension_lookup(dimension);
-    return (known != nullptr && known->units.size() == 1) || context.unit_defaults.contains(dimension);
+    return implied_unit(context.unit_defaults, dimension).has_value();
   });
 }
 

@@ -10,9 +10,11 @@
 
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
+#include "sema/constant_expression.hpp"
 #include "sema/isotope.hpp"
 #include "sema/line_value.hpp"
 #include "sema/lowered_nesting.hpp"
+#include "sema/pool_unit.hpp"
 #include "sema/resolution_messages.hpp"
 #include "sema/unit_registry.hpp"
 #include "sema/validate_named_numbers.hpp"
@@ -29,15 +31,7 @@ using syntax::SyntaxExpr;
 constexpr auto time_dimension = std::to_array<std::string_view>({"time"});
 constexpr auto delta_dimension = std::to_array<std::string_view>({"delta"});
 constexpr auto fraction_dimension = std::to_array<std::string_view>({"dimensionless"});
-constexpr auto amount_dimensions = std::to_array<std::string_view>({"molality", "mass_concentration"});
-constexpr auto molality_dimension = std::to_array<std::string_view>({"molality"});
-constexpr auto mass_concentration_dimension = std::to_array<std::string_view>({"mass_concentration"});
-
-std::span<const std::string_view> dimension_span(std::string_view dimension) {
-  if (dimension == "molality") return molality_dimension;
-  if (dimension == "mass_concentration") return mass_concentration_dimension;
-  return amount_dimensions;
-}
+constexpr std::span<const std::string_view> amount_dimensions(pool_amount_dimensions);
 
 // What a unit text measures, when the registry knows it.
 std::optional<std::string_view> unit_dimension(std::string_view text) {
@@ -46,9 +40,8 @@ std::optional<std::string_view> unit_dimension(std::string_view text) {
   return unit->dimension.name;
 }
 
-// What the pool line of `species` in the reservoir is measured in, read as lowering reads it:
-// the unit written, the unit of a parameter named there, else the UNITS default of molality,
-// then of mass concentration. Both when the reservoir has no such line, or one refused.
+// What the pool line of `species` in the reservoir is measured in, by the unit lowering reads
+// its amount in. Both when the reservoir has no such line, or one refused.
 std::span<const std::string_view> pool_dimensions(const ValidationContext& context, std::string_view reservoir,
                                                   std::string_view species) {
   for (const syntax::Block& block : context.tree->blocks) {
@@ -58,16 +51,14 @@ std::span<const std::string_view> pool_dimensions(const ValidationContext& conte
       const LineReading reading = read_line_value(statement);
       const auto* line = std::get_if<LineValue>(&reading);
       if (line == nullptr) return amount_dimensions;
-      std::optional<std::string_view> dimension;
-      if (line->unit) {
-        dimension = unit_dimension(line->unit->text());
-      } else if (line->value->kind == syntax::ValueKind::Identifier) {
-        const syntax::AssignmentBody* definition = find_parameter_definition(context, reservoir, line->value->text());
-        if (definition != nullptr && definition->unit != nullptr) dimension = unit_dimension(definition->unit->text());
+      const syntax::AssignmentBody* named = nullptr;
+      if (line->value->kind == syntax::ValueKind::Identifier) {
+        named = find_parameter_definition(context, reservoir, line->value->text());
       }
-      if (!dimension && context.unit_defaults.contains("molality")) dimension = "molality";
-      if (!dimension && context.unit_defaults.contains("mass_concentration")) dimension = "mass_concentration";
-      return dimension ? dimension_span(*dimension) : amount_dimensions;
+      const PoolUnit unit = pool_unit(*line, named, context.unit_defaults);
+      std::optional<std::string_view> dimension;
+      if (unit.source != PoolUnitSource::None) dimension = unit_dimension(unit.unit);
+      return dimension ? pool_dimensions_of(*dimension) : amount_dimensions;
     }
   }
   return amount_dimensions;
@@ -133,11 +124,11 @@ bool names_no_number(const ValidationContext& context, const SyntaxExpr& rhs) {
 // on; the converted one must still be a number. A written unit is judged with the operands.
 void check_default_conversion(ValidationContext& context, const syntax::ConditionBody& condition,
                               std::span<const std::string_view> dimensions) {
-  std::optional<double> value = folded_constant(*condition.comparison->rhs);
+  std::optional<double> value = constant_expression_value(*condition.comparison->rhs);
   if (!value || std::isinf(*value)) return;
   for (std::string_view dimension : dimensions) {
-    auto preset = context.unit_defaults.find(dimension);
-    std::optional<UnitMatch> unit = preset != context.unit_defaults.end() ? unit_lookup(preset->second) : std::nullopt;
+    std::optional<std::string_view> preset = default_unit(context.unit_defaults, dimension);
+    std::optional<UnitMatch> unit = preset ? unit_lookup(*preset) : std::nullopt;
     if (!unit || std::isfinite(to_base(unit->unit, *value))) continue;
     push_diagnostic(context.diagnostics,
                     Diagnostic(DiagnosticCode::OV201, condition.comparison->rhs->span)

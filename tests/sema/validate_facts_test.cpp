@@ -36,7 +36,7 @@ TEST(ModelFactsTest, AModelWithoutDeclarationsGivesAnEmptyContext) {
   ValidationContext context = facts_of("RESERVOIR Ocean\n    volume 1 L\n    Cr(VI) 1 umol/kgw\n");
   EXPECT_TRUE(context.ratios.empty());
   EXPECT_TRUE(context.standards.empty());
-  EXPECT_TRUE(context.unit_defaults.empty());
+  EXPECT_TRUE(context.unit_defaults.by_dimension.empty());
   EXPECT_FALSE(context.relative_mode);
   EXPECT_FALSE(context.has_database);
   EXPECT_TRUE(context.diagnostics.empty());
@@ -87,7 +87,7 @@ TEST(ModelFactsTest, UnitDefaultsTakeTheLastUnitOfAnAdmittedDimension) {
       "    mass stone\n"
       "    pressure 2 atm\n"
       "    delta\n");
-  EXPECT_EQ(context.unit_defaults, (Defaults{
+  EXPECT_EQ(context.unit_defaults.by_dimension, (Defaults{
                                        {"temperature", "C"},
                                        {"mass_concentration", "mg/L"},
                                        {"time", "d"},

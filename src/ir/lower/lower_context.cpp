@@ -137,6 +137,4 @@ std::optional<ProcessId> process_id_of(const LoweringContext& context, std::stri
   return find_named(context.processes_by_name, context.graph.processes, name);
 }
 
-Expr clone_expr(const Expr& expr) { return Expr(expr); }
-
 }  // namespace ovm::ir

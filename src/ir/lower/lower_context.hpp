@@ -12,6 +12,7 @@
 #include "ir/lower/read_ledger.hpp"
 #include "ir/lower/view_map.hpp"
 #include "sema/scoped_name.hpp"
+#include "sema/unit_defaults.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::ir {
@@ -38,7 +39,7 @@ struct LoweringContext {
   // only read the context record here too.
   mutable ReadLedger read;
 
-  std::unordered_map<std::string, std::string> unit_defaults;  // dimension name -> unit name
+  sema::UnitDefaults unit_defaults;
   std::unordered_map<std::string, SpeciesId> species_by_formula;
   std::unordered_map<std::string, IsotopeId> isotopes_by_notation;
   sema::NameIndex reservoirs_by_name;   // graph reservoirs
@@ -83,8 +84,5 @@ std::optional<ReservoirId> reservoir_id_of(const LoweringContext& context, std::
 std::optional<SampleId> sample_id_of(const LoweringContext& context, std::string_view name);
 // The first process of that name.
 std::optional<ProcessId> process_id_of(const LoweringContext& context, std::string_view name);
-
-// A deep copy: the copy shares no node with the original.
-Expr clone_expr(const Expr& expr);
 
 }  // namespace ovm::ir

@@ -28,7 +28,7 @@ static_assert(names_follow<Regime>(sema::property_lists::process_regimes,
 namespace {
 
 std::optional<ReservoirId> reservoir_of_statement(const LoweringContext& context, const syntax::Statement& statement) {
-  std::optional<std::string> name = value_text(statement);
+  std::optional<std::string> name = first_value_string(statement);
   std::optional<ReservoirId> id = name ? reservoir_id_of(context, *name) : std::nullopt;
   if (id) mark_read(context, statement, *sema::first_value(statement));
   return id;
@@ -49,7 +49,7 @@ void add_mixing_source(const LoweringContext& context, const syntax::Statement& 
                        std::vector<MixingSource>& sources) {
   const std::optional<syntax::ValuesBody> body = sema::values_body(statement);
   if (!body || body->values.size() < 2) return;
-  std::optional<std::string> name = value_text(body->values[0]);
+  std::optional<std::string> name = value_string(body->values[0]);
   if (!name) return;
   // A fraction is a pure number: the one unit it may be written in is `1`.
   if (body->unit != nullptr) {

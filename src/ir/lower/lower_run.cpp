@@ -8,6 +8,7 @@
 #include "ir/lower/lower_expr.hpp"
 #include "ir/lower/lower_references.hpp"
 #include "ir/lower/lower_values.hpp"
+#include "sema/pool_unit.hpp"
 #include "sema/property_table.hpp"
 #include "sema/unit_registry.hpp"
 #include "sema/validate_reading.hpp"
@@ -43,10 +44,7 @@ std::string_view amount_dimension(const LoweringContext& context, const Subject:
     if (std::holds_alternative<Amount::MassConcentration>(pool.amount.kind)) return "mass_concentration";
     return "molality";
   }
-  if (!context.unit_defaults.contains("molality") && context.unit_defaults.contains("mass_concentration")) {
-    return "mass_concentration";
-  }
-  return "molality";
+  return sema::pool_default_dimension(context.unit_defaults).value_or("molality");
 }
 
 std::string_view subject_dimension(const LoweringContext& context, const Subject& subject) {
@@ -83,9 +81,9 @@ std::optional<StopValue> stop_value(const LoweringContext& context, const syntax
   std::optional<std::string> unit;
   if (condition.unit) {
     unit = std::string(condition.unit->text());
-  } else if (auto preset = context.unit_defaults.find(std::string(subject_dimension(context, subject)));
-             preset != context.unit_defaults.end()) {
-    unit = preset->second;
+  } else if (std::optional<std::string_view> preset =
+                 sema::default_unit(context.unit_defaults, subject_dimension(context, subject))) {
+    unit = std::string(*preset);
   }
   if (!unit) return StopValue{value, std::nullopt};
   std::optional<sema::UnitMatch> match = sema::find_unit(*unit);
@@ -139,7 +137,7 @@ std::optional<StopCondition> stop_condition(const LoweringContext& context, cons
     subject = Subject{Subject::Time{}};
   }
   if (!subject) return std::nullopt;
-  std::optional<double> value = constant_value(lower_expr(context, *condition->comparison->rhs, std::nullopt));
+  std::optional<double> value = lowered_constant(lower_expr(context, *condition->comparison->rhs, std::nullopt));
   if (!value) return std::nullopt;
   std::optional<StopValue> stop = stop_value(context, *condition, *subject, *value);
   if (!stop) return std::nullopt;
@@ -189,7 +187,7 @@ void lower_simulation(LoweringContext& context, const syntax::Block& block) {
 namespace {
 
 std::optional<SampleId> sample_of_statement(const LoweringContext& context, const syntax::Statement& statement) {
-  std::optional<std::string> name = value_text(statement);
+  std::optional<std::string> name = first_value_string(statement);
   std::optional<SampleId> id = name ? sample_id_of(context, *name) : std::nullopt;
   if (id) mark_read(context, statement, *sema::first_value(statement));
   return id;
@@ -255,7 +253,7 @@ std::optional<Output> output_of(const LoweringContext& context, const syntax::St
     if (!subject) return std::nullopt;
     Variable variable = std::visit([](const auto& quantity) { return Variable{quantity}; }, subject->kind);
     mark_read(context, statement, *first);
-    return Output{std::move(variable), value_text(*first).value_or("")};
+    return Output{std::move(variable), value_string(*first).value_or("")};
   }
   if (first->kind != ValueKind::Identifier) return std::nullopt;
   std::string_view word = sema::value_text(*first);

@@ -4,13 +4,11 @@
 #include <variant>
 #include <vector>
 
-#include "diagnostics/text_match.hpp"
 #include "ir/lower/lower_blocks.hpp"
 #include "ir/lower/lower_values.hpp"
 #include "sema/block_table.hpp"
 #include "sema/statement_text.hpp"
-#include "sema/unit_registry.hpp"
-#include "sema/units_statement.hpp"
+#include "sema/unit_defaults.hpp"
 #include "sema/validate_reading.hpp"
 #include "syntax/lexer.hpp"
 
@@ -21,15 +19,7 @@ static_assert(names_follow<BackendMode>(sema::property_lists::backend_modes,
 
 void lower_units(LoweringContext& context, const syntax::Block& block, const sema::BlockSpec& kind) {
   for (const syntax::Statement& statement : block.statements) {
-    const sema::PropertySpec* property = sema::find_property_spec(kind, statement.key().text());
-    if (property == nullptr) continue;
-    std::optional<sema::NamedUnit> unit = sema::units_statement_unit(statement);
-    if (!unit) continue;
-    std::optional<sema::UnitMatch> match = sema::find_unit(unit->text);
-    if (!match) continue;
-    if (!diagnostics::contains_str(match->dimension.name, property->admissible_dimensions)) continue;
-    context.unit_defaults[std::string(match->dimension.name)] = std::string(unit->text);
-    context.read.mark_whole(statement);
+    if (sema::take_units_statement(context.unit_defaults, kind, statement)) context.read.mark_whole(statement);
   }
 }
 
@@ -132,7 +122,7 @@ void lower_standard(LoweringContext& context, const syntax::Block& block) {
   for (const syntax::Statement& statement : block.statements) {
     const std::optional<syntax::ValuesBody> body = sema::values_body(statement);
     if (!body || body->values.size() < 2) continue;
-    std::optional<std::string> name = value_text(body->values[0]);
+    std::optional<std::string> name = value_string(body->values[0]);
     if (!name) continue;
     std::optional<double> ratio = number_or_name(context, body->values[1], std::nullopt);
     if (!ratio) continue;
@@ -153,7 +143,7 @@ namespace {
 void lower_backend_export(LoweringContext& context, const syntax::Statement& statement, Backend& backend) {
   const std::optional<syntax::ValuesBody> body = sema::values_body(statement);
   if (!body || body->values.empty()) return;
-  std::optional<std::string> column = value_text(body->values.front());
+  std::optional<std::string> column = value_string(body->values.front());
   if (!column) return;
   const syntax::Value& target = body->values.back();
   if (target.kind != syntax::ValueKind::Identifier) return;

@@ -8,6 +8,7 @@
 #include "ir/lower/lower_values.hpp"
 #include "sema/isotope.hpp"
 #include "sema/line_value.hpp"
+#include "sema/pool_unit.hpp"
 #include "sema/statement_text.hpp"
 #include "sema/unit_registry.hpp"
 #include "sema/validate_reading.hpp"
@@ -52,7 +53,7 @@ bool is_relative_block(const LoweringContext& context, const syntax::Block& bloc
 void set_ratio_standard(const LoweringContext& context, std::span<const syntax::Value> values, IsotopeSystem& system) {
   std::optional<std::size_t> word = sema::modifier_position(values, "standard");
   std::optional<std::string> name;
-  if (word && *word + 1 < values.size()) name = value_text(values[*word + 1]);
+  if (word && *word + 1 < values.size()) name = value_string(values[*word + 1]);
   if (name) {
     auto found = context.standards_by_name.find(*name);
     if (found != context.standards_by_name.end()) {
@@ -99,36 +100,31 @@ std::optional<Amount> amount_of(std::string_view dimension, double value) {
   return std::nullopt;
 }
 
-// A pool line, read as the checks read it: its number (or the constant parameter its name
-// gives) in the unit written, else the default of molality, then of mass concentration. A
-// parameter written with a unit of its own is that amount already.
+// A pool line: its number (or the constant parameter its name gives) in the unit
+// sema::pool_unit gives it. A parameter written with a unit of its own is that amount already.
 std::optional<Amount> pool_amount(const LoweringContext& context, const syntax::Statement& statement,
                                   const std::string& owner) {
   const sema::LineReading reading = sema::read_line_value(statement);
   const auto* line = std::get_if<sema::LineValue>(&reading);
   if (line == nullptr) return std::nullopt;
   std::optional<double> number = sema::value_number(*line->value);
+  std::optional<NamedNumber> named;
   if (!number) {
-    std::optional<NamedNumber> named = named_number(context, *line->value, owner);
+    named = named_number(context, *line->value, owner);
     if (!named) return std::nullopt;
-    if (named->dimension) {
-      std::optional<Amount> amount = line->unit ? std::nullopt : amount_of(*named->dimension, named->value);
-      // The reader has taken the line apart: what it gives is the whole line.
-      if (amount) context.read.mark_whole(statement);
-      return amount;
-    }
     number = named->value;
   }
-  std::optional<std::string> unit;
-  if (line->unit) {
-    unit = std::string(line->unit->text());
-  } else if (auto molality = context.unit_defaults.find("molality"); molality != context.unit_defaults.end()) {
-    unit = molality->second;
-  } else if (auto mass = context.unit_defaults.find("mass_concentration"); mass != context.unit_defaults.end()) {
-    unit = mass->second;
+  const sema::PoolUnit unit = sema::pool_unit(*line, named ? named->definition : nullptr, context.unit_defaults);
+  if (named && named->dimension) {
+    // A parameter with a unit of its own is that amount already, and leaves no room for another.
+    if (unit.source != sema::PoolUnitSource::Parameter) return std::nullopt;
+    std::optional<Amount> amount = amount_of(*named->dimension, named->value);
+    // The reader has taken the line apart: what it gives is the whole line.
+    if (amount) context.read.mark_whole(statement);
+    return amount;
   }
-  if (!unit) return std::nullopt;
-  std::optional<sema::UnitMatch> match = sema::find_unit(*unit);
+  if (unit.source == sema::PoolUnitSource::None) return std::nullopt;
+  std::optional<sema::UnitMatch> match = sema::find_unit(unit.unit);
   if (!match) return std::nullopt;
   std::optional<Amount> amount = amount_of(match->dimension.name, sema::to_base(match->unit, *number));
   if (amount) context.read.mark_whole(statement);

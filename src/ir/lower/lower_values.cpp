@@ -4,16 +4,19 @@
 
 #include "ir/graph/debug_number.hpp"
 #include "ir/lower/lower_expr.hpp"
+#include "sema/base_number.hpp"
 #include "sema/block_table.hpp"
+#include "sema/unit_defaults.hpp"
 #include "sema/unit_registry.hpp"
 #include "sema/validate_named_numbers.hpp"
 #include "sema/validate_reading.hpp"
+#include "sema/visible_definition.hpp"
 
 namespace ovm::ir {
 
 using syntax::ValueKind;
 
-std::optional<std::string> value_text(const syntax::Value& value) {
+std::optional<std::string> value_string(const syntax::Value& value) {
   switch (value.kind) {
     case ValueKind::Number: {
       return debug_number_text(value.number());
@@ -33,16 +36,16 @@ std::optional<std::string> value_text(const syntax::Value& value) {
   }
 }
 
-std::optional<std::string> value_text(const syntax::Statement& statement) {
+std::optional<std::string> first_value_string(const syntax::Statement& statement) {
   const syntax::Value* first = sema::first_value(statement);
   if (first == nullptr) return std::nullopt;
-  return value_text(*first);
+  return value_string(*first);
 }
 
 std::optional<std::string> read_text(const LoweringContext& context, const syntax::Statement& statement) {
   const syntax::Value* first = sema::first_value(statement);
   if (first == nullptr) return std::nullopt;
-  std::optional<std::string> text = value_text(*first);
+  std::optional<std::string> text = value_string(*first);
   if (text) mark_read(context, statement, *first);
   return text;
 }
@@ -50,7 +53,7 @@ std::optional<std::string> read_text(const LoweringContext& context, const synta
 std::optional<std::string> read_last_text(const LoweringContext& context, const syntax::Statement& statement) {
   const std::optional<syntax::ValuesBody> body = sema::values_body(statement);
   if (!body || body->values.empty()) return std::nullopt;
-  std::optional<std::string> text = value_text(body->values.back());
+  std::optional<std::string> text = value_string(body->values.back());
   // The words before the path are the label of the two-word form.
   if (text) context.read.mark_whole(statement);
   return text;
@@ -76,15 +79,12 @@ namespace {
 
 std::optional<std::string> unit_name_for(const LoweringContext& context, const syntax::ValuesBody& body,
                                          std::string_view dimension, bool leading_word) {
-  if (body.unit) return std::string(body.unit->text());
-  if (leading_word && !body.values.empty() && body.values.front().kind == ValueKind::Identifier) {
+  if (!body.unit && leading_word && !body.values.empty() && body.values.front().kind == ValueKind::Identifier) {
     return std::string(sema::value_text(body.values.front()));
   }
-  auto preset = context.unit_defaults.find(std::string(dimension));
-  if (preset != context.unit_defaults.end()) return preset->second;
-  std::vector<std::string_view> units = sema::units_of_dimension(dimension);
-  if (units.size() == 1) return std::string(units.front());
-  return std::nullopt;
+  std::optional<std::string_view> unit = sema::number_unit(body.unit, context.unit_defaults, dimension);
+  if (!unit) return std::nullopt;
+  return std::string(*unit);
 }
 
 }  // namespace
@@ -132,24 +132,30 @@ void define(LoweringContext& context, ParameterDefinition definition) {
 
 }  // namespace
 
+const syntax::AssignmentBody* parameter_definition(const LoweringContext& context, const std::optional<std::string>& owner,
+                                                   std::string_view name) {
+  std::optional<std::string_view> scope;
+  if (owner) scope = *owner;
+  return sema::visible_definition(scope, [&](std::optional<std::string_view> in) { return find_definition(context, in, name); });
+}
+
 std::optional<NamedNumber> named_number(const LoweringContext& context, const syntax::Value& value,
                                         const std::optional<std::string>& owner) {
   if (value.kind != ValueKind::Identifier) return std::nullopt;
   std::string_view name = sema::value_text(value);
-  const syntax::AssignmentBody* found = owner ? find_definition(context, *owner, name) : nullptr;
-  if (found == nullptr) found = find_definition(context, std::nullopt, name);
+  const syntax::AssignmentBody* found = parameter_definition(context, owner, name);
   if (found == nullptr) return std::nullopt;
   const syntax::AssignmentBody& assignment = *found;
   std::optional<double> number = sema::constant_expression_value(*assignment.expr);
   if (!number) return std::nullopt;
-  if (assignment.unit == nullptr) {
+  if (sema::named_unit(assignment, nullptr) != sema::NamedUnitSource::Own) {
     context.read.mark(value);
-    return NamedNumber{*number, std::nullopt};
+    return NamedNumber{*number, std::nullopt, found};
   }
   std::optional<sema::UnitMatch> unit = sema::find_unit(assignment.unit->text());
   if (!unit) return std::nullopt;
   context.read.mark(value);
-  return NamedNumber{sema::to_base(unit->unit, *number), unit->dimension.name};
+  return NamedNumber{sema::to_base(unit->unit, *number), unit->dimension.name, found};
 }
 
 void gather_parameter_definitions(LoweringContext& context, const std::vector<syntax::Block>& blocks,
@@ -196,8 +202,7 @@ std::optional<double> main_number(const LoweringContext& context, const syntax::
   if (body->unit != nullptr) {
     std::optional<sema::UnitMatch> match = sema::find_unit(body->unit->text());
     if (!match) return std::nullopt;
-    // A base unit leaves the number as written, -0 included.
-    if (match->unit.factor != 1 || match->unit.offset != 0) number = sema::to_base(match->unit, number);
+    number = sema::number_in_base(match->unit, number);
     context.read.mark(body->unit);
   }
   mark_read(context, statement, *value);
@@ -213,7 +218,7 @@ std::optional<double> quantity_to_base(const LoweringContext& context, const syn
   std::optional<std::string> unit;
   const syntax::Value* front = body->values.empty() ? nullptr : &body->values.front();
   std::optional<NamedNumber> named = front ? named_number(context, *front, owner) : std::nullopt;
-  if (named && named->dimension) {
+  if (named && sema::named_unit(*named->definition, body->unit) == sema::NamedUnitSource::Own) {
     // The parameter's own unit has converted it already; a second unit has no meaning.
     if (body->unit) return std::nullopt;
     context.read.mark(statement);
@@ -239,7 +244,7 @@ std::optional<double> quantity_to_base(const LoweringContext& context, const syn
   return sema::to_base(match->unit, *number);
 }
 
-std::optional<double> constant_value(const Expr& expr) {
+std::optional<double> lowered_constant(const Expr& expr) {
   // A loop, not recursion: a hand-built graph may nest negations to any depth.
   bool negated = false;
   const Expr* node = &expr;
@@ -255,7 +260,7 @@ std::optional<double> constant_value(const Expr& expr) {
 namespace {
 
 Expr converted(Expr expr, const sema::UnitDef& unit) {
-  if (std::optional<double> value = constant_value(expr)) return constant_expr(sema::to_base(unit, *value));
+  if (std::optional<double> value = lowered_constant(expr)) return constant_expr(sema::to_base(unit, *value));
   // Any other expression is converted when the run computes it.
   if (unit.factor != 1) expr = binary_expr(BinaryOp::Multiply, std::move(expr), constant_expr(unit.factor));
   if (unit.offset != 0) expr = binary_expr(BinaryOp::Add, std::move(expr), constant_expr(unit.offset));
@@ -280,8 +285,7 @@ std::optional<Expr> named_quantity(const LoweringContext& context, const syntax:
   std::string_view name = sema::value_text(*first);
   std::optional<ParameterId> id = lookup_parameter(context, name, owner);
   if (!id) return std::nullopt;
-  const syntax::AssignmentBody* definition = find_definition(context, owner, name);
-  if (definition == nullptr) definition = find_definition(context, std::nullopt, name);
+  const syntax::AssignmentBody* definition = parameter_definition(context, owner, name);
   // A backend value has no definition here: it is computed in base units, as an expression is.
   sema::NamedUnitSource source = sema::NamedUnitSource::Base;
   if (definition != nullptr) source = sema::named_unit(*definition, body->unit);
@@ -314,7 +318,7 @@ std::optional<Expr> named_quantity(const LoweringContext& context, const syntax:
 std::vector<std::string> collect_value_texts(const LoweringContext& context, std::span<const syntax::Value> values) {
   std::vector<std::string> texts;
   for (const syntax::Value& value : values) {
-    if (std::optional<std::string> text = value_text(value)) {
+    if (std::optional<std::string> text = value_string(value)) {
       context.read.mark(value);
       texts.push_back(std::move(*text));
     }
@@ -330,7 +334,7 @@ std::vector<Id> collect_ids(const LoweringContext& context, std::span<const synt
                             std::optional<Id> (*id_of)(const LoweringContext&, std::string_view)) {
   std::vector<Id> ids;
   for (const syntax::Value& value : values) {
-    std::optional<std::string> text = value_text(value);
+    std::optional<std::string> text = value_string(value);
     std::optional<Id> id = text ? id_of(context, *text) : std::nullopt;
     if (!id) continue;
     context.read.mark(value);

@@ -21,19 +21,20 @@ namespace ovm::ir {
 // key the checks accept in any case is read in any case. Names, values and units stay exact.
 using sema::key_is;
 
-// A value as text: its own text for words, strings and dates; a number in the debug number
-// form (2.0); a qualified name's parts joined with "."; nothing for an unreadable value.
-std::optional<std::string> value_text(const syntax::Value& value);
+// A value as the graph holds its text (sema::value_text is the text as written): its own text
+// for words, strings and dates; a number in the debug number form (2.0); a qualified name's
+// parts joined with "."; nothing for an unreadable value.
+std::optional<std::string> value_string(const syntax::Value& value);
 
 // The text of the first value of a values body; nothing for another body or no value. It
 // records nothing: for a look at a statement that something else lowers.
-std::optional<std::string> value_text(const syntax::Statement& statement);
+std::optional<std::string> first_value_string(const syntax::Statement& statement);
 
 // The readers below record in the context's ledger what they take, and only when they give
 // something: a part of the tree that lowering reads and then drops stays unread.
 void mark_read(const LoweringContext& context, const syntax::Statement& statement, const syntax::Value& value);
 
-// The text of the first value of a values body, as value_text.
+// The text of the first value of a values body, as value_string.
 std::optional<std::string> read_text(const LoweringContext& context, const syntax::Statement& statement);
 // The text of the last value, the path of a two-word form (`law file "x"`), and the label
 // before it.
@@ -64,12 +65,19 @@ constexpr bool names_follow(std::span<const std::string_view> names, const std::
 void gather_parameter_definitions(LoweringContext& context, const std::vector<syntax::Block>& blocks,
                                   std::span<const sema::BlockSpec* const> kinds);
 
+// The definition of the parameter `name` the owner sees: its own, else the model-wide one; null
+// for a name no parameter has.
+const syntax::AssignmentBody* parameter_definition(const LoweringContext& context, const std::optional<std::string>& owner,
+                                                   std::string_view name);
+
 // A number written as the name of a parameter the owner can see (its own, else a model-wide
-// one) set to a constant or a negated one, whatever pass lowers the statement. When a unit was written after that value, `dimension` is what it
-// measures and the value is in that dimension's base unit already.
+// one) set to a constant or a negated one, whatever pass lowers the statement. When a unit was
+// written after that value, `dimension` is what it measures and the value is in that
+// dimension's base unit already.
 struct NamedNumber {
   double value = 0;
   std::optional<std::string_view> dimension;
+  const syntax::AssignmentBody* definition = nullptr;  // where sema::named_unit finds its unit
 };
 std::optional<NamedNumber> named_number(const LoweringContext& context, const syntax::Value& value,
                                         const std::optional<std::string>& owner);
@@ -92,7 +100,7 @@ std::optional<double> quantity_to_base(const LoweringContext& context, const syn
 
 // The value of a constant or of a negation of one (-5 is the constant 5 negated); nothing for
 // any other expression.
-std::optional<double> constant_value(const Expr& expr);
+std::optional<double> lowered_constant(const Expr& expr);
 
 // A constant (or negated constant) lowered from an expression, converted with the unit written after it when the
 // registry knows that unit; any other expression is returned as it is.

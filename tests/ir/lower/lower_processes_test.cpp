@@ -242,17 +242,17 @@ TEST(LowerKineticsTest, ANamedRateIsReadAsItsValueWrittenInItsPlace) {
     Expr half_saturation;
   };
   const Case cases[] = {
-      {"    k = 0.1\n", "    constant k 1/d\n", scaled(clone_expr(k), 1.0 / 86400.0), constant_expr(1e-6)},
-      {"    k = 0.1\n", "    constant k 1/s\n", clone_expr(k), constant_expr(1e-6)},
-      {"    k = 0.1 1/d\n", "    constant k\n", clone_expr(k), constant_expr(1e-6)},
-      {"    k = ln(2) / 10\n", "    constant k 1/h\n", scaled(clone_expr(k), 1.0 / 3600.0), constant_expr(1e-6)},
-      {"    k = ln(2) / 10\n", "    constant k\n", clone_expr(k), constant_expr(1e-6)},
+      {"    k = 0.1\n", "    constant k 1/d\n", scaled(Expr(k), 1.0 / 86400.0), constant_expr(1e-6)},
+      {"    k = 0.1\n", "    constant k 1/s\n", Expr(k), constant_expr(1e-6)},
+      {"    k = 0.1 1/d\n", "    constant k\n", Expr(k), constant_expr(1e-6)},
+      {"    k = ln(2) / 10\n", "    constant k 1/h\n", scaled(Expr(k), 1.0 / 3600.0), constant_expr(1e-6)},
+      {"    k = ln(2) / 10\n", "    constant k\n", Expr(k), constant_expr(1e-6)},
       // Under UNITS a bare 5 is 5 umol/kgw, and so is a unitless 5 named there.
-      {"    k = 1 1/s\n    K = 5\n", "    constant k\n    half_saturation K\n", clone_expr(k),
+      {"    k = 1 1/s\n    K = 5\n", "    constant k\n    half_saturation K\n", Expr(k),
        scaled(parameter_expr(ParameterId{1}), 1e-6)},
-      {"    k = 1 1/s\n    K = 5 mmol/kgw\n", "    constant k\n    half_saturation K\n", clone_expr(k),
+      {"    k = 1 1/s\n    K = 5 mmol/kgw\n", "    constant k\n    half_saturation K\n", Expr(k),
        parameter_expr(ParameterId{1})},
-      {"    k = 1 1/s\n    K = 5\n", "    constant k\n    half_saturation K mol/kgw\n", clone_expr(k),
+      {"    k = 1 1/s\n    K = 5\n", "    constant k\n    half_saturation K mol/kgw\n", Expr(k),
        parameter_expr(ParameterId{1})},
   };
   for (const Case& test : cases) {
@@ -263,7 +263,7 @@ TEST(LowerKineticsTest, ANamedRateIsReadAsItsValueWrittenInItsPlace) {
     }
     ModelGraph graph = lower_checked(text);
     EXPECT_EQ(graph.processes.at(0).kinetics,
-              (Kinetics{RateLaw{RateLaw::Monod{clone_expr(test.constant), clone_expr(test.half_saturation)}}}))
+              (Kinetics{RateLaw{RateLaw::Monod{Expr(test.constant), Expr(test.half_saturation)}}}))
         << test.parameters << test.kinetics;
   }
   // The parameter a unit converts keeps its own value: the run converts it each time it reads it.

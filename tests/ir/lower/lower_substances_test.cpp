@@ -54,9 +54,9 @@ TEST(LowerParametersTest, AWrittenUnitConvertsTheValueWhateverTheExpression) {
       "PARAMETERS\n    j = 1\n    k = 5 1/d\n    m = 2 * j 1/d\n    t = 25 C\n    u = 2 * j C\n    v = 2 * j K\n");
   Expr twice_j = binary_expr(BinaryOp::Multiply, constant_expr(2), parameter_expr(ParameterId{0}));
   EXPECT_EQ(graph.parameters.at(1).value, constant_expr(5 * (1.0 / 86400.0)));
-  EXPECT_EQ(graph.parameters.at(2).value, binary_expr(BinaryOp::Multiply, clone_expr(twice_j), constant_expr(1.0 / 86400.0)));
+  EXPECT_EQ(graph.parameters.at(2).value, binary_expr(BinaryOp::Multiply, Expr(twice_j), constant_expr(1.0 / 86400.0)));
   EXPECT_EQ(graph.parameters.at(3).value, constant_expr(298.15));
-  EXPECT_EQ(graph.parameters.at(4).value, binary_expr(BinaryOp::Add, clone_expr(twice_j), constant_expr(273.15)));
+  EXPECT_EQ(graph.parameters.at(4).value, binary_expr(BinaryOp::Add, Expr(twice_j), constant_expr(273.15)));
   EXPECT_EQ(graph.parameters.at(5).value, twice_j);
 }
 
