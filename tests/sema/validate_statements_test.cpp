@@ -239,7 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
              "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    alpha 0.9984\n    alpha 0.9990\n"
              "    law file \"f.law\"\n" + ratio_declared_below,
              {{"OV213", "`alpha` cannot be combined with the property above", "alpha", 1},
-              {"OV213", "`law` cannot be combined with the property above", "law"}}},
+              {"OV213", "`law` cannot be combined with the property above", "law"},
+              {"OV201", "a fractionation factor read from a law file is not run by ovm", "\"f.law\""}}},
         // Repeating a key outside any group is not reported; each statement is checked.
         Case{"repeated_key",
              "RESERVOIR Ocean\n    volume 2 L\n    volume -2 L\n",

@@ -84,7 +84,8 @@ TEST(LowerModelBlockTest, AStopOnAPoolTheRunCreatesKeepsItsValueKind) {
 }
 
 TEST(LowerModelBlockTest, OnlyATimeDrivenModelWithAStopIsStored) {
-  ModelGraph extent = with_sea("MODEL Run\n    progress extent\n    progress time\n");
+  // Sea's transfers state no extent, which the checks refuse; lowering reads the progress alone.
+  ModelGraph extent = with_sea("MODEL Run\n    progress extent\n    progress time\n", false);
   ASSERT_TRUE(extent.simulation);
   EXPECT_EQ(extent.simulation->progress, Progress::Extent);
   EXPECT_FALSE(extent.simulation->stop);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "sema/resolution.hpp"
+#include "sema/validate_context.hpp"
+#include "syntax/tree.hpp"
+
+namespace ovm::sema {
+
+// What the language can say and the run cannot apply is refused where it is written, so that
+// no lowered model asks the run for it: a rate law the run has no integration for, a factor
+// read from a law file, and a transfer without `extent` in a model that advances by extent.
+void check_run_support(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution);
+
+}  // namespace ovm::sema
