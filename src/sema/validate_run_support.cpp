@@ -94,6 +94,41 @@ bool is_transfer(const syntax::Block& process) {
   return variant != nullptr && variant->required.data() == reactant_and_product.data();
 }
 
+bool has_statement(const syntax::Block& block, Key key) {
+  return std::ranges::any_of(block.statements, [&](const syntax::Statement& statement) { return key_is(statement, key); });
+}
+
+// A mixing acts once, by its fractions: a rate has nothing to move.
+void check_kinetic_mixing(ValidationContext& context, const syntax::Block& block) {
+  if (!block.name()) return;
+  std::string_view process = block.name()->text;
+  if (!std::binary_search(context.mixing_processes.begin(), context.mixing_processes.end(), process)) return;
+  push_diagnostic(context.diagnostics,
+                  Diagnostic(DiagnosticCode::OV214, anchor_span(block))
+                      .with_label(diagnostics::fill_message("`{}` is a mixing process, which has no rate", {process}))
+                      .with_help("a mixing acts once, by its source fractions, in a model whose progress is extent"));
+}
+
+// A transfer draws from `from`, else `location`; with one reservoir, that one is meant.
+void check_transfer_places(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
+  std::size_t reservoirs = 0;
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    const BlockSpec* kind = resolution.blocks[i].spec;
+    if (kind != nullptr && kind->kind == BlockKind::Reservoir && tree.blocks[i].name()) ++reservoirs;
+  }
+  if (reservoirs < 2) return;
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    const BlockSpec* kind = resolution.blocks[i].spec;
+    const syntax::Block& block = tree.blocks[i];
+    if (kind == nullptr || kind->kind != BlockKind::Process || !block.name() || !is_transfer(block)) continue;
+    if (has_statement(block, Key::From) || has_statement(block, Key::Location)) continue;
+    push_diagnostic(context.diagnostics,
+                    Diagnostic(DiagnosticCode::OV211, anchor_span(block))
+                        .with_label("`PROCESS` requires `location` or `from` when the model holds several reservoirs")
+                        .with_help("name the reservoir it draws from, as in `location Aquifer`"));
+  }
+}
+
 void check_extents(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
                    const syntax::Block& model) {
   std::vector<std::string_view> listed = listed_processes(model);
@@ -103,7 +138,7 @@ void check_extents(ValidationContext& context, const syntax::ParseOutput& tree, 
     if (kind == nullptr || kind->kind != BlockKind::Process || !block.name()) continue;
     if (!listed.empty() && std::ranges::find(listed, block.name()->text) == listed.end()) continue;
     if (!is_transfer(block)) continue;
-    if (std::ranges::any_of(block.statements, [](const syntax::Statement& s) { return key_is(s, Key::Extent); })) continue;
+    if (has_statement(block, Key::Extent)) continue;
     push_diagnostic(context.diagnostics,
                     Diagnostic(DiagnosticCode::OV211, anchor_span(block))
                         .with_label("`PROCESS` requires `extent` when the model's progress is extent")
@@ -118,10 +153,14 @@ void check_run_support(ValidationContext& context, const syntax::ParseOutput& tr
     const BlockSpec* kind = resolution.blocks[i].spec;
     if (kind == nullptr) continue;
     const syntax::Block& block = tree.blocks[i];
-    if (kind->kind == BlockKind::Kinetics) check_rate(context, block);
+    if (kind->kind == BlockKind::Kinetics) {
+      check_rate(context, block);
+      check_kinetic_mixing(context, block);
+    }
     if (kind->kind == BlockKind::Fractionation) check_law_file(context, block);
     if (kind->kind == BlockKind::Model && advances_by_extent(block)) check_extents(context, tree, resolution, block);
   }
+  check_transfer_places(context, tree, resolution);
 }
 
 }  // namespace ovm::sema

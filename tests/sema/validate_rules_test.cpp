@@ -161,7 +161,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"explicit_time_needs_until",
              "MODEL Run\n    progress time\n",
              {{"OV211", "`MODEL` requires `until` when progress is time", "Run", 0,
-               "or declare `progress extent` to apply the processes in order"}}},
+               "or declare `progress extent` to apply the processes in order"},
+              {"OV211", "`MODEL` requires `step` when progress is time", "Run", 0,
+               "state the time between two states, as in `step 1 d`"}}},
+        // The clock moves by the step, which moves it forward.
+        Case{"time_needs_a_step",
+             "MODEL Run\n    until time > 1 d\n",
+             {{"OV211", "`MODEL` requires `step` when progress is time", "Run", 0,
+               "state the time between two states, as in `step 1 d`"}}},
+        Case{"step_of_nothing", "MODEL Run\n    step 0 s\n    until time > 1 d\n",
+             {{"OV201", "`step` must be above 0 s", "0"}}},
         Case{"extent_needs_none", "MODEL Run\n    PROGRESS extent\n", {}},
         // An `until` without a comparison is refused for its form, and the stop rule adds
         // nothing to that.
@@ -209,7 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
               {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 3},
               {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 5},
               {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 7},
-              {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 9}}},
+              {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 9},
+              // Into another reservoir from none: the run has nowhere to draw from.
+              {"OV211", "`PROCESS` requires `location` or `from` when the model holds several reservoirs", "In", 0,
+               "name the reservoir it draws from, as in `location Aquifer`"}}},
         Case{"names_compare_exactly",
              "PROCESS Cycle\n    type oxidation\n    reactant Fe+3\n    product Fe+2\n\nPROCESS Names\n"
              "    type evaporation\n    reactant water\n    product Water\n",

@@ -68,5 +68,32 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"time_driven_model", sea + reduce + "\nMODEL Run\n    step 1 s\n    until time >= 10 s\n", {}}),
     case_name);
 
+const std::string place_label = "`PROCESS` requires `location` or `from` when the model holds several reservoirs";
+const std::string transfer = "PROCESS Reduce\n    type reduction\n    reactant Cr(VI)\n    product Cr(III)\n";
+
+// Among several reservoirs a transfer must say where it draws from; with one, that one is meant.
+INSTANTIATE_TEST_SUITE_P(
+    Places, ValidationCaseTest,
+    ::testing::Values(
+        Case{"two_reservoirs_and_no_place", sea + transfer + "    into River\n",
+             {{"OV211", place_label, "Reduce", 0, "name the reservoir it draws from, as in `location Aquifer`"}}},
+        Case{"drawn_from_a_named_reservoir", sea + transfer + "    from Sea\n    into River\n\n" +
+                 "PROCESS Oxidise\n    type oxidation\n    reactant Cr(III)\n    product Cr(VI)\n    location River\n",
+             {}},
+        Case{"one_reservoir", "RESERVOIR Sea\n    volume 1 L\n    Cr(VI) 1 mol/kgw\n    Cr(III) 0 mol/kgw\n\n" + transfer,
+             {}},
+        Case{"mixing_names_its_sources", sea + blend, {}}),
+    case_name);
+
+// A rate on a mixing has nothing to move; any other process may take one.
+INSTANTIATE_TEST_SUITE_P(
+    KineticMixing, ValidationCaseTest,
+    ::testing::Values(
+        Case{"rate_on_a_mixing", sea + blend + "KINETICS Blend\n    rate first_order\n    constant 1 1/s\n",
+             {{"OV214", "`Blend` is a mixing process, which has no rate", "Blend", 1,
+               "a mixing acts once, by its source fractions, in a model whose progress is extent"}}},
+        Case{"rate_on_a_transfer", sea + reduce + "\nKINETICS Reduce\n    rate first_order\n    constant 1 1/s\n", {}}),
+    case_name);
+
 }  // namespace
 }  // namespace ovm::sema::testing

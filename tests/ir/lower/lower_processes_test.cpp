@@ -53,7 +53,8 @@ TEST(LowerProcessTest, AnExtentReadsTheBlocksParameterWrittenBelowIt) {
 }
 
 TEST(LowerProcessTest, WithTwoReservoirsNoLocationIsAssumed) {
-  ModelGraph graph = lower_checked(reduction() + "RESERVOIR Lake\n    volume 1 L\n");
+  // The checks refuse a transfer that does not say where it acts among several reservoirs.
+  ModelGraph graph = lower_unchecked(reduction() + "RESERVOIR Lake\n    volume 1 L\n");
   EXPECT_FALSE(graph.processes.at(0).location);
 }
 
