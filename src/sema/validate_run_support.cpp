@@ -9,7 +9,10 @@
 
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
+#include "sema/isotope.hpp"
+#include "sema/line_value.hpp"
 #include "sema/validate_block_rules.hpp"
+#include "sema/validate_ranges.hpp"
 #include "sema/validate_reading.hpp"
 #include "sema/variant_table.hpp"
 
@@ -129,6 +132,57 @@ void check_transfer_places(ValidationContext& context, const syntax::ParseOutput
   }
 }
 
+// Whether the reservoir's pool of the species holds matter at the start, as far as the checks
+// know: a reservoir without a line of it starts with none; a line named by a parameter of no
+// known number may hold some.
+bool starts_empty(const ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
+                  std::string_view reservoir, std::string_view species) {
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    const BlockSpec* kind = resolution.blocks[i].spec;
+    const syntax::Block& block = tree.blocks[i];
+    if (kind == nullptr || kind->kind != BlockKind::Reservoir || !block.name() || block.name()->text != reservoir) continue;
+    for (const syntax::Statement& statement : block.statements) {
+      if (statement.key().kind != syntax::StatementKey::Kind::Species || statement.key().text() != species) continue;
+      const LineReading reading = read_line_value(statement);
+      const auto* line = std::get_if<LineValue>(&reading);
+      if (line == nullptr) return false;  // refused as written
+      const syntax::UnitExpr* unit = line->unit ? &*line->unit : nullptr;
+      std::optional<double> amount = known_number(context, reservoir, *line->value, unit, std::nullopt);
+      return amount && *amount <= 0;
+    }
+    return true;
+  }
+  return false;  // no such reservoir: refused where names are resolved
+}
+
+// A time-driven run reads its stop before the first step: a delta of a pool, or the share of
+// one that remains, has no value while the pool holds nothing.
+void check_stop_on_empty_pool(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
+                              const syntax::Block& model) {
+  for (const syntax::Statement& statement : model.statements) {
+    const auto condition = key_is(statement, Key::Until) ? syntax::body_as<syntax::ConditionBody>(statement) : std::nullopt;
+    if (!condition) continue;
+    const syntax::SyntaxExpr& lhs = *condition->comparison->lhs;
+    const syntax::SyntaxExpr::Kind kind = lhs.kind();
+    const auto* qualified = std::get_if<syntax::SyntaxExpr::Qualified>(&kind);
+    if (qualified == nullptr || qualified->path.size() != 3) continue;
+    std::string_view reservoir = qualified->path[0].text;
+    std::string_view species = qualified->path[1].text;
+    std::string_view part = qualified->path[2].text;
+    bool share = part == "remaining" || part == "reacted";
+    if (!share && !parse_delta_name(part)) continue;
+    if (!starts_empty(context, tree, resolution, reservoir, species)) continue;
+    std::string label = share ? diagnostics::fill_message("`{}` holds no {} at the start, so no fraction of it can remain",
+                                                          {reservoir, species})
+                              : diagnostics::fill_message("`{}.{}` holds nothing at the start, so it has no delta to stop on",
+                                                          {reservoir, species});
+    push_diagnostic(context.diagnostics,
+                    Diagnostic(DiagnosticCode::OV214, lhs.span)
+                        .with_label(std::move(label))
+                        .with_help("stop on a pool that holds matter at the start, or on `time`"));
+  }
+}
+
 void check_extents(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
                    const syntax::Block& model) {
   std::vector<std::string_view> listed = listed_processes(model);
@@ -158,7 +212,12 @@ void check_run_support(ValidationContext& context, const syntax::ParseOutput& tr
       check_kinetic_mixing(context, block);
     }
     if (kind->kind == BlockKind::Fractionation) check_law_file(context, block);
-    if (kind->kind == BlockKind::Model && advances_by_extent(block)) check_extents(context, tree, resolution, block);
+    if (kind->kind != BlockKind::Model) continue;
+    if (advances_by_extent(block)) {
+      check_extents(context, tree, resolution, block);
+    } else {
+      check_stop_on_empty_pool(context, tree, resolution, block);
+    }
   }
   check_transfer_places(context, tree, resolution);
 }

@@ -95,5 +95,30 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"rate_on_a_transfer", sea + reduce + "\nKINETICS Reduce\n    rate first_order\n    constant 1 1/s\n", {}}),
     case_name);
 
+// A run by time reads its stop before the first step, when a pool that starts empty has no
+// delta and no share that remains.
+const std::string waters = "PARAMETERS\n    none = 0 umol/kgw\n\nRESERVOIR Sea\n    volume 1 L\n    Cr(VI) 1 mol/kgw\n"
+                           "    Cr(III) 0 mol/kgw\n    Fe(II) none\n\nRESERVOIR River\n    volume 1 L\n    Cr(VI) 1 mol/kgw\n\n";
+const std::string empty_help = "stop on a pool that holds matter at the start, or on `time`";
+
+INSTANTIATE_TEST_SUITE_P(
+    StopsOnEmptyPools, ValidationCaseTest,
+    ::testing::Values(
+        Case{"delta_of_a_pool_at_zero", waters + "MODEL Run\n    step 1 d\n    until Sea.Cr(III).delta53Cr > 1\n" + ratio_declared_below,
+             {{"OV214", "`Sea.Cr(III)` holds nothing at the start, so it has no delta to stop on", "Sea.Cr(III).delta53Cr", 0,
+               empty_help}}},
+        Case{"share_of_a_pool_named_by_a_parameter_of_none", waters + "MODEL Run\n    step 1 d\n    until Sea.Fe(II).reacted > 0.5\n",
+             {{"OV214", "`Sea` holds no Fe(II) at the start, so no fraction of it can remain", "Sea.Fe(II).reacted", 0,
+               empty_help}}},
+        Case{"share_of_a_pool_the_reservoir_lacks", waters + "MODEL Run\n    step 1 d\n    until River.Cr(III).remaining < 0.5\n",
+             {{"OV214", "`River` holds no Cr(III) at the start, so no fraction of it can remain", "River.Cr(III).remaining", 0,
+               empty_help}}},
+        Case{"pool_that_holds_matter", waters + "MODEL Run\n    step 1 d\n    until Sea.Cr(VI).remaining < 0.5\n", {}},
+        // The amount of an empty pool is 0, a number the run knows.
+        Case{"amount_of_an_empty_pool", waters + "MODEL Run\n    step 1 d\n    until River.Cr(III) > 1 umol/kgw\n", {}},
+        // A run by extent does not read its stop.
+        Case{"model_by_extent", waters + "MODEL Run\n    progress extent\n    until Sea.Cr(III).remaining < 0.5\n", {}}),
+    case_name);
+
 }  // namespace
 }  // namespace ovm::sema::testing
