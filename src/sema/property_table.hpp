@@ -123,7 +123,7 @@ inline constexpr auto kinetics_properties = keyed(std::to_array<PropertySpec>({
 inline constexpr auto model_properties = keyed(std::to_array<PropertySpec>({
     {.id = Key::Reservoirs, .shape = List, .reference_kind = "Reservoir", .default_value = "all"},
     {.id = Key::Processes, .shape = List, .reference_kind = "Process", .default_value = "all"},
-    {.id = Key::Step, .value_type = Number, .dimension = "time"},
+    {.id = Key::Step, .value_type = Number, .dimension = "time", .above = 0.0},
     {.id = Key::Progress, .value_type = Enum, .admissible_values = progress_values, .default_value = "time"},
     {.id = Key::Until, .shape = Condition},
 }));

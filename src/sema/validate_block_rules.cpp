@@ -55,13 +55,16 @@ void check_recommended(ValidationContext& context, const BlockState& state, cons
   }
 }
 
-// A model advanced by time runs until its condition holds; without one it never stops. As
-// lowering reads it, any `progress extent` makes the model advance by extent.
+// A model advanced by time runs by its step until its condition holds; without a condition it
+// never stops, without a step it cannot take the first. As lowering reads it, any
+// `progress extent` makes the model advance by extent.
 void check_model_stop(ValidationContext& context, const syntax::Block& block) {
   bool by_time = true;
   bool has_until = false;
+  bool has_step = false;
   for (const syntax::Statement& statement : block.statements) {
     has_until = has_until || key_is(statement, Key::Until);
+    has_step = has_step || key_is(statement, Key::Step);
     if (!key_is(statement, Key::Progress)) continue;
     // A progress in another form is refused for it; what it meant is not guessed here.
     if (written_form(statement) != BodyForm::Values) return;
@@ -69,10 +72,16 @@ void check_model_stop(ValidationContext& context, const syntax::Block& block) {
     // Another word is refused by the value checks: the stop rule then says nothing more.
     if (is_kind(first, syntax::ValueKind::Identifier) && value_text(*first) != "time") by_time = false;
   }
-  if (!by_time || has_until) return;
+  if (!by_time) return;
+  if (!has_until) {
+    push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV211, anchor_span(block))
+                                             .with_label("`MODEL` requires `until` when progress is time")
+                                             .with_help("or declare `progress extent` to apply the processes in order"));
+  }
+  if (has_step) return;
   push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV211, anchor_span(block))
-                                           .with_label("`MODEL` requires `until` when progress is time")
-                                           .with_help("or declare `progress extent` to apply the processes in order"));
+                                           .with_label("`MODEL` requires `step` when progress is time")
+                                           .with_help("state the time between two states, as in `step 1 d`"));
 }
 
 // A fractionation that states no factor of its own is looked up in the databases at run time;

@@ -12,7 +12,7 @@ namespace ovm::sema {
 diagnostics::Span anchor_span(const syntax::Block& block);
 
 // The checks that need every statement of the block seen, in their order: required and
-// recommended properties, the MODEL stop rule, a FRACTIONATION's factor and target, IDENTIFY's
+// recommended properties, the MODEL stop and step rule, a FRACTIONATION's factor and target, IDENTIFY's
 // two samples, then self transfer and mixing.
 void check_block_rules(ValidationContext& context, const BlockState& state, const syntax::Block& block,
                        const BlockSpec& kind);

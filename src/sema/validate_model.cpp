@@ -5,6 +5,7 @@
 #include "sema/validate_operands.hpp"
 #include "sema/validate_parameter_cycles.hpp"
 #include "sema/validate_references.hpp"
+#include "sema/validate_run_support.hpp"
 
 namespace ovm::sema {
 
@@ -21,6 +22,7 @@ diagnostics::Diagnostics validate_model(const syntax::ParseOutput& tree, const R
   check_references(context, tree, resolution);
   check_operands(context, tree, resolution);
   check_parameter_cycles(context, tree, resolution);
+  check_run_support(context, tree, resolution);
   return std::move(context.diagnostics);
 }
 

@@ -112,9 +112,12 @@ expect 0 run export.ovmir.json
 lacks .err "export"
 [ -z "$(find "$work" -name 'export.csv')" ] || fail "an EXPORT block wrote its file"
 
-expect 0 build second_order.ovm
-expect 1 run second_order.ovmir.json
-has .err "[OV402] rate law SecondOrder"
+for model in second_order monod law_file; do
+  expect 1 check $model.ovm
+  has .out "[OV201]"
+  expect 1 build $model.ovm
+  [ ! -e "$work/$model.ovmir.json" ] || fail "build wrote $model.ovmir.json, which the run cannot apply"
+done
 
 # 1000 ln alpha = -T / 100 over half the Cr(VI): at 300 K the Cr(VI) left is at
 # 1000.5 * 0.5^(exp(-0.003) - 1) - 1000 = 2.5795 permil; at the aquifer's 350 K it would be 2.9.

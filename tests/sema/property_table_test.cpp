@@ -88,7 +88,7 @@ const std::vector<PropertyRow> expected_properties = {
 
     {"MODEL", "reservoirs", None, List, "-", "Reservoir", "-", "-", "default all"},
     {"MODEL", "processes", None, List, "-", "Process", "-", "-", "default all"},
-    {"MODEL", "step", Number, Plain, "time", "-", "-", "-", "-"},
+    {"MODEL", "step", Number, Plain, "time", "-", "-", "-", "above 0"},
     {"MODEL", "progress", Enum, Plain, "-", "-", "time, extent", "-", "default time"},
     {"MODEL", "until", None, Condition, "-", "-", "-", "-", "-"},
 

@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"OV202", "a date has no arithmetic value", "2024-01-15"}}},
         // The subject of `until` is not an operand; its right side is.
         Case{"condition_sides",
-             sea + "MODEL Run\n    until Sea.Cr(VI) < Sea\n",
+             sea + "MODEL Run\n    step 1 d\n    until Sea.Cr(VI) < Sea\n",
              {{"OV107", "`Sea` is a Reservoir, not a number", "Sea", 2, operand_help}}}),
     case_name);
 

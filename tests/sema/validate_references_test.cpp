@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"OV101", "`Reduce` is a Process, not a Reservoir", "Reduce", 1}}},
         // The subject of `until` is a dotted reference too.
         Case{"until_subject",
-             aquifer + "MODEL Run\n    until Aquifer.Cr(V) < 0.5\n",
+             aquifer + "MODEL Run\n    step 1 d\n    until Aquifer.Cr(V) < 0.5\n",
              {{"OV107", "`Cr(V)` is not a property of `Aquifer`", "Cr(V)", 0, "did you mean `Cr(VI)`?"}}}),
     case_name);
 
@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Resolution reports an identifier reactant; the product it accepts as any name.
         Case{"transfer_product_is_no_species",
-             two_reservoirs + "PROCESS Move\n    type reduction\n    reactant Cr(VI)\n    product Sea\n\n"
-                              "PROCESS Other\n    type oxidation\n    reactant R\n    product k\n",
+             two_reservoirs + "PROCESS Move\n    type reduction\n    reactant Cr(VI)\n    product Sea\n    location Sea\n\n"
+                              "PROCESS Other\n    type oxidation\n    reactant R\n    product k\n    location Sea\n",
              {{"OV101", "`Sea` is a Reservoir, not a Species", "Sea", 1},
               {"OV101", "no Species named `R`", "R", 11, "nothing of that kind is declared"},
               {"OV101", "`k` is a parameter, not a Species", "k", 1}}},

@@ -92,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
 const std::string no_factor_label =
     "`FRACTIONATION` requires `alpha`, `epsilon` or `law` when the model names no DATABASE";
 
+const std::string law_file_label = "a fractionation factor read from a law file is not run by ovm";
+
 // A fractionation that states no factor leaves it to the databases, so the model must name one.
 INSTANTIATE_TEST_SUITE_P(
     FactorLeftToADatabase, ValidationCaseTest,
@@ -105,13 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
              "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n" + ratio_declared_below +
                  "\nDATABASE\n    file \"chromium.ovdb\"\n",
              {}},
-        // Each way of stating the factor, in any letter case, the two-word law file among them.
+        // Each way of stating the factor, in any letter case, the two-word law file among them: a
+        // law file states it too, although the run cannot read one.
         Case{"every_stated_factor",
              "FRACTIONATION A\n    isotope 53Cr/52Cr\n    Alpha 0.998\n\nFRACTIONATION B\n    isotope 53Cr/52Cr\n"
              "    epsilon -1.5\n\nFRACTIONATION C\n    isotope 53Cr/52Cr\n    law\n        alpha = 0.998\n\n"
              "FRACTIONATION D\n    isotope 53Cr/52Cr\n    law file \"cr.law\"\n\nFRACTIONATION E\n"
              "    isotope 53Cr/52Cr\n    law_file \"cr.law\"\n" + ratio_declared_below,
-             {}},
+             {{"OV201", law_file_label, "\"cr.law\"", 0}, {"OV201", law_file_label, "\"cr.law\"", 1}}},
         // Each block answers for itself.
         Case{"one_block_of_two",
              "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    alpha 0.998\n\nFRACTIONATION Oxidise\n"
@@ -130,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"rate_law_asks_for_its_keys",
              "KINETICS Reduce\n    rate monod\n    constant 0.1 1/d\n\nKINETICS Oxidise\n    rate first_order\n",
              {{"OV211", "`KINETICS` requires `half_saturation`", "Reduce"},
-              {"OV211", "`KINETICS` requires `constant`", "Oxidise"}}},
+              {"OV211", "`KINETICS` requires `constant`", "Oxidise"},
+              {"OV201", "`monod` kinetics are not run by ovm", "monod"}}},
         // Without a variant the property table's required flags apply.
         Case{"table_keys_without_variant",
              "PROCESS Reduce\n    reactant Cr(VI)\n\nEXPORT\n    file \"out.csv\"\n\nIDENTIFY Gap\n    mode chain\n",
@@ -157,7 +161,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"explicit_time_needs_until",
              "MODEL Run\n    progress time\n",
              {{"OV211", "`MODEL` requires `until` when progress is time", "Run", 0,
-               "or declare `progress extent` to apply the processes in order"}}},
+               "or declare `progress extent` to apply the processes in order"},
+              {"OV211", "`MODEL` requires `step` when progress is time", "Run", 0,
+               "state the time between two states, as in `step 1 d`"}}},
+        // The clock moves by the step, which moves it forward.
+        Case{"time_needs_a_step",
+             "MODEL Run\n    until time > 1 d\n",
+             {{"OV211", "`MODEL` requires `step` when progress is time", "Run", 0,
+               "state the time between two states, as in `step 1 d`"}}},
+        Case{"step_of_nothing", "MODEL Run\n    step 0 s\n    until time > 1 d\n",
+             {{"OV201", "`step` must be above 0 s", "0"}}},
         Case{"extent_needs_none", "MODEL Run\n    PROGRESS extent\n", {}},
         // An `until` without a comparison is refused for its form, and the stop rule adds
         // nothing to that.
@@ -205,7 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
               {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 3},
               {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 5},
               {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 7},
-              {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 9}}},
+              {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 9},
+              // Into another reservoir from none: the run has nowhere to draw from.
+              {"OV211", "`PROCESS` requires `location` or `from` when the model holds several reservoirs", "In", 0,
+               "name the reservoir it draws from, as in `location Aquifer`"}}},
         Case{"names_compare_exactly",
              "PROCESS Cycle\n    type oxidation\n    reactant Fe+3\n    product Fe+2\n\nPROCESS Names\n"
              "    type evaporation\n    reactant water\n    product Water\n",

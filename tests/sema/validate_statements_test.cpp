@@ -106,22 +106,22 @@ INSTANTIATE_TEST_SUITE_P(
         // unit its parameter is given in.
         Case{"stop_unit_of_a_pool_named_by_a_parameter",
              "PARAMETERS\n    c0 = 2 umol/kgw\n\nRESERVOIR Sea\n    volume 1 L\n    Cr(VI) c0\n\n"
-             "MODEL Run\n    until Sea.Cr(VI) < 1 mg/L\n",
+             "MODEL Run\n    step 1 d\n    until Sea.Cr(VI) < 1 mg/L\n",
              {{"OV204", "`mg/L` measures mass_concentration, not molality", "mg/L"}}},
         // A line without a unit takes the molality default before the mass concentration one,
         // and a stop on it is measured so.
         Case{"stop_unit_of_a_pool_by_the_molality_default",
              "UNITS\n    concentration mg/L\n    concentration umol/kgw\n\nRESERVOIR Sea\n    volume 1 L\n"
-             "    Cr(VI) 2\n\nMODEL Run\n    until Sea.Cr(VI) < 1 mg/L\n",
+             "    Cr(VI) 2\n\nMODEL Run\n    step 1 d\n    until Sea.Cr(VI) < 1 mg/L\n",
              {{"OV204", "`mg/L` measures mass_concentration, not molality", "mg/L", 1}}},
         // The share of a pool reacted or remaining is a plain number.
         Case{"stop_on_the_remaining_share_in_an_amount_unit",
              "RESERVOIR Sea\n    volume 1 L\n    Cr(VI) 2 umol/kgw\n\nMODEL Run\n"
-             "    until Sea.Cr(VI).remaining < 1 umol/kgw\n",
+             "    step 1 d\n    until Sea.Cr(VI).remaining < 1 umol/kgw\n",
              {{"OV204", "`umol/kgw` measures molality, not dimensionless", "umol/kgw", 1}}},
         Case{"stop_on_the_reacted_share_in_an_amount_unit",
              "RESERVOIR Sea\n    volume 1 L\n    Cr(VI) 2 umol/kgw\n\nMODEL Run\n"
-             "    until Sea.Cr(VI).reacted > 1 mg/L\n",
+             "    step 1 d\n    until Sea.Cr(VI).reacted > 1 mg/L\n",
              {{"OV204", "`mg/L` measures mass_concentration, not dimensionless", "mg/L"}}},
         Case{"line_without_a_value",
              "UNITS\n    concentration umol/kgw\n\nRESERVOIR Ocean\n    Cr(VI)\n",
@@ -239,7 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
              "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    alpha 0.9984\n    alpha 0.9990\n"
              "    law file \"f.law\"\n" + ratio_declared_below,
              {{"OV213", "`alpha` cannot be combined with the property above", "alpha", 1},
-              {"OV213", "`law` cannot be combined with the property above", "law"}}},
+              {"OV213", "`law` cannot be combined with the property above", "law"},
+              {"OV201", "a fractionation factor read from a law file is not run by ovm", "\"f.law\""}}},
         // Repeating a key outside any group is not reported; each statement is checked.
         Case{"repeated_key",
              "RESERVOIR Ocean\n    volume 2 L\n    volume -2 L\n",

@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
               {"OV204", "`k_day` is given in `1/d` already", "1/h", 0,
                "write no unit after the name, or none after the parameter's value"},
               {"OV204", "`t_half` is given in `d`, which measures time, not rate_constant", "t_half", 1},
-              {"OV204", "`k_day` is given in `1/d`, which measures rate_constant, not molality", "k_day", 3}}},
+              {"OV204", "`k_day` is given in `1/d`, which measures rate_constant, not molality", "k_day", 3},
+              {"OV201", "`monod` kinetics are not run by ovm", "monod"}}},
         // The unit after an expression converts its value, so what the expression reads must
         // not carry a unit of its own, whichever statement assigns it.
         Case{"unit_after_an_expression_of_a_parameter_with_a_unit",
@@ -156,12 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
              {{"OV201", "`volume` cannot be negative", "-2"},
               {"OV201", "`mass` cannot be negative", "-0.5"},
               {"OV201", "`constant` cannot be negative", "-1"},
-              {"OV201", "`half_saturation` cannot be negative", "-3"}}},
+              {"OV201", "`half_saturation` cannot be negative", "-3"},
+              {"OV201", "`monod` kinetics are not run by ovm", "monod"}}},
         // None of a quantity of matter is no fault: a dry reservoir, a stopped rate.
         Case{"quantities_of_matter_at_zero",
              "RESERVOIR Ocean\n    volume 0 L\n    mass 0 kg\n\nRESERVOIR Pond\n    volume -0 L\n\n"
              "KINETICS Reduce\n    rate monod\n    constant 0 1/s\n    half_saturation 0 umol/kgw\n",
-             {}},
+             // Only the law itself is refused, as one the run does not integrate.
+             {{"OV201", "`monod` kinetics are not run by ovm", "monod"}}},
         Case{"signed_quantities",
              "CONDITIONS\n    temperature -5 C\n    pressure -1 bar\n    Eh -200 mV\n    pH -1\n",
              {}},

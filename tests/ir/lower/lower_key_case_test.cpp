@@ -61,7 +61,8 @@ TEST(LowerKeyCaseTest, TwoWordLabelsAndOneWordKeysAreReadInAnyCase) {
   EXPECT_EQ(backend.backends[0].exports.size(), 1u);
   EXPECT_EQ(lower_checked("PHREEQC Geo\n    INPUT_FILE \"run.pqi\"\n", sema::Profile::Extended).backends.size(), 1u);
 
-  ModelGraph table = lower_checked(
+  // The checks refuse a law file, which the run cannot read; lowering still records its path.
+  ModelGraph table = lower_unchecked(
       "ISOTOPES\n    ratio 53Cr/52Cr\n\nRESERVOIR A\n    volume 1 L\n\n"
       "PROCESS Red\n    type reduction\n    reactant Cr(VI)\n    product Cr(III)\n\n"
       "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    Law File \"cr.csv\"\n");

@@ -53,7 +53,8 @@ TEST(LowerProcessTest, AnExtentReadsTheBlocksParameterWrittenBelowIt) {
 }
 
 TEST(LowerProcessTest, WithTwoReservoirsNoLocationIsAssumed) {
-  ModelGraph graph = lower_checked(reduction() + "RESERVOIR Lake\n    volume 1 L\n");
+  // The checks refuse a transfer that does not say where it acts among several reservoirs.
+  ModelGraph graph = lower_unchecked(reduction() + "RESERVOIR Lake\n    volume 1 L\n");
   EXPECT_FALSE(graph.processes.at(0).location);
 }
 
@@ -151,7 +152,8 @@ TEST(LowerFractionationTest, EpsilonAlphaAndLawSetOneFactorAndTheLastWins) {
 }
 
 TEST(LowerFractionationTest, ALawIsAnExpressionOrATablePath) {
-  ModelGraph table = lower_checked(reduction() + "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    law file \"cr.csv\"\n");
+  // The checks refuse a law file, which the run cannot read; lowering still records its path.
+  ModelGraph table = lower_unchecked(reduction() + "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    law file \"cr.csv\"\n");
   EXPECT_EQ(table.processes.at(0).fractionations.at(0).factor,
             (FractionationFactor{FractionationFactor::Table{"cr.csv"}}));
 
@@ -261,7 +263,7 @@ TEST(LowerKineticsTest, ANamedRateIsReadAsItsValueWrittenInItsPlace) {
     if (std::string_view(test.kinetics).find("half_saturation") == std::string_view::npos) {
       text += "    half_saturation 1\n";
     }
-    ModelGraph graph = lower_checked(text);
+    ModelGraph graph = lower_unchecked(text);
     EXPECT_EQ(graph.processes.at(0).kinetics,
               (Kinetics{RateLaw{RateLaw::Monod{Expr(test.constant), Expr(test.half_saturation)}}}))
         << test.parameters << test.kinetics;
@@ -276,11 +278,12 @@ TEST(LowerKineticsTest, MonodNeedsItsHalfSaturation) {
   EXPECT_FALSE(lower_unchecked(reduction() + "KINETICS Red\n    rate monod\n    constant 1 1/s\n")
                    .processes.at(0)
                    .kinetics);
-  ModelGraph graph = lower_checked(reduction() + "KINETICS Red\n    rate monod\n    constant 1 1/s\n"
+  // The checks refuse a Monod law, which the run does not integrate; lowering still records it.
+  ModelGraph graph = lower_unchecked(reduction() + "KINETICS Red\n    rate monod\n    constant 1 1/s\n"
                                                  "    half_saturation 5 umol/kgw\n");
   EXPECT_EQ(graph.processes.at(0).kinetics,
             (Kinetics{RateLaw{RateLaw::Monod{constant_expr(1), constant_expr(5 * 1e-6)}}}));
-  ModelGraph second = lower_checked(reduction() + "KINETICS Red\n    rate second_order\n    constant 1 1/s\n\n"
+  ModelGraph second = lower_unchecked(reduction() + "KINETICS Red\n    rate second_order\n    constant 1 1/s\n\n"
                                                   "KINETICS Red\n    rate first_order\n    constant 2 1/s\n");
   EXPECT_EQ(second.processes.at(0).kinetics, (Kinetics{RateLaw{RateLaw::FirstOrder{constant_expr(2)}}}));
 }

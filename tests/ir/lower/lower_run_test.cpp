@@ -34,20 +34,20 @@ TEST(LowerModelBlockTest, TheStopValueTakesTheUnitWrittenAfterIt) {
   Simulation expected{"Run", {0, 1}, {0, 1}, 3600.0, Progress::Time,
                       StopCondition{Subject{Subject::Time{}}, Comparison::Greater, 864000.0, std::nullopt}};
   EXPECT_EQ(*days.simulation, expected);
-  EXPECT_EQ(with_sea("MODEL Run\n    until time > 10\n").simulation->stop->value, 10.0);
-  EXPECT_EQ(with_sea("MODEL Run\n    until Sea.Cr(VI) <= 2 umol/kgw\n").simulation->stop,
+  EXPECT_EQ(with_sea("MODEL Run\n    step 1 h\n    until time > 10\n").simulation->stop->value, 10.0);
+  EXPECT_EQ(with_sea("MODEL Run\n    step 1 h\n    until Sea.Cr(VI) <= 2 umol/kgw\n").simulation->stop,
             (StopCondition{Subject{Subject::Amount{0, 0}}, Comparison::LessEqual, 2 * 1e-6, std::nullopt}));
 }
 
 TEST(LowerModelBlockTest, AStopValueWithoutUnitTakesTheDefaultOfItsSubject) {
   // Time takes the UNITS time unit, an amount the default of its pool's dimension, a delta
   // its one unit; a negated number is the negative number.
-  EXPECT_EQ(with_sea("UNITS\n    time d\n\nMODEL Run\n    until time >= 60\n").simulation->stop->value, 5184000.0);
-  EXPECT_EQ(with_sea("UNITS\n    concentration umol/kgw\n\nMODEL Run\n    until Sea.Cr(VI) < 0.5\n").simulation->stop->value,
+  EXPECT_EQ(with_sea("UNITS\n    time d\n\nMODEL Run\n    step 1 h\n    until time >= 60\n").simulation->stop->value, 5184000.0);
+  EXPECT_EQ(with_sea("UNITS\n    concentration umol/kgw\n\nMODEL Run\n    step 1 h\n    until Sea.Cr(VI) < 0.5\n").simulation->stop->value,
             0.5 * 1e-6);
-  EXPECT_EQ(with_sea("UNITS\n    time d\n\nMODEL Run\n    until Sea.delta53Cr < -9\n").simulation->stop,
+  EXPECT_EQ(with_sea("UNITS\n    time d\n\nMODEL Run\n    step 1 h\n    until Sea.delta53Cr < -9\n").simulation->stop,
             (StopCondition{Subject{Subject::Composition{0, 0}}, Comparison::Less, -9.0, std::nullopt}));
-  EXPECT_EQ(with_sea("MODEL Run\n    until time > -(-2) h\n").simulation->stop->value, 7200.0);
+  EXPECT_EQ(with_sea("MODEL Run\n    step 1 h\n    until time > -(-2) h\n").simulation->stop->value, 7200.0);
 }
 
 // Lake holds no Cr(III) pool: the run creates it in the kind of what arrives, so the stop keeps
@@ -58,33 +58,34 @@ TEST(LowerModelBlockTest, AStopOnAPoolTheRunCreatesKeepsItsValueKind) {
     std::optional<AmountKind> kind;
   };
   for (const Case& c : std::vector<Case>{
-           {"MODEL Run\n    until Lake.Cr(III) > 5 umol/kgw\n", AmountKind::Molality},
-           {"MODEL Run\n    until Lake.Cr(III) > 5 ug/L\n", AmountKind::MassConcentration},
-           {"UNITS\n    concentration mg/L\n\nMODEL Run\n    until Lake.Cr(III) > 5\n",
+           {"MODEL Run\n    step 1 h\n    until Lake.Cr(III) > 5 umol/kgw\n", AmountKind::Molality},
+           {"MODEL Run\n    step 1 h\n    until Lake.Cr(III) > 5 ug/L\n", AmountKind::MassConcentration},
+           {"UNITS\n    concentration mg/L\n\nMODEL Run\n    step 1 h\n    until Lake.Cr(III) > 5\n",
             AmountKind::MassConcentration},
-           {"MODEL Run\n    until Lake.Cr(III) > 5\n", std::nullopt},
-           {"MODEL Run\n    until Sea.Cr(III) > 5 mmol/kgw\n", std::nullopt},
-           {"MODEL Run\n    until Sea.Cr(VI).remaining < 0.5\n", std::nullopt},
+           {"MODEL Run\n    step 1 h\n    until Lake.Cr(III) > 5\n", std::nullopt},
+           {"MODEL Run\n    step 1 h\n    until Sea.Cr(III) > 5 mmol/kgw\n", std::nullopt},
+           {"MODEL Run\n    step 1 h\n    until Sea.Cr(VI).remaining < 0.5\n", std::nullopt},
            // With a default for both kinds, a pool line without a unit is a molality: so is the
            // stop on a pool the reservoir does not hold, whichever default is written first.
-           {"UNITS\n    concentration umol/kgw\n    concentration mg/L\n\nMODEL Run\n    until Lake.Cr(III) > 5\n",
+           {"UNITS\n    concentration umol/kgw\n    concentration mg/L\n\nMODEL Run\n    step 1 h\n    until Lake.Cr(III) > 5\n",
             AmountKind::Molality},
-           {"UNITS\n    concentration mg/L\n    concentration umol/kgw\n\nMODEL Run\n    until Lake.Cr(III) > 5\n",
+           {"UNITS\n    concentration mg/L\n    concentration umol/kgw\n\nMODEL Run\n    step 1 h\n    until Lake.Cr(III) > 5\n",
             AmountKind::Molality},
        }) {
     ModelGraph graph = with_sea(c.blocks);
     ASSERT_TRUE(graph.simulation && graph.simulation->stop) << c.blocks;
     EXPECT_EQ(graph.simulation->stop->value_kind, c.kind) << c.blocks;
   }
-  EXPECT_EQ(with_sea("MODEL Run\n    until Lake.Cr(III) > 5 ug/L\n").simulation->stop,
+  EXPECT_EQ(with_sea("MODEL Run\n    step 1 h\n    until Lake.Cr(III) > 5 ug/L\n").simulation->stop,
             (StopCondition{Subject{Subject::Amount{1, 1}}, Comparison::Greater, 5e-3, AmountKind::MassConcentration}));
-  EXPECT_EQ(with_sea("UNITS\n    concentration mg/L\n    concentration umol/kgw\n\nMODEL Run\n    until Lake.Cr(III) > 5\n")
+  EXPECT_EQ(with_sea("UNITS\n    concentration mg/L\n    concentration umol/kgw\n\nMODEL Run\n    step 1 h\n    until Lake.Cr(III) > 5\n")
                 .simulation->stop->value,
             5 * 1e-6);  // umol/kgw, not the 5 mg/L of the other default
 }
 
 TEST(LowerModelBlockTest, OnlyATimeDrivenModelWithAStopIsStored) {
-  ModelGraph extent = with_sea("MODEL Run\n    progress extent\n    progress time\n");
+  // Sea's transfers state no extent, which the checks refuse; lowering reads the progress alone.
+  ModelGraph extent = with_sea("MODEL Run\n    progress extent\n    progress time\n", false);
   ASSERT_TRUE(extent.simulation);
   EXPECT_EQ(extent.simulation->progress, Progress::Extent);
   EXPECT_FALSE(extent.simulation->stop);

@@ -1,0 +1,124 @@
+// What the language names and the run cannot apply: rate laws it does not integrate, a factor
+// read from a law file, a transfer without extent in a model that advances by extent.
+#include <gtest/gtest.h>
+
+#include "validation_support.hpp"
+
+namespace ovm::sema::testing {
+namespace {
+
+const std::string rate_help = "write `rate first_order` or `rate zero_order` with its `constant`";
+const std::string law_file_label = "a fractionation factor read from a law file is not run by ovm";
+const std::string law_file_help = "state the factor with `alpha`, `epsilon` or an inline `law`";
+const std::string extent_label = "`PROCESS` requires `extent` when the model's progress is extent";
+const std::string extent_help = "state the fraction of the reactant it turns into product, as in `extent 0.5`";
+
+INSTANTIATE_TEST_SUITE_P(
+    RateLaws, ValidationCaseTest,
+    ::testing::Values(
+        Case{"integrated_laws",
+             "KINETICS A\n    rate zero_order\n    constant 1 1/s\n\nKINETICS B\n    rate first_order\n"
+             "    constant 1 1/s\n",
+             {}},
+        Case{"laws_not_integrated",
+             "KINETICS A\n    rate second_order\n    constant 1 1/s\n\nKINETICS B\n    rate monod\n"
+             "    constant 1 1/s\n    half_saturation 5 umol/kgw\n",
+             {{"OV201", "`second_order` kinetics are not run by ovm", "second_order", 0, rate_help},
+              {"OV201", "`monod` kinetics are not run by ovm", "monod", 0, rate_help}}},
+        // Another word is refused by the admissible values alone.
+        Case{"unknown_law",
+             "KINETICS A\n    rate third_order\n    constant 1 1/s\n",
+             {{"OV202", "`third_order` is not an admissible rate", "third_order"},
+              {"OV202", "`rate` is not admissible here", "third_order"}}}),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    LawFiles, ValidationCaseTest,
+    ::testing::Values(
+        Case{"inline_law",
+             "FRACTIONATION A\n    isotope 53Cr/52Cr\n    law\n        alpha = 0.998\n" + ratio_declared_below, {}},
+        // The two-word form in any letter case, and the one-word key.
+        Case{"law_file_in_each_form",
+             "FRACTIONATION A\n    isotope 53Cr/52Cr\n    Law File \"a.csv\"\n\nFRACTIONATION B\n"
+             "    isotope 53Cr/52Cr\n    law_file \"b.csv\"\n" + ratio_declared_below,
+             {{"OV201", law_file_label, "\"a.csv\"", 0, law_file_help},
+              {"OV201", law_file_label, "\"b.csv\"", 0, law_file_help}}}),
+    case_name);
+
+const std::string sea = "RESERVOIR Sea\n    volume 1 L\n    Cr(VI) 1 mol/kgw\n    Cr(III) 0 mol/kgw\n\n"
+                        "RESERVOIR River\n    volume 1 L\n    Cr(VI) 1 mol/kgw\n    Cr(III) 0 mol/kgw\n\n";
+const std::string reduce = "PROCESS Reduce\n    type reduction\n    reactant Cr(VI)\n    product Cr(III)\n"
+                           "    location Sea\n";
+const std::string blend = "PROCESS Blend\n    type mixing\n    source Sea 0.5\n    source River 0.5\n    product Sea\n\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Extents, ValidationCaseTest,
+    ::testing::Values(
+        Case{"every_process_runs_without_a_list", sea + reduce + "\nMODEL Run\n    progress extent\n",
+             {{"OV211", extent_label, "Reduce", 0, extent_help}}},
+        Case{"listed_transfer", sea + blend + reduce + "\nMODEL Run\n    progress extent\n    processes [Blend, Reduce]\n",
+             {{"OV211", extent_label, "Reduce", 0, extent_help}}},
+        // A mixing acts by its fractions, and a process the model does not list never acts.
+        Case{"mixing_or_unlisted_transfer", sea + blend + reduce + "\nMODEL Run\n    progress extent\n    processes [Blend]\n",
+             {}},
+        Case{"transfer_with_its_extent", sea + reduce + "    extent 0.5\n\nMODEL Run\n    progress extent\n", {}},
+        // A later `progress extent` decides, as lowering reads it.
+        Case{"extent_after_time", sea + reduce + "\nMODEL Run\n    progress time\n    progress extent\n",
+             {{"OV211", extent_label, "Reduce", 0, extent_help}}},
+        Case{"time_driven_model", sea + reduce + "\nMODEL Run\n    step 1 s\n    until time >= 10 s\n", {}}),
+    case_name);
+
+const std::string place_label = "`PROCESS` requires `location` or `from` when the model holds several reservoirs";
+const std::string transfer = "PROCESS Reduce\n    type reduction\n    reactant Cr(VI)\n    product Cr(III)\n";
+
+// Among several reservoirs a transfer must say where it draws from; with one, that one is meant.
+INSTANTIATE_TEST_SUITE_P(
+    Places, ValidationCaseTest,
+    ::testing::Values(
+        Case{"two_reservoirs_and_no_place", sea + transfer + "    into River\n",
+             {{"OV211", place_label, "Reduce", 0, "name the reservoir it draws from, as in `location Aquifer`"}}},
+        Case{"drawn_from_a_named_reservoir", sea + transfer + "    from Sea\n    into River\n\n" +
+                 "PROCESS Oxidise\n    type oxidation\n    reactant Cr(III)\n    product Cr(VI)\n    location River\n",
+             {}},
+        Case{"one_reservoir", "RESERVOIR Sea\n    volume 1 L\n    Cr(VI) 1 mol/kgw\n    Cr(III) 0 mol/kgw\n\n" + transfer,
+             {}},
+        Case{"mixing_names_its_sources", sea + blend, {}}),
+    case_name);
+
+// A rate on a mixing has nothing to move; any other process may take one.
+INSTANTIATE_TEST_SUITE_P(
+    KineticMixing, ValidationCaseTest,
+    ::testing::Values(
+        Case{"rate_on_a_mixing", sea + blend + "KINETICS Blend\n    rate first_order\n    constant 1 1/s\n",
+             {{"OV214", "`Blend` is a mixing process, which has no rate", "Blend", 1,
+               "a mixing acts once, by its source fractions, in a model whose progress is extent"}}},
+        Case{"rate_on_a_transfer", sea + reduce + "\nKINETICS Reduce\n    rate first_order\n    constant 1 1/s\n", {}}),
+    case_name);
+
+// A run by time reads its stop before the first step, when a pool that starts empty has no
+// delta and no share that remains.
+const std::string waters = "PARAMETERS\n    none = 0 umol/kgw\n\nRESERVOIR Sea\n    volume 1 L\n    Cr(VI) 1 mol/kgw\n"
+                           "    Cr(III) 0 mol/kgw\n    Fe(II) none\n\nRESERVOIR River\n    volume 1 L\n    Cr(VI) 1 mol/kgw\n\n";
+const std::string empty_help = "stop on a pool that holds matter at the start, or on `time`";
+
+INSTANTIATE_TEST_SUITE_P(
+    StopsOnEmptyPools, ValidationCaseTest,
+    ::testing::Values(
+        Case{"delta_of_a_pool_at_zero", waters + "MODEL Run\n    step 1 d\n    until Sea.Cr(III).delta53Cr > 1\n" + ratio_declared_below,
+             {{"OV214", "`Sea.Cr(III)` holds nothing at the start, so it has no delta to stop on", "Sea.Cr(III).delta53Cr", 0,
+               empty_help}}},
+        Case{"share_of_a_pool_named_by_a_parameter_of_none", waters + "MODEL Run\n    step 1 d\n    until Sea.Fe(II).reacted > 0.5\n",
+             {{"OV214", "`Sea` holds no Fe(II) at the start, so no fraction of it can remain", "Sea.Fe(II).reacted", 0,
+               empty_help}}},
+        Case{"share_of_a_pool_the_reservoir_lacks", waters + "MODEL Run\n    step 1 d\n    until River.Cr(III).remaining < 0.5\n",
+             {{"OV214", "`River` holds no Cr(III) at the start, so no fraction of it can remain", "River.Cr(III).remaining", 0,
+               empty_help}}},
+        Case{"pool_that_holds_matter", waters + "MODEL Run\n    step 1 d\n    until Sea.Cr(VI).remaining < 0.5\n", {}},
+        // The amount of an empty pool is 0, a number the run knows.
+        Case{"amount_of_an_empty_pool", waters + "MODEL Run\n    step 1 d\n    until River.Cr(III) > 1 umol/kgw\n", {}},
+        // A run by extent does not read its stop.
+        Case{"model_by_extent", waters + "MODEL Run\n    progress extent\n    until Sea.Cr(III).remaining < 0.5\n", {}}),
+    case_name);
+
+}  // namespace
+}  // namespace ovm::sema::testing
