@@ -9,7 +9,7 @@
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/number_text.hpp"
 #include "engine/base/run_codes.hpp"
-#include "sema/functions.hpp"
+#include "ir/graph/debug_text.hpp"
 
 namespace ovm::engine {
 namespace {
@@ -191,10 +191,8 @@ class Evaluator {
     s_.values.resize(first);
     double result = apply_function(call.function, x0, x1);
     if (!std::isfinite(result)) {
-      // Named as the modeller writes it, not by the graph's name of the function.
-      std::string name = "`" + std::string(sema::function_names[static_cast<std::size_t>(call.function)]) + "`";
       return EngineError{non_finite_code, diagnostics::fill_message("{} produced a non-finite value from {}",
-                                                     {name, diagnostics::plain_decimal(x0)})};
+                                                     {ir::debug_text(call.function), diagnostics::plain_decimal(x0)})};
     }
     s_.values.push_back(result);
     return std::nullopt;

@@ -16,9 +16,8 @@ EvalResult fraction_remaining(const SimulationState& state, ir::ReservoirId id, 
   const ReservoirState& reservoir = reservoir_at(state, id, "a subject");
   std::optional<double> remaining = remaining_fraction(state.start_amounts, reservoir, species);
   if (!remaining) {
-    // The species by its formula, as the modeller wrote it: its number in the graph means nothing to them.
     return EngineError{backend_failure_code, diagnostics::fill_message("`{}` holds no {} at the start, so no fraction of it can remain",
-                                                   {reservoir.name, formula_text(state.model, species)})};
+                                                   {reservoir.name, std::to_string(species)})};
   }
   return *remaining;
 }

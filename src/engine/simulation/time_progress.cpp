@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "diagnostics/message_text.hpp"
@@ -15,7 +14,7 @@
 #include "engine/base/run_codes.hpp"
 #include "engine/simulation/record_state.hpp"
 #include "engine/simulation/stop_comparison.hpp"
-#include "sema/variant_table.hpp"
+#include "ir/graph/debug_text.hpp"
 
 namespace ovm::engine {
 namespace {
@@ -132,10 +131,7 @@ EvalResult step_fraction(const SimulationState& state, const KineticStep& step, 
     if (const double* value = std::get_if<double>(&k)) return 1 - std::exp(-*value * dt);
     return k;
   }
-  // Named as the modeller writes it: the law's record means nothing to them.
-  static_assert(std::variant_size_v<decltype(law.kind)> == sema::rate_law_names.size());
-  std::string name = "`" + std::string(sema::rate_law_names[law.kind.index()]) + "`";
-  return setup_error(diagnostics::fill_message("rate law {} is not implemented yet", {name}));
+  return setup_error(diagnostics::fill_message("rate law {} is not implemented yet", {ir::debug_text(law)}));
 }
 
 // The source pool's amount, looked up only while the step has moved nothing yet.

@@ -146,16 +146,16 @@ TEST(EvalExprTest, NonFiniteCallResultsFailNamingFunctionAndFirstValue) {
     const char* message;
   };
   for (const Case& test :
-       std::vector<Case>{{Function::Ln, {0}, "`ln` produced a non-finite value from 0"},
-                         {Function::Sqrt, {-1}, "`sqrt` produced a non-finite value from -1"},
-                         {Function::Exp, {1000}, "`exp` produced a non-finite value from 1000"},
-                         {Function::Log10, {-0.5}, "`log10` produced a non-finite value from -0.5"},
-                         {Function::Abs, {nan}, "`abs` produced a non-finite value from NaN"},
-                         {Function::Exp, {}, "`exp` produced a non-finite value from NaN"},
-                         {Function::Min, {}, "`min` produced a non-finite value from NaN"},
-                         {Function::Max, {nan, nan}, "`max` produced a non-finite value from NaN"},
-                         {Function::Pow, {2}, "`pow` produced a non-finite value from 2"},
-                         {Function::Pow, {10, 400}, "`pow` produced a non-finite value from 10"}}) {
+       std::vector<Case>{{Function::Ln, {0}, "Ln produced a non-finite value from 0"},
+                         {Function::Sqrt, {-1}, "Sqrt produced a non-finite value from -1"},
+                         {Function::Exp, {1000}, "Exp produced a non-finite value from 1000"},
+                         {Function::Log10, {-0.5}, "Log10 produced a non-finite value from -0.5"},
+                         {Function::Abs, {nan}, "Abs produced a non-finite value from NaN"},
+                         {Function::Exp, {}, "Exp produced a non-finite value from NaN"},
+                         {Function::Min, {}, "Min produced a non-finite value from NaN"},
+                         {Function::Max, {nan, nan}, "Max produced a non-finite value from NaN"},
+                         {Function::Pow, {2}, "Pow produced a non-finite value from 2"},
+                         {Function::Pow, {10, 400}, "Pow produced a non-finite value from 10"}}) {
     std::vector<Expr> args;
     for (double arg : test.args) args.push_back(c(arg));
     EXPECT_EQ(error_of(eval_expr(state, call(test.function, std::move(args)))), (EngineError{"OV302", test.message}));

@@ -216,7 +216,7 @@ TEST(SimulateTest, ProcessesTheLoopPassesOverOrRefuses) {
   SimulationState second_order = decaying(1, ir::Comparison::GreaterEqual, 2);
   second_order.model.processes[0].kinetics->rate.kind = ir::RateLaw::SecondOrder{ir::constant_expr(0.5)};
   EXPECT_EQ(error_of(std::move(second_order)),
-            (EngineError{"OV402", "rate law `second_order` is not implemented yet"}));
+            (EngineError{"OV402", "rate law SecondOrder { constant: Constant(0.5) } is not implemented yet"}));
 
   // A negative first-order rate moves nothing; a NaN one is refused by the process.
   SimulationState negative = decaying(1, ir::Comparison::GreaterEqual, 2);

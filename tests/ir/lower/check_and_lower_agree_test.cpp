@@ -40,7 +40,7 @@ std::string model(std::string_view units, std::string_view line, std::string_vie
           "PARAMETERS\n    plain = 20\n    in_mass = 20 ug/L\n    c = 20 ug/L\n\n"
           "RESERVOIR Sea\n    volume 1 L\n    parameter c = 5 mmol/kgw\n    Cr(VI) ";
   text += line;
-  text += "\n\nMODEL Run\n    until Sea.Cr(VI) < 2 ";
+  text += "\n\nMODEL Run\n    step 1 d\n    until Sea.Cr(VI) < 2 ";
   text += stop_unit;
   text += "\n";
   return text;
