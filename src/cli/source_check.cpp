@@ -5,7 +5,7 @@
 #include "diagnostics/text_file.hpp"
 #include "diagnostics/utf8.hpp"
 #include "ir/lower/reserved_blocks.hpp"
-#include "sema/analysis.hpp"
+#include "sema/analysis/analysis.hpp"
 #include "syntax/parser.hpp"
 
 namespace ovm::cli {

@@ -9,7 +9,7 @@
 
 #include "diagnostics/text_file.hpp"
 #include "diagnostics/utf8.hpp"
-#include "sema/statement_text.hpp"
+#include "sema/read/statement_text.hpp"
 #include "syntax/whitespace.hpp"
 
 namespace ovm::engine {

@@ -8,7 +8,7 @@
 #include "engine/base/run_codes.hpp"
 #include "engine/ovdb/ovdb_lookup.hpp"
 #include "ir/graph/lower_words.hpp"
-#include "sema/property_table.hpp"
+#include "sema/schema/property_table.hpp"
 
 namespace ovm::engine {
 namespace {

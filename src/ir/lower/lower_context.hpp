@@ -11,7 +11,7 @@
 #include "ir/graph/model_graph.hpp"
 #include "ir/lower/read_ledger.hpp"
 #include "ir/lower/view_map.hpp"
-#include "sema/scoped_name.hpp"
+#include "sema/names/scoped_name.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::ir {

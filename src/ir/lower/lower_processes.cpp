@@ -8,10 +8,10 @@
 #include "ir/lower/lower_expr.hpp"
 #include "ir/lower/lower_references.hpp"
 #include "ir/lower/lower_values.hpp"
-#include "sema/fractionation_factor.hpp"
-#include "sema/unit_registry.hpp"
-#include "sema/property_table.hpp"
-#include "sema/validate_reading.hpp"
+#include "sema/read/fractionation_factor.hpp"
+#include "sema/schema/unit_registry.hpp"
+#include "sema/schema/property_table.hpp"
+#include "sema/read/tree_readers.hpp"
 
 namespace ovm::ir {
 

@@ -2,8 +2,8 @@
 
 #include "ir/graph/lower_words.hpp"
 #include "ir/lower/lower_values.hpp"
-#include "sema/isotope.hpp"
-#include "sema/line_value.hpp"
+#include "sema/schema/isotope.hpp"
+#include "sema/read/line_value.hpp"
 
 namespace ovm::ir {
 

@@ -4,10 +4,10 @@
 
 #include "ir/graph/debug_number.hpp"
 #include "ir/lower/lower_expr.hpp"
-#include "sema/block_table.hpp"
-#include "sema/unit_registry.hpp"
-#include "sema/validate_named_numbers.hpp"
-#include "sema/validate_reading.hpp"
+#include "sema/schema/block_table.hpp"
+#include "sema/schema/unit_registry.hpp"
+#include "sema/validate/validate_named_numbers.hpp"
+#include "sema/read/tree_readers.hpp"
 
 namespace ovm::ir {
 

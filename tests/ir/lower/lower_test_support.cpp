@@ -9,7 +9,7 @@
 #include "diagnostics/text_file.hpp"
 
 #include "ir/lower/lower_model.hpp"
-#include "sema/analysis.hpp"
+#include "sema/analysis/analysis.hpp"
 #include "syntax/parser.hpp"
 
 namespace ovm::ir::testing {
