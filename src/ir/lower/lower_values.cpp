@@ -6,7 +6,7 @@
 #include "ir/lower/lower_expr.hpp"
 #include "sema/schema/block_table.hpp"
 #include "sema/schema/unit_registry.hpp"
-#include "sema/validate/validate_named_numbers.hpp"
+#include "sema/read/named_unit.hpp"
 #include "sema/read/tree_readers.hpp"
 
 namespace ovm::ir {
