@@ -7,7 +7,7 @@
 #include "diagnostics/message_text.hpp"
 #include "engine/base/run_codes.hpp"
 #include "engine/ovdb/ovdb_lookup.hpp"
-#include "ir/graph/lower_words.hpp"
+#include "ir/graph/enum_words.hpp"
 #include "sema/schema/property_table.hpp"
 
 namespace ovm::engine {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "ir/graph/lower_words.hpp"
+#include "ir/graph/enum_words.hpp"
 #include "ir/lower/lower_blocks.hpp"
 #include "ir/lower/lower_declared.hpp"
 #include "ir/lower/lower_expr.hpp"

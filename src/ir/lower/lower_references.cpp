@@ -1,6 +1,6 @@
 #include "ir/lower/lower_references.hpp"
 
-#include "ir/graph/lower_words.hpp"
+#include "ir/graph/enum_words.hpp"
 #include "ir/lower/lower_values.hpp"
 #include "sema/schema/isotope.hpp"
 #include "sema/read/line_value.hpp"

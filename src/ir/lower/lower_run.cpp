@@ -3,7 +3,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "ir/graph/lower_words.hpp"
+#include "ir/graph/enum_words.hpp"
 #include "ir/lower/lower_blocks.hpp"
 #include "ir/lower/lower_expr.hpp"
 #include "ir/lower/lower_references.hpp"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ir/graph/lower_words.hpp"
+#include "ir/graph/enum_words.hpp"
 #include "ir/lower/lower_context.hpp"
 #include "sema/schema/block_schema.hpp"
 #include "sema/read/tree_readers.hpp"

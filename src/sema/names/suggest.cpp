@@ -27,11 +27,11 @@ std::string known_names_help(std::span<const std::string_view> candidates) {
 }
 
 std::string unknown_name_help(std::string_view word, std::span<const std::string_view> candidates) {
-  std::u32string lowered_word = lower_case_scalars(word);
+  std::u32string lowered_word = unicode_lower_scalars(word);
   std::optional<std::string_view> kept;
   std::uint32_t kept_distance = suggestion_limit + 1;
   for (std::string_view candidate : candidates) {
-    std::uint32_t distance = edit_distance(lowered_word, lower_case_scalars(candidate), suggestion_limit);
+    std::uint32_t distance = edit_distance(lowered_word, unicode_lower_scalars(candidate), suggestion_limit);
     if (distance < kept_distance) {
       kept = candidate;
       kept_distance = distance;

@@ -8,7 +8,7 @@
 namespace ovm::sema {
 namespace {
 
-using namespace lower_case_data;
+using namespace unicode_lower_data;
 
 constexpr char32_t capital_sigma = 0x03A3;
 constexpr char32_t small_sigma = 0x03C3;
@@ -46,7 +46,7 @@ bool ends_a_word(const std::u32string& text, std::size_t at) {
 
 }  // namespace
 
-std::u32string lower_case_scalars(std::string_view text) {
+std::u32string unicode_lower_scalars(std::string_view text) {
   std::u32string scalars = utf8_scalars(text);
   std::u32string lowered;
   lowered.reserve(scalars.size());

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace ovm::sema::lower_case_data {
+namespace ovm::sema::unicode_lower_data {
 
 // A run of scalars first, first + stride, ... last, each lowered by adding delta.
 struct MappingRun {
@@ -248,4 +248,4 @@ inline constexpr std::array<ScalarRange, 149> cased{{
     {0x1F170, 0x1F189},
 }};
 
-}  // namespace ovm::sema::lower_case_data
+}  // namespace ovm::sema::unicode_lower_data

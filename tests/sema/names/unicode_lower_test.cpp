@@ -38,7 +38,7 @@ TEST(LowerCaseTest, FullDefaultMapping) {
       {"\xFF", U"\uFFFD"},          // an ill-formed byte
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(lower_case_scalars(c.text), c.lowered) << c.text;
+    EXPECT_EQ(unicode_lower_scalars(c.text), c.lowered) << c.text;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "ir/graph/lower_words.hpp"
+#include "ir/graph/enum_words.hpp"
 
 namespace ovm::ir {
 
