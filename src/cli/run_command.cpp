@@ -6,7 +6,7 @@
 #include "cli/build_command.hpp"
 #include "cli/output_file.hpp"
 #include "cli/source_check.hpp"
-#include "diagnostics/text_file.hpp"
+#include "files/text_file.hpp"
 #include "diagnostics/utf8.hpp"
 #include "engine/simulation/run_model.hpp"
 #include "ir/codec/graph_file.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "diagnostics/text_file.hpp"
+#include "files/text_file.hpp"
 #include "sema/analysis/analysis.hpp"
 #include "syntax/parser.hpp"
 
@@ -25,7 +25,7 @@ class ExampleModelTest : public ::testing::TestWithParam<Example> {};
 
 TEST_P(ExampleModelTest, ChecksClean) {
   std::filesystem::path path = examples_folder() / GetParam().file;
-  auto read = diagnostics::read_text_file(path.string());
+  auto read = files::read_text_file(path.string());
   ASSERT_TRUE(std::holds_alternative<std::string>(read)) << "cannot read " << path;
   syntax::ParseOutput tree = syntax::parse_source(std::get<std::string>(read), 0);
   Analysis analysis = analyze(tree, GetParam().profile);

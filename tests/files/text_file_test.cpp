@@ -1,4 +1,4 @@
-#include "diagnostics/text_file.hpp"
+#include "files/text_file.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -12,7 +12,7 @@
 #include <functional>
 #include <new>
 
-namespace ovm::diagnostics {
+namespace ovm::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -431,4 +431,4 @@ TEST_F(TextFileTest, SameFileComparesDeviceAndInode) {
 }
 
 }  // namespace
-}  // namespace ovm::diagnostics
+}  // namespace ovm::files

@@ -1,4 +1,4 @@
-#include "diagnostics/ending_signals.hpp"
+#include "files/ending_signals.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/text_file.hpp"
+#include "files/text_file.hpp"
 
-namespace ovm::diagnostics {
+namespace ovm::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -161,4 +161,4 @@ TEST(EndingSignalsActionsTest, TheEarlierActionsComeBack) {
 }
 
 }  // namespace
-}  // namespace ovm::diagnostics
+}  // namespace ovm::files

@@ -1,4 +1,4 @@
-#include "diagnostics/ending_signals.hpp"
+#include "files/ending_signals.hpp"
 
 #include <limits.h>
 #include <pthread.h>
@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstring>
 
-namespace ovm::diagnostics {
+namespace ovm::files {
 namespace {
 
 // What the handler reads. The path is written only while the signals are held back, so the
@@ -120,4 +120,4 @@ void DeferredSignals::end_by_received() const {
 
 int deferred_signal() { return noted; }
 
-}  // namespace ovm::diagnostics
+}  // namespace ovm::files

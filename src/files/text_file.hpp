@@ -7,9 +7,9 @@
 #include <string_view>
 #include <variant>
 
-#include "diagnostics/file_descriptor.hpp"
+#include "files/file_descriptor.hpp"
 
-namespace ovm::diagnostics {
+namespace ovm::files {
 
 // Why a file could not be read or written: the platform's reason text, or one of ours.
 struct FileError {
@@ -71,4 +71,4 @@ std::optional<FileError> replace_file(const std::string& path, const std::string
 // Whether both paths name one existing file (links followed): the same device and inode.
 bool same_file(const std::string& a, const std::string& b);
 
-}  // namespace ovm::diagnostics
+}  // namespace ovm::files

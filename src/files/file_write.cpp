@@ -9,10 +9,10 @@
 #include <cstring>
 #include <limits>
 
-#include "diagnostics/ending_signals.hpp"
-#include "diagnostics/text_file.hpp"
+#include "files/ending_signals.hpp"
+#include "files/text_file.hpp"
 
-namespace ovm::diagnostics {
+namespace ovm::files {
 namespace {
 
 FileError from_errno(int error) { return FileError{std::strerror(error)}; }
@@ -252,4 +252,4 @@ bool same_file(const std::string& a, const std::string& b) {
          first.st_ino == second.st_ino;
 }
 
-}  // namespace ovm::diagnostics
+}  // namespace ovm::files

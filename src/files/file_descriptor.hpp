@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-namespace ovm::diagnostics {
+namespace ovm::files {
 
 // Owns an open file descriptor and closes it once.
 class FileDescriptor {
@@ -36,4 +36,4 @@ class FileDescriptor {
   int fd_;
 };
 
-}  // namespace ovm::diagnostics
+}  // namespace ovm::files

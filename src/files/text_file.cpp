@@ -1,4 +1,4 @@
-#include "diagnostics/text_file.hpp"
+#include "files/text_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 
 #include "diagnostics/utf8.hpp"
 
-namespace ovm::diagnostics {
+namespace ovm::files {
 namespace {
 
 FileError from_errno(int error) { return FileError{std::strerror(error)}; }
@@ -47,7 +47,7 @@ std::variant<std::string, FileError> read_text_file(const std::string& path) {
   std::string text;
   text.reserve(static_cast<std::size_t>(info.st_size));
   if (auto failure = append_to_end(fd.get(), text, max_text_size)) return std::move(*failure);
-  if (!is_valid_utf8(text)) return FileError{not_utf8_reason};
+  if (!diagnostics::is_valid_utf8(text)) return FileError{not_utf8_reason};
   return text;
 }
 
@@ -81,4 +81,4 @@ TextPieces within_size(TextPieces pieces, std::uint64_t limit, bool& exceeded) {
   };
 }
 
-}  // namespace ovm::diagnostics
+}  // namespace ovm::files

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-namespace ovm::diagnostics {
+namespace ovm::files {
 
 // The signals by which a user or the system ends a program from outside: a closed terminal
 // or dropped connection, an interrupt, a quit and a request to terminate.
@@ -61,4 +61,4 @@ class DeferredSignals {
 // The ending signal noted while a `DeferredSignals` lives, or 0.
 int deferred_signal();
 
-}  // namespace ovm::diagnostics
+}  // namespace ovm::files
