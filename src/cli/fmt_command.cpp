@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "files/text_file.hpp"
 #include "diagnostics/utf8.hpp"
+#include "files/text_file.hpp"
 #include "syntax/format.hpp"
 
 namespace ovm::cli {

@@ -1,7 +1,7 @@
 #include "cli/output_file.hpp"
 
-#include "files/text_file.hpp"
 #include "diagnostics/utf8.hpp"
+#include "files/text_file.hpp"
 
 namespace ovm::cli {
 

@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "files/text_file.hpp"
 #include "diagnostics/utf8.hpp"
+#include "files/text_file.hpp"
 #include "ir/lower/reserved_blocks.hpp"
 #include "sema/analysis/analysis.hpp"
 #include "syntax/parser.hpp"

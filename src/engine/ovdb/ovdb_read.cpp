@@ -5,11 +5,11 @@
 #include <system_error>
 #include <variant>
 
-#include "files/text_file.hpp"
 #include "diagnostics/utf8.hpp"
 #include "engine/base/file_listing.hpp"
 #include "engine/base/run_codes.hpp"
 #include "engine/ovdb/ovdb_parse.hpp"
+#include "files/text_file.hpp"
 
 namespace ovm::engine {
 namespace {

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <variant>
 
-#include "files/text_file.hpp"
 #include "diagnostics/utf8.hpp"
+#include "files/text_file.hpp"
 #include "sema/read/statement_text.hpp"
 #include "syntax/whitespace.hpp"
 

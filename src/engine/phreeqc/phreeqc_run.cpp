@@ -9,15 +9,13 @@
 #include <string>
 #include <system_error>
 
-#include "files/ending_signals.hpp"
 #include "diagnostics/number_text.hpp"
-#include "files/text_file.hpp"
 #include "diagnostics/text_match.hpp"
 #include "diagnostics/utf8.hpp"
 #include "engine/base/file_listing.hpp"
+#include "engine/base/run_codes.hpp"
 #include "engine/base/sha256.hpp"
 #include "engine/phreeqc/phreeqc_child.hpp"
-#include "engine/base/run_codes.hpp"
 #include "engine/phreeqc/phreeqc_exit_status.hpp"
 #include "engine/phreeqc/phreeqc_input.hpp"
 #include "engine/phreeqc/phreeqc_lines.hpp"
@@ -25,6 +23,8 @@
 #include "engine/phreeqc/phreeqc_output_scan.hpp"
 #include "engine/phreeqc/phreeqc_selected.hpp"
 #include "engine/phreeqc/phreeqc_warnings.hpp"
+#include "files/ending_signals.hpp"
+#include "files/text_file.hpp"
 
 namespace ovm::engine {
 namespace {

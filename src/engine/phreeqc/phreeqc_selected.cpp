@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "files/text_file.hpp"
 #include "diagnostics/utf8.hpp"
 #include "engine/base/file_listing.hpp"
-#include "engine/phreeqc/phreeqc_cell.hpp"
 #include "engine/base/run_codes.hpp"
+#include "engine/phreeqc/phreeqc_cell.hpp"
 #include "engine/phreeqc/phreeqc_lines.hpp"
+#include "files/text_file.hpp"
 
 namespace ovm::engine {
 namespace {

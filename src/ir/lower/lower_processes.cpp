@@ -9,9 +9,9 @@
 #include "ir/lower/lower_references.hpp"
 #include "ir/lower/lower_values.hpp"
 #include "sema/read/fractionation_factor.hpp"
-#include "sema/schema/unit_registry.hpp"
-#include "sema/schema/property_table.hpp"
 #include "sema/read/tree_readers.hpp"
+#include "sema/schema/property_table.hpp"
+#include "sema/schema/unit_registry.hpp"
 
 namespace ovm::ir {
 

@@ -2,8 +2,8 @@
 
 #include "ir/graph/enum_words.hpp"
 #include "ir/lower/lower_values.hpp"
-#include "sema/schema/isotope.hpp"
 #include "sema/read/line_value.hpp"
+#include "sema/schema/isotope.hpp"
 
 namespace ovm::ir {
 

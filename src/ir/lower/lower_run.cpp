@@ -8,9 +8,9 @@
 #include "ir/lower/lower_expr.hpp"
 #include "ir/lower/lower_references.hpp"
 #include "ir/lower/lower_values.hpp"
+#include "sema/read/tree_readers.hpp"
 #include "sema/schema/property_table.hpp"
 #include "sema/schema/unit_registry.hpp"
-#include "sema/read/tree_readers.hpp"
 
 namespace ovm::ir {
 

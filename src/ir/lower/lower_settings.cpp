@@ -7,11 +7,11 @@
 #include "diagnostics/text_match.hpp"
 #include "ir/lower/lower_blocks.hpp"
 #include "ir/lower/lower_values.hpp"
-#include "sema/schema/block_table.hpp"
 #include "sema/read/statement_text.hpp"
-#include "sema/schema/unit_registry.hpp"
-#include "sema/read/units_statement.hpp"
 #include "sema/read/tree_readers.hpp"
+#include "sema/read/units_statement.hpp"
+#include "sema/schema/block_table.hpp"
+#include "sema/schema/unit_registry.hpp"
 #include "syntax/lexer.hpp"
 
 namespace ovm::ir {

@@ -6,11 +6,11 @@
 #include "ir/lower/lower_declared.hpp"
 #include "ir/lower/lower_references.hpp"
 #include "ir/lower/lower_values.hpp"
-#include "sema/schema/isotope.hpp"
 #include "sema/read/line_value.hpp"
 #include "sema/read/statement_text.hpp"
-#include "sema/schema/unit_registry.hpp"
 #include "sema/read/tree_readers.hpp"
+#include "sema/schema/isotope.hpp"
+#include "sema/schema/unit_registry.hpp"
 
 namespace ovm::ir {
 

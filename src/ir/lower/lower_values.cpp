@@ -4,10 +4,10 @@
 
 #include "ir/graph/debug_number.hpp"
 #include "ir/lower/lower_expr.hpp"
-#include "sema/schema/block_table.hpp"
-#include "sema/schema/unit_registry.hpp"
 #include "sema/read/named_unit.hpp"
 #include "sema/read/tree_readers.hpp"
+#include "sema/schema/block_table.hpp"
+#include "sema/schema/unit_registry.hpp"
 
 namespace ovm::ir {
 

@@ -10,8 +10,8 @@
 
 #include "ir/graph/enum_words.hpp"
 #include "ir/lower/lower_context.hpp"
-#include "sema/schema/block_schema.hpp"
 #include "sema/read/tree_readers.hpp"
+#include "sema/schema/block_schema.hpp"
 #include "syntax/tree.hpp"
 #include "syntax/value.hpp"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "diagnostics/diagnostic.hpp"
-#include "sema/schema/profile.hpp"
 #include "sema/resolve/resolution.hpp"
+#include "sema/schema/profile.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::sema {

@@ -4,9 +4,9 @@
 #include <array>
 #include <variant>
 
+#include "sema/read/tree_readers.hpp"
 #include "sema/schema/block_table.hpp"
 #include "sema/schema/builtins.hpp"
-#include "sema/read/tree_readers.hpp"
 
 namespace ovm::sema {
 

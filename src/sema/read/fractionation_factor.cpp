@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "sema/schema/property_table.hpp"
 #include "sema/read/tree_readers.hpp"
+#include "sema/schema/property_table.hpp"
 
 namespace ovm::sema {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "diagnostics/message_text.hpp"
-#include "sema/schema/unit_registry.hpp"
 #include "sema/read/tree_readers.hpp"
+#include "sema/schema/unit_registry.hpp"
 
 namespace ovm::sema {
 namespace {

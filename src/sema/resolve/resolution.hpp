@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "diagnostics/diagnostic.hpp"
+#include "sema/resolve/symbol_table.hpp"
 #include "sema/schema/block_schema.hpp"
 #include "sema/schema/profile.hpp"
-#include "sema/resolve/symbol_table.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::sema {

@@ -3,10 +3,10 @@
 
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
-#include "sema/schema/builtins.hpp"
+#include "sema/read/tree_readers.hpp"
 #include "sema/resolve/resolution_messages.hpp"
 #include "sema/resolve/resolve_passes.hpp"
-#include "sema/read/tree_readers.hpp"
+#include "sema/schema/builtins.hpp"
 
 namespace ovm::sema {
 namespace {

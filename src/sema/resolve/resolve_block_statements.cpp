@@ -4,12 +4,12 @@
 #include <type_traits>
 #include <variant>
 
-#include "sema/schema/block_table.hpp"
 #include "sema/read/body_form.hpp"
 #include "sema/read/line_value.hpp"
 #include "sema/read/main_value.hpp"
 #include "sema/resolve/resolve_expression.hpp"
 #include "sema/resolve/resolve_statement_refs.hpp"
+#include "sema/schema/block_table.hpp"
 
 namespace ovm::sema {
 namespace {

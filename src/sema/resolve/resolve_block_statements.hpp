@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "diagnostics/diagnostic.hpp"
-#include "sema/schema/block_schema.hpp"
 #include "sema/resolve/symbol_table.hpp"
+#include "sema/schema/block_schema.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::sema {

@@ -4,10 +4,10 @@
 #include <type_traits>
 
 #include "diagnostics/message_text.hpp"
+#include "sema/names/suggest.hpp"
+#include "sema/resolve/resolution_messages.hpp"
 #include "sema/schema/builtins.hpp"
 #include "sema/schema/functions.hpp"
-#include "sema/resolve/resolution_messages.hpp"
-#include "sema/names/suggest.hpp"
 
 namespace ovm::sema {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
-#include "sema/schema/block_table.hpp"
-#include "sema/resolve/resolve_passes.hpp"
 #include "sema/names/suggest.hpp"
+#include "sema/resolve/resolve_passes.hpp"
+#include "sema/schema/block_table.hpp"
 
 namespace ovm::sema {
 namespace {

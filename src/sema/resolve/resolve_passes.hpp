@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sema/schema/profile.hpp"
 #include "sema/resolve/resolution.hpp"
+#include "sema/schema/profile.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::sema {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "sema/schema/builtins.hpp"
 #include "sema/resolve/resolution_messages.hpp"
+#include "sema/schema/builtins.hpp"
 
 namespace ovm::sema {
 

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "diagnostics/internal_error.hpp"
-#include "sema/schema/block_table.hpp"
 #include "sema/names/scoped_name.hpp"
+#include "sema/schema/block_table.hpp"
 
 namespace ovm::sema {
 

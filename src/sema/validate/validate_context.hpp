@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "diagnostics/diagnostic.hpp"
-#include "sema/schema/isotope.hpp"
 #include "sema/names/name_index.hpp"
 #include "sema/names/scoped_name.hpp"
 #include "sema/resolve/symbol_table.hpp"
+#include "sema/schema/isotope.hpp"
 #include "syntax/expr.hpp"
 #include "syntax/tree.hpp"
 #include "syntax/unit_expr.hpp"

@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "sema/schema/property_table.hpp"
 #include "sema/read/tree_readers.hpp"
+#include "sema/schema/property_table.hpp"
 #include "sema/validate/validate_reference_value.hpp"
 
 namespace ovm::sema {

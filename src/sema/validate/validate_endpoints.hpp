@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sema/validate/validate_context.hpp"
 #include "sema/schema/variant_table.hpp"
+#include "sema/validate/validate_context.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::sema {

@@ -5,11 +5,11 @@
 #include <variant>
 
 #include "diagnostics/text_match.hpp"
-#include "sema/schema/block_table.hpp"
 #include "sema/read/statement_text.hpp"
-#include "sema/schema/unit_registry.hpp"
-#include "sema/read/units_statement.hpp"
 #include "sema/read/tree_readers.hpp"
+#include "sema/read/units_statement.hpp"
+#include "sema/schema/block_table.hpp"
+#include "sema/schema/unit_registry.hpp"
 
 namespace ovm::sema {
 namespace {

@@ -4,10 +4,10 @@
 #include <variant>
 
 #include "diagnostics/message_text.hpp"
-#include "sema/schema/isotope.hpp"
-#include "sema/validate/validate_facts.hpp"
 #include "sema/read/statement_text.hpp"
 #include "sema/read/tree_readers.hpp"
+#include "sema/schema/isotope.hpp"
+#include "sema/validate/validate_facts.hpp"
 
 namespace ovm::sema {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "sema/schema/builtins.hpp"
 #include "sema/names/suggest.hpp"
+#include "sema/read/tree_readers.hpp"
+#include "sema/schema/builtins.hpp"
 #include "sema/validate/validate_form.hpp"
 #include "sema/validate/validate_named_numbers.hpp"
-#include "sema/read/tree_readers.hpp"
 #include "sema/validate/validate_units.hpp"
 
 namespace ovm::sema {

@@ -6,8 +6,8 @@
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
 #include "sema/names/suggest.hpp"
-#include "sema/validate/validate_isotopes.hpp"
 #include "sema/read/tree_readers.hpp"
+#include "sema/validate/validate_isotopes.hpp"
 
 namespace ovm::sema {
 namespace {

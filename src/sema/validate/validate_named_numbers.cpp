@@ -7,10 +7,10 @@
 
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
+#include "sema/read/tree_readers.hpp"
 #include "sema/schema/builtins.hpp"
 #include "sema/schema/unit_registry.hpp"
 #include "sema/validate/validate_facts.hpp"
-#include "sema/read/tree_readers.hpp"
 #include "sema/validate/validate_units.hpp"
 
 namespace ovm::sema {

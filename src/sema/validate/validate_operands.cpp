@@ -9,10 +9,10 @@
 
 #include "diagnostics/file_nesting.hpp"
 #include "diagnostics/message_text.hpp"
-#include "sema/schema/block_table.hpp"
 #include "sema/read/body_form.hpp"
-#include "sema/schema/builtins.hpp"
 #include "sema/read/lowered_nesting.hpp"
+#include "sema/schema/block_table.hpp"
+#include "sema/schema/builtins.hpp"
 #include "sema/schema/unit_registry.hpp"
 
 namespace ovm::sema {

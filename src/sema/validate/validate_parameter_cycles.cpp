@@ -12,9 +12,9 @@
 
 #include "diagnostics/internal_error.hpp"
 #include "diagnostics/message_text.hpp"
+#include "sema/read/tree_readers.hpp"
 #include "sema/schema/builtins.hpp"
 #include "sema/validate/validate_facts.hpp"
-#include "sema/read/tree_readers.hpp"
 
 namespace ovm::sema {
 namespace {

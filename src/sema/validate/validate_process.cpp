@@ -6,10 +6,10 @@
 
 #include "diagnostics/message_number.hpp"
 #include "diagnostics/message_text.hpp"
+#include "sema/read/tree_readers.hpp"
 #include "sema/validate/validate_block_rules.hpp"
 #include "sema/validate/validate_endpoints.hpp"
 #include "sema/validate/validate_ranges.hpp"
-#include "sema/read/tree_readers.hpp"
 
 namespace ovm::sema {
 namespace {

@@ -8,9 +8,9 @@
 #include "diagnostics/message_number.hpp"
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
+#include "sema/read/tree_readers.hpp"
 #include "sema/schema/unit_registry.hpp"
 #include "sema/validate/validate_named_numbers.hpp"
-#include "sema/read/tree_readers.hpp"
 
 namespace ovm::sema {
 namespace {

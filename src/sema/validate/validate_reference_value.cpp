@@ -4,9 +4,9 @@
 
 #include "diagnostics/message_number.hpp"
 #include "diagnostics/message_text.hpp"
-#include "sema/schema/builtins.hpp"
-#include "sema/resolve/resolution_messages.hpp"
 #include "sema/read/tree_readers.hpp"
+#include "sema/resolve/resolution_messages.hpp"
+#include "sema/schema/builtins.hpp"
 
 namespace ovm::sema {
 namespace {

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "diagnostics/message_text.hpp"
+#include "sema/names/suggest.hpp"
+#include "sema/read/tree_readers.hpp"
+#include "sema/resolve/resolution_messages.hpp"
 #include "sema/schema/block_table.hpp"
 #include "sema/schema/builtins.hpp"
 #include "sema/schema/isotope.hpp"
 #include "sema/validate/model_species.hpp"
-#include "sema/resolve/resolution_messages.hpp"
-#include "sema/names/suggest.hpp"
 #include "sema/validate/validate_facts.hpp"
-#include "sema/read/tree_readers.hpp"
 #include "sema/validate/validate_reference_value.hpp"
 
 namespace ovm::sema {

@@ -10,13 +10,13 @@
 
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
-#include "sema/schema/isotope.hpp"
 #include "sema/read/line_value.hpp"
 #include "sema/read/lowered_nesting.hpp"
+#include "sema/read/tree_readers.hpp"
 #include "sema/resolve/resolution_messages.hpp"
+#include "sema/schema/isotope.hpp"
 #include "sema/schema/unit_registry.hpp"
 #include "sema/validate/validate_named_numbers.hpp"
-#include "sema/read/tree_readers.hpp"
 #include "sema/validate/validate_units.hpp"
 
 namespace ovm::sema {

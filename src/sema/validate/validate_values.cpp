@@ -7,17 +7,17 @@
 
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
+#include "sema/names/suggest.hpp"
 #include "sema/read/main_value.hpp"
+#include "sema/read/tree_readers.hpp"
+#include "sema/read/units_statement.hpp"
 #include "sema/schema/names_of.hpp"
 #include "sema/schema/unit_registry.hpp"
-#include "sema/names/suggest.hpp"
-#include "sema/read/units_statement.hpp"
 #include "sema/validate/validate_facts.hpp"
 #include "sema/validate/validate_isotopes.hpp"
 #include "sema/validate/validate_modifiers.hpp"
 #include "sema/validate/validate_named_numbers.hpp"
 #include "sema/validate/validate_ranges.hpp"
-#include "sema/read/tree_readers.hpp"
 #include "sema/validate/validate_units.hpp"
 
 namespace ovm::sema {

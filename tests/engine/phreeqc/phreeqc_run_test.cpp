@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "files/ending_signals.hpp"
 #include "engine_test_support.hpp"
+#include "files/ending_signals.hpp"
 
 namespace ovm::engine {
 namespace {

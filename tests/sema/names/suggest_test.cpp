@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sema/schema/block_table.hpp"
 #include "sema/names/edit_distance.hpp"
+#include "sema/schema/block_table.hpp"
 
 namespace ovm::sema {
 namespace {

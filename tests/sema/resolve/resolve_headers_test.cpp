@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "resolve_support.hpp"
-#include "sema/schema/block_table.hpp"
 #include "sema/resolve/resolution.hpp"
+#include "sema/schema/block_table.hpp"
 
 namespace ovm::sema {
 namespace {

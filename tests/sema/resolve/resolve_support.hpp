@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "diagnostics/diagnostic.hpp"
-#include "sema/schema/profile.hpp"
 #include "sema/resolve/resolution.hpp"
+#include "sema/schema/profile.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::sema::testing {
