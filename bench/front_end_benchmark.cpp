@@ -8,7 +8,7 @@
 #include "cli/check_command.hpp"
 #include "cli/console.hpp"
 #include "model_generator.hpp"
-#include "sema/analysis.hpp"
+#include "sema/analysis/analysis.hpp"
 #include "syntax/lexer.hpp"
 #include "syntax/parser.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "diagnostics/diagnostic.hpp"
 #include "ir/lower/lower_model.hpp"
-#include "sema/analysis.hpp"
+#include "sema/analysis/analysis.hpp"
 #include "syntax/parser.hpp"
 
 namespace ovm::bench {

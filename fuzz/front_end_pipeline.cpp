@@ -8,7 +8,7 @@
 #include "diagnostics/render.hpp"
 #include "diagnostics/utf8.hpp"
 #include "ir/lower/reserved_blocks.hpp"
-#include "sema/analysis.hpp"
+#include "sema/analysis/analysis.hpp"
 #include "syntax/format.hpp"
 #include "syntax/parser.hpp"
 

@@ -11,7 +11,7 @@
 #include "ir/codec/graph_readable.hpp"
 #include "ir/graph/graph_check.hpp"
 #include "ir/lower/lower_model.hpp"
-#include "sema/analysis.hpp"
+#include "sema/analysis/analysis.hpp"
 #include "syntax/parser.hpp"
 
 namespace ovm::fuzz {

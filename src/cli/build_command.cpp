@@ -8,15 +8,15 @@
 #include "cli/source_check.hpp"
 #include "cli/version.hpp"
 #include "diagnostics/render.hpp"
-#include "diagnostics/text_file.hpp"
 #include "diagnostics/utf8.hpp"
 #include "engine/base/sha256.hpp"
 #include "engine/ovdb/ovdb_resolve.hpp"
+#include "files/text_file.hpp"
 #include "ir/codec/graph_file.hpp"
 #include "ir/codec/graph_readable.hpp"
 #include "ir/graph/graph_check.hpp"
 #include "ir/lower/lower_model.hpp"
-#include "sema/analysis.hpp"
+#include "sema/analysis/analysis.hpp"
 
 namespace ovm::cli {
 namespace {
@@ -76,7 +76,7 @@ int write_lowered_model(const std::string& source_path, const std::string& targe
   };
   // Run reads no file of 4 GiB or more, so build writes none.
   bool too_large = false;
-  bool written = write_output_file(source_path, target, diagnostics::within_size(pieces, size_limit, too_large), console);
+  bool written = write_output_file(source_path, target, files::within_size(pieces, size_limit, too_large), console);
   if (encoding) {
     write_err(console, "the lowered graph does not serialise, which is a compiler defect: " +
                            ir::graph_file_error_text(*encoding) + "\n");
@@ -150,7 +150,7 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
     for (const std::string& message : unreadable) write_err(console, "  " + message + "\n");
     return 3;
   }
-  int status = write_lowered_model(path, target, graph, diagnostics::max_text_size, console);
+  int status = write_lowered_model(path, target, graph, files::max_text_size, console);
   if (status != 0) return status;
   write_out(console, diagnostics::display_text(target) + "\n");
   return 0;

@@ -7,7 +7,7 @@
 
 #include "cli/console.hpp"
 #include "ir/graph/model_graph.hpp"
-#include "sema/profile.hpp"
+#include "sema/schema/profile.hpp"
 
 namespace ovm::cli {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/console.hpp"
-#include "sema/profile.hpp"
+#include "sema/schema/profile.hpp"
 
 namespace ovm::cli {
 

@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "diagnostics/text_file.hpp"
 #include "diagnostics/utf8.hpp"
+#include "files/text_file.hpp"
 #include "syntax/format.hpp"
 
 namespace ovm::cli {
@@ -16,8 +16,8 @@ int cmd_fmt(std::span<const std::string> positionals, bool check, Console& conso
   bool any_differs = false;
   for (const std::string& path : positionals) {
     std::string shown = diagnostics::display_text(path);
-    auto read = diagnostics::read_text_file(path);
-    if (const auto* failure = std::get_if<diagnostics::FileError>(&read)) {
+    auto read = files::read_text_file(path);
+    if (const auto* failure = std::get_if<files::FileError>(&read)) {
       write_err(console, shown + ": " + failure->reason + "\n");
       return 2;
     }
@@ -30,7 +30,7 @@ int cmd_fmt(std::span<const std::string> positionals, bool check, Console& conso
       write_out(console, shown + ": not canonically formatted\n");
       continue;
     }
-    if (auto failure = diagnostics::replace_file(path, canonical)) {
+    if (auto failure = files::replace_file(path, canonical)) {
       write_err(console, shown + ": " + failure->reason + "\n");
       return 2;
     }

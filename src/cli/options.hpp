@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/command_table.hpp"
-#include "sema/profile.hpp"
+#include "sema/schema/profile.hpp"
 
 namespace ovm::cli {
 

@@ -1,7 +1,7 @@
 #include "cli/output_file.hpp"
 
-#include "diagnostics/text_file.hpp"
 #include "diagnostics/utf8.hpp"
+#include "files/text_file.hpp"
 
 namespace ovm::cli {
 
@@ -11,10 +11,10 @@ bool write_output_file(const std::string& input, const std::string& output, cons
       input, output, [&text](const std::function<bool(std::string_view)>& put) { return put(text); }, console);
 }
 
-bool write_output_file(const std::string& input, const std::string& output, const diagnostics::TextPieces& pieces,
+bool write_output_file(const std::string& input, const std::string& output, const files::TextPieces& pieces,
                        Console& console) {
   std::string shown = diagnostics::display_text(output);
-  if (diagnostics::same_file(input, output)) {
+  if (files::same_file(input, output)) {
     write_err(console, shown + ": is the same file as the input " + diagnostics::display_text(input) +
                            "; refusing to overwrite it\n");
     return false;
@@ -26,7 +26,7 @@ bool write_output_file(const std::string& input, const std::string& output, cons
     unmade = !done && !refused;
     return done;
   };
-  if (auto failure = diagnostics::write_file(output, watched)) {
+  if (auto failure = files::write_file(output, watched)) {
     if (!unmade) write_err(console, shown + ": " + failure->reason + "\n");
     return false;
   }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/console.hpp"
-#include "diagnostics/text_file.hpp"
+#include "files/text_file.hpp"
 
 namespace ovm::cli {
 
@@ -15,7 +15,7 @@ bool write_output_file(const std::string& input, const std::string& output, cons
 
 // The same for a text written piece by piece as it is made. When the pieces fail of
 // themselves (not for want of room or rights) nothing is reported: the caller knows why.
-bool write_output_file(const std::string& input, const std::string& output, const diagnostics::TextPieces& pieces,
+bool write_output_file(const std::string& input, const std::string& output, const files::TextPieces& pieces,
                        Console& console);
 
 }  // namespace ovm::cli

@@ -6,9 +6,9 @@
 #include "cli/build_command.hpp"
 #include "cli/output_file.hpp"
 #include "cli/source_check.hpp"
-#include "diagnostics/text_file.hpp"
 #include "diagnostics/utf8.hpp"
 #include "engine/simulation/run_model.hpp"
+#include "files/text_file.hpp"
 #include "ir/codec/graph_file.hpp"
 #include "ir/results/results_json.hpp"
 

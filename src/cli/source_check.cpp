@@ -2,10 +2,10 @@
 
 #include <variant>
 
-#include "diagnostics/text_file.hpp"
 #include "diagnostics/utf8.hpp"
+#include "files/text_file.hpp"
 #include "ir/lower/reserved_blocks.hpp"
-#include "sema/analysis.hpp"
+#include "sema/analysis/analysis.hpp"
 #include "syntax/parser.hpp"
 
 namespace ovm::cli {
@@ -22,8 +22,8 @@ diagnostics::Diagnostics file_diagnostics(const syntax::ParseOutput& tree, sema:
 }
 
 std::optional<std::string> read_source(const std::string& path, Console& console) {
-  auto read = diagnostics::read_text_file(path);
-  if (const auto* failure = std::get_if<diagnostics::FileError>(&read)) {
+  auto read = files::read_text_file(path);
+  if (const auto* failure = std::get_if<files::FileError>(&read)) {
     write_err(console, diagnostics::display_text(path) + ": " + failure->reason + "\n");
     return std::nullopt;
   }

@@ -9,7 +9,7 @@
 #include "cli/console.hpp"
 #include "diagnostics/diagnostic.hpp"
 #include "diagnostics/span.hpp"
-#include "sema/profile.hpp"
+#include "sema/schema/profile.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::cli {

@@ -50,17 +50,17 @@ std::string sha256_hex(std::string_view bytes) {
   return finish_digest(context.get());
 }
 
-std::variant<std::string, diagnostics::FileError> sha256_file_hex(const std::string& path) {
-  std::variant<diagnostics::FileDescriptor, diagnostics::FileError> opened = diagnostics::open_regular_file(path);
-  if (auto* failure = std::get_if<diagnostics::FileError>(&opened)) return std::move(*failure);
-  int fd = std::get<diagnostics::FileDescriptor>(opened).get();
+std::variant<std::string, files::FileError> sha256_file_hex(const std::string& path) {
+  std::variant<files::FileDescriptor, files::FileError> opened = files::open_regular_file(path);
+  if (auto* failure = std::get_if<files::FileError>(&opened)) return std::move(*failure);
+  int fd = std::get<files::FileDescriptor>(opened).get();
   Context context = start_digest();
   char buffer[65536];
   while (true) {
     ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return diagnostics::FileError{std::strerror(errno)};
+      return files::FileError{std::strerror(errno)};
     }
     if (got == 0) break;
     require(EVP_DigestUpdate(context.get(), buffer, static_cast<std::size_t>(got)) == 1);

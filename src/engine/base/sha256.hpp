@@ -4,7 +4,7 @@
 #include <string_view>
 #include <variant>
 
-#include "diagnostics/text_file.hpp"
+#include "files/text_file.hpp"
 
 namespace ovm::engine {
 
@@ -12,6 +12,6 @@ namespace ovm::engine {
 std::string sha256_hex(std::string_view bytes);
 
 // SHA-256 of a file's bytes (any bytes, not only UTF-8), or why it could not be read.
-std::variant<std::string, diagnostics::FileError> sha256_file_hex(const std::string& path);
+std::variant<std::string, files::FileError> sha256_file_hex(const std::string& path);
 
 }  // namespace ovm::engine

@@ -5,11 +5,11 @@
 #include <system_error>
 #include <variant>
 
-#include "diagnostics/text_file.hpp"
 #include "diagnostics/utf8.hpp"
 #include "engine/base/file_listing.hpp"
 #include "engine/base/run_codes.hpp"
 #include "engine/ovdb/ovdb_parse.hpp"
+#include "files/text_file.hpp"
 
 namespace ovm::engine {
 namespace {
@@ -34,8 +34,8 @@ std::optional<EngineError> read_database_directory(DatabaseSet& set, const fs::p
 std::optional<EngineError> read_database_file(DatabaseSet& set, const fs::path& path) {
   // Read by its bytes, shown in messages with every ill-formed sequence replaced.
   std::string shown = diagnostics::display_text(path.string());
-  std::variant<std::string, diagnostics::FileError> text = diagnostics::read_text_file(path.string());
-  if (const auto* failure = std::get_if<diagnostics::FileError>(&text)) {
+  std::variant<std::string, files::FileError> text = files::read_text_file(path.string());
+  if (const auto* failure = std::get_if<files::FileError>(&text)) {
     return EngineError{database_error_code, shown + ": " + failure->reason};
   }
   return parse_database_text(set, shown, std::get<std::string>(text));

@@ -15,7 +15,7 @@
 #include <limits>
 #include <system_error>
 
-#include "diagnostics/ending_signals.hpp"
+#include "files/ending_signals.hpp"
 
 extern char** environ;
 
@@ -110,7 +110,7 @@ struct SpawnAttributes {
     sigset_t defaults;
     sigemptyset(&defaults);
     for (int signal : {SIGPIPE, SIGXFSZ}) sigaddset(&defaults, signal);
-    for (int signal : diagnostics::ending_signals) sigaddset(&defaults, signal);
+    for (int signal : files::ending_signals) sigaddset(&defaults, signal);
     // None held back, whatever ovm holds at the moment of the start.
     sigset_t none;
     sigemptyset(&none);
@@ -278,12 +278,12 @@ std::variant<WaitEnd, std::string> wait_with_limit(ChildProcess& child, std::chr
   auto deadline = std::chrono::steady_clock::now() + limit;
   // Held back but for the wait itself, so that a signal noted just after the look at it still
   // ends the wait at once.
-  diagnostics::SignalsHeld held;
+  files::SignalsHeld held;
   while (true) {
     std::variant<bool, std::string> ended = child.poll();
     if (auto* failure = std::get_if<std::string>(&ended)) return std::move(*failure);
     if (std::get<bool>(ended)) return WaitEnd::Ended;
-    if (diagnostics::deferred_signal() != 0) {
+    if (files::deferred_signal() != 0) {
       child.kill_and_wait();
       return WaitEnd::Interrupted;
     }

@@ -86,7 +86,7 @@ enum class WaitEnd { Ended, TimedOut, GaveUp, Interrupted };
 
 // Reads the child's output as it comes and waits until the child ends, `give_up` says so (it
 // sees what the child has written so far), an ending signal has been noted by a
-// `diagnostics::DeferredSignals`, or `limit` has passed on a monotonic clock; a child still
+// `files::DeferredSignals`, or `limit` has passed on a monotonic clock; a child still
 // running then is killed with its process group and waited for. The platform's reason when a
 // wait fails.
 std::variant<WaitEnd, std::string> wait_with_limit(ChildProcess& child, std::chrono::milliseconds limit,

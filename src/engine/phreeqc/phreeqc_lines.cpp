@@ -1,6 +1,6 @@
 #include "engine/phreeqc/phreeqc_lines.hpp"
 
-#include "sema/statement_text.hpp"
+#include "sema/read/statement_text.hpp"
 #include "syntax/scan.hpp"
 #include "syntax/whitespace.hpp"
 

@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <variant>
 
-#include "diagnostics/text_file.hpp"
 #include "diagnostics/utf8.hpp"
-#include "sema/statement_text.hpp"
+#include "files/text_file.hpp"
+#include "sema/read/statement_text.hpp"
 #include "syntax/whitespace.hpp"
 
 namespace ovm::engine {
@@ -59,9 +59,9 @@ void scan_output_line(std::string_view line, OutputScan& scan) {
 
 OutputScan scan_output_file(const std::filesystem::path& output_file) {
   OutputScan scan;
-  std::variant<diagnostics::FileDescriptor, diagnostics::FileError> opened =
-      diagnostics::open_regular_file(output_file.string());
-  auto* fd = std::get_if<diagnostics::FileDescriptor>(&opened);
+  std::variant<files::FileDescriptor, files::FileError> opened =
+      files::open_regular_file(output_file.string());
+  auto* fd = std::get_if<files::FileDescriptor>(&opened);
   if (fd == nullptr) return scan;
   std::string pending;
   std::array<char, 65536> buffer;

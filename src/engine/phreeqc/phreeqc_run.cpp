@@ -9,15 +9,13 @@
 #include <string>
 #include <system_error>
 
-#include "diagnostics/ending_signals.hpp"
 #include "diagnostics/number_text.hpp"
-#include "diagnostics/text_file.hpp"
 #include "diagnostics/text_match.hpp"
 #include "diagnostics/utf8.hpp"
 #include "engine/base/file_listing.hpp"
+#include "engine/base/run_codes.hpp"
 #include "engine/base/sha256.hpp"
 #include "engine/phreeqc/phreeqc_child.hpp"
-#include "engine/base/run_codes.hpp"
 #include "engine/phreeqc/phreeqc_exit_status.hpp"
 #include "engine/phreeqc/phreeqc_input.hpp"
 #include "engine/phreeqc/phreeqc_lines.hpp"
@@ -25,6 +23,8 @@
 #include "engine/phreeqc/phreeqc_output_scan.hpp"
 #include "engine/phreeqc/phreeqc_selected.hpp"
 #include "engine/phreeqc/phreeqc_warnings.hpp"
+#include "files/ending_signals.hpp"
+#include "files/text_file.hpp"
 
 namespace ovm::engine {
 namespace {
@@ -155,10 +155,10 @@ std::optional<std::string> unopened_file(std::string_view standard_error, const 
 
 // The name the input gives its selected output with `-file`, when it gives one.
 std::optional<std::string> selected_output_named_in(const fs::path& input) {
-  std::variant<diagnostics::FileDescriptor, diagnostics::FileError> opened = diagnostics::open_regular_file(input.string());
-  auto* fd = std::get_if<diagnostics::FileDescriptor>(&opened);
+  std::variant<files::FileDescriptor, files::FileError> opened = files::open_regular_file(input.string());
+  auto* fd = std::get_if<files::FileDescriptor>(&opened);
   std::string text;
-  if (fd == nullptr || diagnostics::append_to_end(fd->get(), text, std::size_t{1} << 26)) return std::nullopt;
+  if (fd == nullptr || files::append_to_end(fd->get(), text, std::size_t{1} << 26)) return std::nullopt;
   return selected_output_file_named(text);
 }
 
@@ -223,9 +223,9 @@ std::optional<EngineError> run_backend(const ir::Backend& backend, const std::op
   fs::path database_argument = absolute_path(std::nullopt, database_path.string());
   // PHREEQC asks for another name for ever when it cannot open its database, so one that
   // cannot be read is refused before the start.
-  std::variant<diagnostics::FileDescriptor, diagnostics::FileError> readable =
-      diagnostics::open_regular_file(database_argument.string());
-  if (auto* refused = std::get_if<diagnostics::FileError>(&readable)) return platform_failure(database_path, refused->reason);
+  std::variant<files::FileDescriptor, files::FileError> readable =
+      files::open_regular_file(database_argument.string());
+  if (auto* refused = std::get_if<files::FileError>(&readable)) return platform_failure(database_path, refused->reason);
   HandedFiles files{input, output_file, database_argument};
   std::optional<std::string> database_used;
   CollectedWarnings warnings;
@@ -252,7 +252,7 @@ std::optional<EngineError> run_backend(const ir::Backend& backend, const std::op
   }
   ir::BackendRun run{backend.name, "phreeqc", executable->string(), recorded};
   // A database that cannot be read now only goes without its digest.
-  std::variant<std::string, diagnostics::FileError> digest = sha256_file_hex(digested.string());
+  std::variant<std::string, files::FileError> digest = sha256_file_hex(digested.string());
   if (auto* text = std::get_if<std::string>(&digest)) run.database_sha256 = std::move(*text);
   run.exports = std::move(exports.columns);
   results.runs.push_back(std::move(run));
@@ -278,13 +278,13 @@ std::variant<BackendResults, EngineError> run_backends_within(const ir::ModelGra
   if (graph.backends.empty()) return results;
   // Declared first so that it ends last: a signal is raised again only once the children have
   // been ended and the work directory removed.
-  diagnostics::DeferredSignals signals;
+  files::DeferredSignals signals;
   std::variant<BackendResults, EngineError> outcome = [&]() -> std::variant<BackendResults, EngineError> {
     std::variant<WorkDirectory, EngineError> work = WorkDirectory::create();
     if (auto* failed = std::get_if<EngineError>(&work)) return named(graph.backends.front(), std::move(*failed));
     const fs::path& directory = std::get<WorkDirectory>(work).path();
     for (const ir::Backend& backend : graph.backends) {
-      if (diagnostics::deferred_signal() != 0) return named(backend, failure("not started: ovm was stopped by a signal"));
+      if (files::deferred_signal() != 0) return named(backend, failure("not started: ovm was stopped by a signal"));
       std::optional<EngineError> error = run_backend(backend, model_directory, directory, time_limit, results);
       if (error) return named(backend, std::move(*error));
     }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "diagnostics/text_file.hpp"
 #include "diagnostics/utf8.hpp"
 #include "engine/base/file_listing.hpp"
-#include "engine/phreeqc/phreeqc_cell.hpp"
 #include "engine/base/run_codes.hpp"
+#include "engine/phreeqc/phreeqc_cell.hpp"
 #include "engine/phreeqc/phreeqc_lines.hpp"
+#include "files/text_file.hpp"
 
 namespace ovm::engine {
 namespace {
@@ -183,11 +183,11 @@ std::variant<ExtractedExports, EngineError> read_selected_output(const ir::Backe
   std::string shown = diagnostics::display_text(files.front().string());
   // Read as bytes: a cell that is not UTF-8 matters only when an export reads it, and then it
   // is no number.
-  std::variant<diagnostics::FileDescriptor, diagnostics::FileError> opened =
-      diagnostics::open_regular_file(files.front().string());
-  if (auto* error = std::get_if<diagnostics::FileError>(&opened)) return failure(shown + ": " + error->reason);
+  std::variant<files::FileDescriptor, files::FileError> opened =
+      files::open_regular_file(files.front().string());
+  if (auto* error = std::get_if<files::FileError>(&opened)) return failure(shown + ": " + error->reason);
   std::string text;
-  if (auto error = diagnostics::append_to_end(std::get<diagnostics::FileDescriptor>(opened).get(), text, selected_output_limit)) {
+  if (auto error = files::append_to_end(std::get<files::FileDescriptor>(opened).get(), text, selected_output_limit)) {
     return failure(shown + ": " + error->reason);
   }
   SelectedOutputFiles names{files.front().filename().string(), {}};

@@ -7,8 +7,8 @@
 #include "diagnostics/message_text.hpp"
 #include "engine/base/run_codes.hpp"
 #include "engine/ovdb/ovdb_lookup.hpp"
-#include "ir/graph/lower_words.hpp"
-#include "sema/property_table.hpp"
+#include "ir/graph/enum_words.hpp"
+#include "sema/schema/property_table.hpp"
 
 namespace ovm::engine {
 namespace {

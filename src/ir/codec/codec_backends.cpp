@@ -5,7 +5,7 @@
 #include "ir/codec/codec_parameter.hpp"
 #include "ir/json/json_enum.hpp"
 #include "ir/json/json_fields.hpp"
-#include "sema/property_table.hpp"
+#include "sema/schema/property_table.hpp"
 
 namespace ovm::ir {
 namespace {

@@ -5,11 +5,11 @@
 #include "ir/codec/codec_expr.hpp"
 #include "ir/codec/codec_kinetics.hpp"
 #include "ir/codec/codec_parameter.hpp"
-#include "ir/graph/lower_words.hpp"
+#include "ir/graph/enum_words.hpp"
 #include "ir/json/json_enum.hpp"
 #include "ir/json/json_fields.hpp"
 #include "ir/json/json_tagged.hpp"
-#include "sema/property_table.hpp"
+#include "sema/schema/property_table.hpp"
 
 namespace ovm::ir {
 namespace {

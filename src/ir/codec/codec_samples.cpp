@@ -3,7 +3,7 @@
 #include "ir/codec/codec_substances.hpp"
 #include "ir/json/json_enum.hpp"
 #include "ir/json/json_fields.hpp"
-#include "sema/property_table.hpp"
+#include "sema/schema/property_table.hpp"
 
 namespace ovm::ir {
 namespace {

@@ -9,7 +9,7 @@
 #include "ir/json/json_enum.hpp"
 #include "ir/json/json_fields.hpp"
 #include "ir/json/json_record.hpp"
-#include "sema/property_table.hpp"
+#include "sema/schema/property_table.hpp"
 
 namespace ovm::ir {
 namespace {

@@ -11,8 +11,8 @@
 #include "ir/graph/model_graph.hpp"
 #include "ir/lower/read_ledger.hpp"
 #include "ir/lower/view_map.hpp"
-#include "sema/scoped_name.hpp"
-#include "sema/unit_defaults.hpp"
+#include "sema/names/scoped_name.hpp"
+#include "sema/read/unit_defaults.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::ir {

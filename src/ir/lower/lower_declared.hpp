@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ir/lower/lower_context.hpp"
-#include "sema/block_schema.hpp"
+#include "sema/schema/block_schema.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::ir {

@@ -3,10 +3,10 @@
 #include <limits>
 #include <variant>
 
-#include "ir/graph/lower_words.hpp"
+#include "ir/graph/enum_words.hpp"
 #include "ir/lower/lower_values.hpp"
-#include "sema/builtins.hpp"
-#include "sema/functions.hpp"
+#include "sema/schema/builtins.hpp"
+#include "sema/schema/functions.hpp"
 
 namespace ovm::ir {
 

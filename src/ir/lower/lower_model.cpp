@@ -9,7 +9,7 @@
 #include "ir/lower/lower_context.hpp"
 #include "ir/lower/lower_declared.hpp"
 #include "ir/lower/lower_values.hpp"
-#include "sema/block_table.hpp"
+#include "sema/schema/block_table.hpp"
 
 namespace ovm::ir {
 

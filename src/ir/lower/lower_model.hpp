@@ -10,8 +10,8 @@
 #include "ir/graph/graph_provenance.hpp"
 #include "ir/graph/model_graph.hpp"
 #include "ir/lower/unread_parts.hpp"
-#include "sema/analysis.hpp"
-#include "sema/block_kind.hpp"
+#include "sema/analysis/analysis.hpp"
+#include "sema/schema/block_kind.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::ir {

@@ -1,9 +1,9 @@
 #include "ir/lower/lower_references.hpp"
 
-#include "ir/graph/lower_words.hpp"
+#include "ir/graph/enum_words.hpp"
 #include "ir/lower/lower_values.hpp"
-#include "sema/isotope.hpp"
-#include "sema/line_value.hpp"
+#include "sema/read/line_value.hpp"
+#include "sema/schema/isotope.hpp"
 
 namespace ovm::ir {
 

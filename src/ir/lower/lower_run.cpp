@@ -3,15 +3,15 @@
 #include <type_traits>
 #include <variant>
 
-#include "ir/graph/lower_words.hpp"
+#include "ir/graph/enum_words.hpp"
 #include "ir/lower/lower_blocks.hpp"
 #include "ir/lower/lower_expr.hpp"
 #include "ir/lower/lower_references.hpp"
 #include "ir/lower/lower_values.hpp"
-#include "sema/pool_unit.hpp"
-#include "sema/property_table.hpp"
-#include "sema/unit_registry.hpp"
-#include "sema/validate_reading.hpp"
+#include "sema/read/pool_unit.hpp"
+#include "sema/read/tree_readers.hpp"
+#include "sema/schema/property_table.hpp"
+#include "sema/schema/unit_registry.hpp"
 
 namespace ovm::ir {
 

@@ -6,10 +6,10 @@
 
 #include "ir/lower/lower_blocks.hpp"
 #include "ir/lower/lower_values.hpp"
-#include "sema/block_table.hpp"
-#include "sema/statement_text.hpp"
-#include "sema/unit_defaults.hpp"
-#include "sema/validate_reading.hpp"
+#include "sema/read/statement_text.hpp"
+#include "sema/read/tree_readers.hpp"
+#include "sema/read/unit_defaults.hpp"
+#include "sema/schema/block_table.hpp"
 #include "syntax/lexer.hpp"
 
 namespace ovm::ir {

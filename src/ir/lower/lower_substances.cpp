@@ -6,12 +6,12 @@
 #include "ir/lower/lower_declared.hpp"
 #include "ir/lower/lower_references.hpp"
 #include "ir/lower/lower_values.hpp"
-#include "sema/isotope.hpp"
-#include "sema/line_value.hpp"
-#include "sema/pool_unit.hpp"
-#include "sema/statement_text.hpp"
-#include "sema/unit_registry.hpp"
-#include "sema/validate_reading.hpp"
+#include "sema/read/line_value.hpp"
+#include "sema/read/pool_unit.hpp"
+#include "sema/read/statement_text.hpp"
+#include "sema/read/tree_readers.hpp"
+#include "sema/schema/isotope.hpp"
+#include "sema/schema/unit_registry.hpp"
 
 namespace ovm::ir {
 

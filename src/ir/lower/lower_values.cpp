@@ -4,13 +4,14 @@
 
 #include "ir/graph/debug_number.hpp"
 #include "ir/lower/lower_expr.hpp"
-#include "sema/base_number.hpp"
-#include "sema/block_table.hpp"
-#include "sema/unit_defaults.hpp"
-#include "sema/unit_registry.hpp"
-#include "sema/validate_named_numbers.hpp"
-#include "sema/validate_reading.hpp"
-#include "sema/visible_definition.hpp"
+#include "sema/read/base_number.hpp"
+#include "sema/read/constant_expression.hpp"
+#include "sema/read/named_unit.hpp"
+#include "sema/read/tree_readers.hpp"
+#include "sema/read/unit_defaults.hpp"
+#include "sema/read/visible_definition.hpp"
+#include "sema/schema/block_table.hpp"
+#include "sema/schema/unit_registry.hpp"
 
 namespace ovm::ir {
 

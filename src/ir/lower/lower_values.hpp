@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "ir/graph/lower_words.hpp"
+#include "ir/graph/enum_words.hpp"
 #include "ir/lower/lower_context.hpp"
-#include "sema/block_schema.hpp"
-#include "sema/validate_reading.hpp"
+#include "sema/read/tree_readers.hpp"
+#include "sema/schema/block_schema.hpp"
 #include "syntax/tree.hpp"
 #include "syntax/value.hpp"
 

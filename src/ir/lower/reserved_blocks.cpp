@@ -1,6 +1,6 @@
 #include "ir/lower/reserved_blocks.hpp"
 
-#include "sema/block_table.hpp"
+#include "sema/schema/block_table.hpp"
 
 namespace ovm::ir {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "diagnostics/diagnostic.hpp"
-#include "sema/profile.hpp"
+#include "sema/schema/profile.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::ir {

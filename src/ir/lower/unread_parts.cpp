@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "sema/validate_reading.hpp"
+#include "sema/read/tree_readers.hpp"
 
 namespace ovm::ir {
 namespace {

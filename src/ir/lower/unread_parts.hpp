@@ -9,8 +9,8 @@
 
 #include "diagnostics/span.hpp"
 #include "ir/lower/read_ledger.hpp"
-#include "sema/block_schema.hpp"
-#include "sema/statement_key.hpp"
+#include "sema/schema/block_schema.hpp"
+#include "sema/schema/statement_key.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::ir {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "sema/name_index.hpp"
+#include "sema/names/name_index.hpp"
 
 namespace ovm::ir {
 

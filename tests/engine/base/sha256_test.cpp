@@ -52,8 +52,8 @@ TEST(Sha256Test, FileThatIsNotUtf8IsStillDigested) {
 
 TEST(Sha256Test, MissingFileAndDirectoryAreFailures) {
   testing::TempDir dir;
-  EXPECT_TRUE(std::holds_alternative<diagnostics::FileError>(sha256_file_hex((dir.path() / "none").string())));
-  EXPECT_TRUE(std::holds_alternative<diagnostics::FileError>(sha256_file_hex(dir.path().string())));
+  EXPECT_TRUE(std::holds_alternative<files::FileError>(sha256_file_hex((dir.path() / "none").string())));
+  EXPECT_TRUE(std::holds_alternative<files::FileError>(sha256_file_hex(dir.path().string())));
 }
 
 // A named pipe without a writer would block the open and /dev/zero would be digested for
@@ -65,8 +65,8 @@ TEST(Sha256Test, NamedPipeAndDeviceAreRefusedUnread) {
   ::alarm(10);
   for (const std::string& path : {pipe.string(), std::string("/dev/zero")}) {
     auto digest = sha256_file_hex(path);
-    ASSERT_TRUE(std::holds_alternative<diagnostics::FileError>(digest)) << path;
-    EXPECT_EQ(std::get<diagnostics::FileError>(digest).reason, "not a regular file") << path;
+    ASSERT_TRUE(std::holds_alternative<files::FileError>(digest)) << path;
+    EXPECT_EQ(std::get<files::FileError>(digest).reason, "not a regular file") << path;
   }
   ::alarm(0);
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/ending_signals.hpp"
 #include "engine_test_support.hpp"
+#include "files/ending_signals.hpp"
 
 namespace ovm::engine {
 namespace {
@@ -146,14 +146,14 @@ TEST(ChildProcessTest, AChildWhosePipesStayOpenIsSeenToEnd) {
 // child itself sends it to the waiting process.
 TEST(ChildProcessTest, ADeferredSignalEndsTheWait) {
   testing::TempDir dir;
-  for (int signal : diagnostics::ending_signals) {
-    diagnostics::DeferredSignals deferred;
+  for (int signal : files::ending_signals) {
+    files::DeferredSignals deferred;
     ChildProcess child = start_shell("kill -" + std::to_string(signal) + " $PPID; exec sleep 30", dir.path());
     auto started_at = std::chrono::steady_clock::now();
     auto waited = wait_with_limit(child, milliseconds(20000));
     EXPECT_EQ(std::get<WaitEnd>(waited), WaitEnd::Interrupted) << signal;
     EXPECT_LT(std::chrono::steady_clock::now() - started_at, milliseconds(10000)) << signal;
-    EXPECT_EQ(diagnostics::deferred_signal(), signal);
+    EXPECT_EQ(files::deferred_signal(), signal);
     EXPECT_EQ(std::get<ChildOutcome>(child.collect()).status.signal, SIGKILL) << signal;
   }
 }

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/ending_signals.hpp"
 #include "engine_test_support.hpp"
+#include "files/ending_signals.hpp"
 
 namespace ovm::engine {
 namespace {
@@ -267,7 +267,7 @@ TEST_F(RunBackendsTest, WhatPhreeqcStartedEndsWithIt) {
 // signal.
 TEST_F(RunBackendsTest, ASignalEndsPhreeqcAndRemovesTheWorkDirectory) {
   ir::Backend slow = backend("slow", "sleep 30 &\necho $! > \"$OBSERVE/child.txt\"\nexec sleep 30\n");
-  for (int signal : diagnostics::ending_signals) {
+  for (int signal : files::ending_signals) {
     fs::remove(seen_ / "child.txt");
     pid_t runner = ::fork();
     ASSERT_GE(runner, 0);

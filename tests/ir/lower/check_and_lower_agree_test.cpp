@@ -10,7 +10,7 @@
 
 #include "ir/graph/model_graph.hpp"
 #include "ir/lower/lower_model.hpp"
-#include "sema/analysis.hpp"
+#include "sema/analysis/analysis.hpp"
 #include "syntax/parser.hpp"
 
 namespace ovm::ir {

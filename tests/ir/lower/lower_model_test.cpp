@@ -8,7 +8,7 @@
 
 #include "ir/graph/graph_check.hpp"
 #include "lower_test_support.hpp"
-#include "sema/analysis.hpp"
+#include "sema/analysis/analysis.hpp"
 #include "syntax/parser.hpp"
 
 namespace ovm::ir {

@@ -6,10 +6,10 @@
 #include <string>
 #include <variant>
 
-#include "diagnostics/text_file.hpp"
+#include "files/text_file.hpp"
 
 #include "ir/lower/lower_model.hpp"
-#include "sema/analysis.hpp"
+#include "sema/analysis/analysis.hpp"
 #include "syntax/parser.hpp"
 
 namespace ovm::ir::testing {
@@ -47,7 +47,7 @@ ModelGraph lower_unchecked(std::string_view text, sema::Profile profile) { retur
 
 ModelGraph lower_example(const char* file, sema::Profile profile) {
   std::filesystem::path folder = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "examples";
-  auto read = diagnostics::read_text_file((folder / file).string());
+  auto read = files::read_text_file((folder / file).string());
   if (!std::holds_alternative<std::string>(read)) {
     ADD_FAILURE() << "cannot read " << file;
     return {};

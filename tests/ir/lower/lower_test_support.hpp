@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "ir/graph/model_graph.hpp"
-#include "sema/profile.hpp"
+#include "sema/schema/profile.hpp"
 
 namespace ovm::ir::testing {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ir/lower/lower_model.hpp"
-#include "sema/analysis.hpp"
-#include "sema/block_table.hpp"
+#include "sema/analysis/analysis.hpp"
+#include "sema/schema/block_table.hpp"
 #include "syntax/parser.hpp"
 
 namespace ovm::ir {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ir/lower/view_map.hpp"
-#include "sema/name_index.hpp"
+#include "sema/names/name_index.hpp"
 
 namespace ovm::ir {
 namespace {

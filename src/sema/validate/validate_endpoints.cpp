@@ -1,0 +1,41 @@
+#include "sema/validate/validate_endpoints.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "sema/read/tree_readers.hpp"
+#include "sema/schema/property_table.hpp"
+#include "sema/validate/validate_reference_value.hpp"
+
+namespace ovm::sema {
+namespace {
+
+constexpr auto endpoint_keys = std::to_array<Key>({Key::Reactant, Key::Product, Key::Sorbent, Key::PhaseA, Key::PhaseB});
+
+// The kind resolution looked the key's value up as.
+std::string_view resolved_as(Key key) {
+  for (const PropertySpec& property : property_lists::process_properties) {
+    if (property.id == key && property.reference_kind) return *property.reference_kind;
+  }
+  return {};
+}
+
+}  // namespace
+
+void check_process_endpoints(ValidationContext& context, const VariantSpec& variant, const syntax::Block& block) {
+  for (const syntax::Statement& statement : block.statements) {
+    const syntax::Value* first = first_value(statement);
+    if (first == nullptr) continue;
+    for (Key key : endpoint_keys) {
+      if (!key_is(statement, key)) continue;
+      if (!variant.counts_sources) {
+        check_reference_value(context, *first, "Species", resolved_as(key));
+      } else if (key == Key::Product) {
+        // A mixing forms in a reservoir; its other endpoints are not read.
+        check_reference_value(context, *first, "Reservoir", resolved_as(key));
+      }
+    }
+  }
+}
+
+}  // namespace ovm::sema

@@ -1,0 +1,225 @@
+#include "sema/validate/validate_run_support.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagnostics/message_text.hpp"
+#include "diagnostics/text_match.hpp"
+#include "sema/read/line_value.hpp"
+#include "sema/read/tree_readers.hpp"
+#include "sema/schema/isotope.hpp"
+#include "sema/schema/variant_table.hpp"
+#include "sema/validate/validate_block_rules.hpp"
+#include "sema/validate/validate_ranges.hpp"
+
+namespace ovm::sema {
+namespace {
+
+using diagnostics::Diagnostic;
+using diagnostics::DiagnosticCode;
+using syntax::ValueKind;
+
+// The rate laws the language names and the run has no integration for.
+constexpr auto rate_laws_not_run = std::to_array<std::string_view>({"second_order", "monod"});
+
+void check_rate(ValidationContext& context, const syntax::Block& block) {
+  for (const syntax::Statement& statement : block.statements) {
+    if (!key_is(statement, Key::Rate)) continue;
+    const syntax::Value* rate = first_value(statement);
+    if (!is_kind(rate, ValueKind::Identifier) || !diagnostics::contains_str(value_text(*rate), rate_laws_not_run)) continue;
+    push_diagnostic(context.diagnostics,
+                    Diagnostic(DiagnosticCode::OV201, rate->span)
+                        .with_label(diagnostics::fill_message("`{}` kinetics are not run by ovm", {value_text(*rate)}))
+                        .with_help("write `rate first_order` or `rate zero_order` with its `constant`"));
+  }
+}
+
+// `law file "<path>"` (the two-word form) or the one-word key `law_file`: lowering makes a
+// tabulated factor of either.
+// The path of a statement that names a law file, or null; a path of another kind is refused
+// as such.
+const syntax::Value* law_file_path(const syntax::Statement& statement) {
+  std::optional<syntax::ValuesBody> body = values_body(statement);
+  if (!body || body->values.empty()) return nullptr;
+  const syntax::Value& path = body->values.back();
+  if (path.kind != ValueKind::String) return nullptr;
+  if (key_is(statement, Key::LawFile)) return &path;
+  if (!key_is(statement, Key::Law)) return nullptr;
+  const syntax::Value& first = body->values.front();
+  bool two_words = first.kind == ValueKind::Identifier && diagnostics::equals_ascii_folded(value_text(first), "file");
+  return two_words ? &path : nullptr;
+}
+
+void check_law_file(ValidationContext& context, const syntax::Block& block) {
+  for (const syntax::Statement& statement : block.statements) {
+    const syntax::Value* path = law_file_path(statement);
+    if (path == nullptr) continue;
+    push_diagnostic(context.diagnostics,
+                    Diagnostic(DiagnosticCode::OV201, path->span)
+                        .with_label("a fractionation factor read from a law file is not run by ovm")
+                        .with_help("state the factor with `alpha`, `epsilon` or an inline `law`"));
+  }
+}
+
+// As lowering reads it: any `progress extent` makes the model advance by extent.
+bool advances_by_extent(const syntax::Block& model) {
+  return std::ranges::any_of(model.statements, [](const syntax::Statement& statement) {
+    const syntax::Value* first = key_is(statement, Key::Progress) ? first_value(statement) : nullptr;
+    return is_kind(first, ValueKind::Identifier) && value_text(*first) == "extent";
+  });
+}
+
+// The process names the model lists; empty when it lists none, and then it runs them all.
+std::vector<std::string_view> listed_processes(const syntax::Block& model) {
+  std::vector<std::string_view> names;
+  for (const syntax::Statement& statement : model.statements) {
+    if (!key_is(statement, Key::Processes)) continue;
+    names.clear();
+    if (const auto list = syntax::body_as<syntax::ListBody>(statement)) {
+      for (const syntax::Value& item : list->items) names.push_back(value_text(item));
+    }
+  }
+  return names;
+}
+
+// A transfer turns its reactant into its product: by extent, it needs the fraction it reacts.
+// The other kinds act without one (a mixing by its fractions).
+bool is_transfer(const syntax::Block& process) {
+  const VariantSpec* variant = nullptr;
+  for (const syntax::Statement& statement : process.statements) {
+    const syntax::Value* type = key_is(statement, Key::Type) ? first_value(statement) : nullptr;
+    if (is_kind(type, ValueKind::Identifier)) variant = process_type_spec(value_text(*type));
+  }
+  return variant != nullptr && variant->required.data() == reactant_and_product.data();
+}
+
+bool has_statement(const syntax::Block& block, Key key) {
+  return std::ranges::any_of(block.statements, [&](const syntax::Statement& statement) { return key_is(statement, key); });
+}
+
+// A mixing acts once, by its fractions: a rate has nothing to move.
+void check_kinetic_mixing(ValidationContext& context, const syntax::Block& block) {
+  if (!block.name()) return;
+  std::string_view process = block.name()->text;
+  if (!std::binary_search(context.mixing_processes.begin(), context.mixing_processes.end(), process)) return;
+  push_diagnostic(context.diagnostics,
+                  Diagnostic(DiagnosticCode::OV214, anchor_span(block))
+                      .with_label(diagnostics::fill_message("`{}` is a mixing process, which has no rate", {process}))
+                      .with_help("a mixing acts once, by its source fractions, in a model whose progress is extent"));
+}
+
+// A transfer draws from `from`, else `location`; with one reservoir, that one is meant.
+void check_transfer_places(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
+  std::size_t reservoirs = 0;
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    const BlockSpec* kind = resolution.blocks[i].spec;
+    if (kind != nullptr && kind->kind == BlockKind::Reservoir && tree.blocks[i].name()) ++reservoirs;
+  }
+  if (reservoirs < 2) return;
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    const BlockSpec* kind = resolution.blocks[i].spec;
+    const syntax::Block& block = tree.blocks[i];
+    if (kind == nullptr || kind->kind != BlockKind::Process || !block.name() || !is_transfer(block)) continue;
+    if (has_statement(block, Key::From) || has_statement(block, Key::Location)) continue;
+    push_diagnostic(context.diagnostics,
+                    Diagnostic(DiagnosticCode::OV211, anchor_span(block))
+                        .with_label("`PROCESS` requires `location` or `from` when the model holds several reservoirs")
+                        .with_help("name the reservoir it draws from, as in `location Aquifer`"));
+  }
+}
+
+// Whether the reservoir's pool of the species holds matter at the start, as far as the checks
+// know: a reservoir without a line of it starts with none; a line named by a parameter of no
+// known number may hold some.
+bool starts_empty(const ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
+                  std::string_view reservoir, std::string_view species) {
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    const BlockSpec* kind = resolution.blocks[i].spec;
+    const syntax::Block& block = tree.blocks[i];
+    if (kind == nullptr || kind->kind != BlockKind::Reservoir || !block.name() || block.name()->text != reservoir) continue;
+    for (const syntax::Statement& statement : block.statements) {
+      if (statement.key().kind != syntax::StatementKey::Kind::Species || statement.key().text() != species) continue;
+      const LineReading reading = read_line_value(statement);
+      const auto* line = std::get_if<LineValue>(&reading);
+      if (line == nullptr) return false;  // refused as written
+      const syntax::UnitExpr* unit = line->unit ? &*line->unit : nullptr;
+      std::optional<double> amount = known_number(context, reservoir, *line->value, unit, std::nullopt);
+      return amount && *amount <= 0;
+    }
+    return true;
+  }
+  return false;  // no such reservoir: refused where names are resolved
+}
+
+// A time-driven run reads its stop before the first step: a delta of a pool, or the share of
+// one that remains, has no value while the pool holds nothing.
+void check_stop_on_empty_pool(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
+                              const syntax::Block& model) {
+  for (const syntax::Statement& statement : model.statements) {
+    const auto condition = key_is(statement, Key::Until) ? syntax::body_as<syntax::ConditionBody>(statement) : std::nullopt;
+    if (!condition) continue;
+    const syntax::SyntaxExpr& lhs = *condition->comparison->lhs;
+    const syntax::SyntaxExpr::Kind kind = lhs.kind();
+    const auto* qualified = std::get_if<syntax::SyntaxExpr::Qualified>(&kind);
+    if (qualified == nullptr || qualified->path.size() != 3) continue;
+    std::string_view reservoir = qualified->path[0].text;
+    std::string_view species = qualified->path[1].text;
+    std::string_view part = qualified->path[2].text;
+    bool share = part == "remaining" || part == "reacted";
+    if (!share && !parse_delta_name(part)) continue;
+    if (!starts_empty(context, tree, resolution, reservoir, species)) continue;
+    std::string label = share ? diagnostics::fill_message("`{}` holds no {} at the start, so no fraction of it can remain",
+                                                          {reservoir, species})
+                              : diagnostics::fill_message("`{}.{}` holds nothing at the start, so it has no delta to stop on",
+                                                          {reservoir, species});
+    push_diagnostic(context.diagnostics,
+                    Diagnostic(DiagnosticCode::OV214, lhs.span)
+                        .with_label(std::move(label))
+                        .with_help("stop on a pool that holds matter at the start, or on `time`"));
+  }
+}
+
+void check_extents(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
+                   const syntax::Block& model) {
+  std::vector<std::string_view> listed = listed_processes(model);
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    const BlockSpec* kind = resolution.blocks[i].spec;
+    const syntax::Block& block = tree.blocks[i];
+    if (kind == nullptr || kind->kind != BlockKind::Process || !block.name()) continue;
+    if (!listed.empty() && std::ranges::find(listed, block.name()->text) == listed.end()) continue;
+    if (!is_transfer(block)) continue;
+    if (has_statement(block, Key::Extent)) continue;
+    push_diagnostic(context.diagnostics,
+                    Diagnostic(DiagnosticCode::OV211, anchor_span(block))
+                        .with_label("`PROCESS` requires `extent` when the model's progress is extent")
+                        .with_help("state the fraction of the reactant it turns into product, as in `extent 0.5`"));
+  }
+}
+
+}  // namespace
+
+void check_run_support(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    const BlockSpec* kind = resolution.blocks[i].spec;
+    if (kind == nullptr) continue;
+    const syntax::Block& block = tree.blocks[i];
+    if (kind->kind == BlockKind::Kinetics) {
+      check_rate(context, block);
+      check_kinetic_mixing(context, block);
+    }
+    if (kind->kind == BlockKind::Fractionation) check_law_file(context, block);
+    if (kind->kind != BlockKind::Model) continue;
+    if (advances_by_extent(block)) {
+      check_extents(context, tree, resolution, block);
+    } else {
+      check_stop_on_empty_pool(context, tree, resolution, block);
+    }
+  }
+  check_transfer_places(context, tree, resolution);
+}
+
+}  // namespace ovm::sema
