@@ -166,8 +166,9 @@ void lower_simulation(LoweringContext& context, const syntax::Block& block) {
     } else if (key_is(statement, sema::Key::Until)) {
       simulation.stop = stop_condition(context, statement);
     } else if (key_is(statement, sema::Key::Progress)) {
-      std::optional<std::string> progress = read_text(context, statement);
-      if (progress == "extent") simulation.progress = Progress::Extent;
+      if (auto progress = read_enum<Progress>(context, statement, sema::property_lists::progress_values)) {
+        simulation.progress = *progress;
+      }
     } else if (key_is(statement, sema::Key::Processes)) {
       const auto list = syntax::body_as<syntax::ListBody>(statement);
       if (list) context.read.mark(statement);

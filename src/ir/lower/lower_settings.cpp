@@ -168,7 +168,8 @@ void lower_phreeqc(LoweringContext& context, const syntax::Block& block) {
     } else if (key_is(statement, sema::Key::Database)) {
       backend.database = read_text(context, statement);
     } else if (key_is(statement, sema::Key::Mode)) {
-      backend.mode = read_text(context, statement) == "series" ? BackendMode::Series : BackendMode::Oneshot;
+      backend.mode = read_enum<BackendMode>(context, statement, sema::property_lists::backend_modes)
+                         .value_or(BackendMode::Oneshot);
     } else if (key_is(statement, sema::Key::Export)) {
       lower_backend_export(context, statement, backend);
     }
