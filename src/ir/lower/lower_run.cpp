@@ -166,8 +166,9 @@ void lower_simulation(LoweringContext& context, const syntax::Block& block) {
     } else if (key_is(statement, sema::Key::Until)) {
       simulation.stop = stop_condition(context, statement);
     } else if (key_is(statement, sema::Key::Progress)) {
-      if (auto progress = read_enum<Progress>(context, statement, sema::property_lists::progress_values)) {
-        simulation.progress = *progress;
+      // Any `progress extent` makes the model advance by extent, as the checks read it.
+      if (read_enum<Progress>(context, statement, sema::property_lists::progress_values) == Progress::Extent) {
+        simulation.progress = Progress::Extent;
       }
     } else if (key_is(statement, sema::Key::Processes)) {
       const auto list = syntax::body_as<syntax::ListBody>(statement);
