@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "diagnostics/internal_error.hpp"
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/number_text.hpp"
 #include "engine/base/run_codes.hpp"
@@ -18,7 +17,6 @@
 
 namespace ovm::engine {
 namespace {
-
 
 // The alpha of one of the factors the process states; one left to the databases never comes here.
 EvalResult own_alpha(const SimulationState& state, const ir::FractionationFactor& factor) {

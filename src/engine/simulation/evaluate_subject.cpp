@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "diagnostics/internal_error.hpp"
 #include "diagnostics/message_text.hpp"
 #include "engine/base/run_codes.hpp"
 #include "engine/simulation/reservoir_measures.hpp"

@@ -1,6 +1,5 @@
 #include "ir/lower/lower_blocks.hpp"
 
-
 namespace ovm::ir {
 
 namespace {

@@ -11,7 +11,6 @@
 namespace ovm::sema {
 namespace {
 
-
 syntax::ParseOutput parsed(std::string_view model) {
   syntax::ParseOutput tree = syntax::parse_source(model, 0);
   EXPECT_TRUE(tree.diagnostics.empty()) << model;
