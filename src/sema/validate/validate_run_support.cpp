@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
+#include "sema/read/counted_statement.hpp"
 #include "sema/read/line_value.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/schema/isotope.hpp"
 #include "sema/schema/variant_table.hpp"
 #include "sema/validate/validate_block_rules.hpp"
 #include "sema/validate/validate_ranges.hpp"
+#include "sema/validate/validate_until.hpp"
 
 namespace ovm::sema {
 namespace {
@@ -183,6 +186,60 @@ void check_stop_on_empty_pool(ValidationContext& context, const syntax::ParseOut
   }
 }
 
+// The words of an amount dimension, as the run names one.
+std::string_view amount_words(std::string_view dimension) {
+  return dimension == "molality" ? "a molality (mol/kgw)" : "a mass concentration (mg/L)";
+}
+
+// The name a statement's first value gives, or nothing.
+std::optional<std::string_view> named_by(const syntax::Block& block, Key key) {
+  const syntax::Value* value = counted_value(block, key);
+  if (value == nullptr || value->kind == ValueKind::Unreadable) return std::nullopt;
+  return value_text(*value);
+}
+
+// A transfer adds its reactant's matter to its product's pool, and the run adds no amounts of
+// unlike kinds: a molality reactant cannot feed a mass-concentration product, nor the other way.
+// Only pools whose lines say their kind, and a reactant that holds matter at the start, are
+// judged; the run says the rest.
+void check_transfer_kinds(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
+  std::optional<std::string_view> sole_reservoir;
+  std::size_t reservoirs = 0;
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    const BlockSpec* kind = resolution.blocks[i].spec;
+    if (kind == nullptr || kind->kind != BlockKind::Reservoir || !tree.blocks[i].name()) continue;
+    ++reservoirs;
+    sole_reservoir = tree.blocks[i].name()->text;
+  }
+  if (reservoirs != 1) sole_reservoir.reset();
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    const BlockSpec* kind = resolution.blocks[i].spec;
+    const syntax::Block& block = tree.blocks[i];
+    if (kind == nullptr || kind->kind != BlockKind::Process || !block.name() || !is_transfer(block)) continue;
+    std::optional<std::string_view> reactant = named_by(block, Key::Reactant);
+    std::optional<std::string_view> product = named_by(block, Key::Product);
+    // As the run takes them: it draws from `from`, else `location`, and delivers `into`, else
+    // where it draws from.
+    std::optional<std::string_view> source = named_by(block, Key::From);
+    if (!source) source = named_by(block, Key::Location);
+    if (!source) source = sole_reservoir;
+    std::optional<std::string_view> destination = named_by(block, Key::Into);
+    if (!destination) destination = source;
+    if (!reactant || !product || !source || !destination) continue;
+    if (starts_empty(context, tree, resolution, *source, *reactant)) continue;
+    std::span<const std::string_view> from = pool_dimensions(context, *source, *reactant);
+    std::span<const std::string_view> into = pool_dimensions(context, *destination, *product);
+    if (from.size() != 1 || into.size() != 1 || from.front() == into.front()) continue;
+    push_diagnostic(context.diagnostics,
+                    Diagnostic(DiagnosticCode::OV214, anchor_span(block))
+                        .with_label(diagnostics::fill_message("`{}` would add {} to {} of `{}` in `{}`",
+                                                              {block.name()->text, amount_words(from.front()),
+                                                               amount_words(into.front()), *product, *destination}))
+                        .with_help("write the reactant's and the product's amounts in units of one kind: both "
+                                   "molalities (such as umol/kgw) or both mass concentrations (such as mg/L)"));
+  }
+}
+
 void check_extents(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
                    const syntax::Block& model) {
   std::vector<std::string_view> listed = listed_processes(model);
@@ -220,6 +277,7 @@ void check_run_support(ValidationContext& context, const syntax::ParseOutput& tr
     }
   }
   check_transfer_places(context, tree, resolution);
+  check_transfer_kinds(context, tree, resolution);
 }
 
 }  // namespace ovm::sema

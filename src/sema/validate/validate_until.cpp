@@ -40,29 +40,6 @@ std::optional<std::string_view> unit_dimension(std::string_view text) {
   return unit->dimension.name;
 }
 
-// What the pool line of `species` in the reservoir is measured in, by the unit lowering reads
-// its amount in. Both when the reservoir has no such line, or one refused.
-std::span<const std::string_view> pool_dimensions(const ValidationContext& context, std::string_view reservoir,
-                                                  std::string_view species) {
-  for (const syntax::Block& block : context.tree->blocks) {
-    if (!diagnostics::equals_ascii_folded(block.keyword(), "reservoir") || !block.name() || block.name()->text != reservoir) continue;
-    for (const syntax::Statement& statement : block.statements) {
-      if (statement.key().kind != syntax::StatementKey::Kind::Species || statement.key().text() != species) continue;
-      const LineReading reading = read_line_value(statement);
-      const auto* line = std::get_if<LineValue>(&reading);
-      if (line == nullptr) return amount_dimensions;
-      const syntax::AssignmentBody* named = nullptr;
-      if (line->value->kind == syntax::ValueKind::Identifier) {
-        named = find_parameter_definition(context, reservoir, line->value->text());
-      }
-      const PoolUnit unit = pool_unit(*line, named, context.unit_defaults);
-      std::optional<std::string_view> dimension;
-      if (unit.source != PoolUnitSource::None) dimension = unit_dimension(unit.unit);
-      return dimension ? pool_dimensions_of(*dimension) : amount_dimensions;
-    }
-  }
-  return amount_dimensions;
-}
 
 // The dimensions the subject is measured in; none when its parts do not say (those are
 // reported where references are resolved).
@@ -139,6 +116,28 @@ void check_default_conversion(ValidationContext& context, const syntax::Conditio
 }
 
 }  // namespace
+
+std::span<const std::string_view> pool_dimensions(const ValidationContext& context, std::string_view reservoir,
+                                                  std::string_view species) {
+  for (const syntax::Block& block : context.tree->blocks) {
+    if (!diagnostics::equals_ascii_folded(block.keyword(), "reservoir") || !block.name() || block.name()->text != reservoir) continue;
+    for (const syntax::Statement& statement : block.statements) {
+      if (statement.key().kind != syntax::StatementKey::Kind::Species || statement.key().text() != species) continue;
+      const LineReading reading = read_line_value(statement);
+      const auto* line = std::get_if<LineValue>(&reading);
+      if (line == nullptr) return amount_dimensions;
+      const syntax::AssignmentBody* named = nullptr;
+      if (line->value->kind == syntax::ValueKind::Identifier) {
+        named = find_parameter_definition(context, reservoir, line->value->text());
+      }
+      const PoolUnit unit = pool_unit(*line, named, context.unit_defaults);
+      std::optional<std::string_view> dimension;
+      if (unit.source != PoolUnitSource::None) dimension = unit_dimension(unit.unit);
+      return dimension ? pool_dimensions_of(*dimension) : amount_dimensions;
+    }
+  }
+  return amount_dimensions;
+}
 
 void check_until(ValidationContext& context, const syntax::ConditionBody& condition) {
   std::optional<std::span<const std::string_view>> dimensions = subject_of(context, *condition.comparison->lhs);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "sema/validate/validate_context.hpp"
 #include "syntax/tree.hpp"
 
@@ -8,5 +11,11 @@ namespace ovm::sema {
 // A MODEL `until` condition the run can use: `time` or a reservoir quantity compared with a
 // number, with a unit (written, or the UNITS default) of what the quantity measures.
 void check_until(ValidationContext& context, const syntax::ConditionBody& condition);
+
+// What the pool line of `species` in the reservoir is measured in, by the unit lowering reads
+// its amount in: one of the pool amount dimensions, or both when the reservoir has no such
+// line, or one refused.
+std::span<const std::string_view> pool_dimensions(const ValidationContext& context, std::string_view reservoir,
+                                                  std::string_view species);
 
 }  // namespace ovm::sema

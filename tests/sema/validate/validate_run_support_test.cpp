@@ -120,5 +120,39 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"model_by_extent", waters + "MODEL Run\n    progress extent\n    until Sea.Cr(III).remaining < 0.5\n", {}}),
     case_name);
 
+// A transfer adds its reactant's matter to its product's pool; the run adds no amounts of
+// unlike kinds.
+const std::string kinds_help = "write the reactant's and the product's amounts in units of one kind: both molalities "
+                               "(such as umol/kgw) or both mass concentrations (such as mg/L)";
+std::string pools(const std::string& cr6, const std::string& cr3) {
+  return "RESERVOIR Sea\n    volume 1 L\n    Cr(VI) " + cr6 + "\n    Cr(III) " + cr3 + "\n\n";
+}
+const std::string into_river = "RESERVOIR River\n    volume 1 L\n    Cr(III) 0 mg/L\n\n"
+                               "PROCESS Carry\n    type reduction\n    reactant Cr(VI)\n    product Cr(III)\n"
+                               "    from Sea\n    into River\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    AmountKinds, ValidationCaseTest,
+    ::testing::Values(
+        Case{"molality_into_a_mass_concentration", pools("20 umol/kgw", "0 mg/L") + reduce,
+             {{"OV214", "`Reduce` would add a molality (mol/kgw) to a mass concentration (mg/L) of `Cr(III)` in `Sea`",
+               "Reduce", 0, kinds_help}}},
+        Case{"mass_concentration_into_a_molality", pools("1 mg/L", "0 mmol/kgw") + reduce,
+             {{"OV214", "`Reduce` would add a mass concentration (mg/L) to a molality (mol/kgw) of `Cr(III)` in `Sea`",
+               "Reduce", 0, kinds_help}}},
+        // The product's pool in the reservoir it is delivered into.
+        Case{"carried_into_another_reservoir", pools("20 umol/kgw", "0 umol/kgw") + into_river,
+             {{"OV214", "`Carry` would add a molality (mol/kgw) to a mass concentration (mg/L) of `Cr(III)` in `River`",
+               "Carry", 0, kinds_help}}},
+        // A line without a unit is of the kind its UNITS default gives.
+        Case{"product_by_the_units_default", "UNITS\n    concentration mg/L\n\n" + pools("20 umol/kgw", "0") + reduce,
+             {{"OV214", "`Reduce` would add a molality (mol/kgw) to a mass concentration (mg/L) of `Cr(III)` in `Sea`",
+               "Reduce", 0, kinds_help}}},
+        Case{"units_of_one_kind", pools("20 umol/kgw", "0 mol/kgw") + reduce, {}},
+        // A pool the reservoir lacks takes the kind of what arrives; an empty reactant moves nothing.
+        Case{"product_the_reservoir_lacks", "RESERVOIR Sea\n    volume 1 L\n    Cr(VI) 20 umol/kgw\n\n" + reduce, {}},
+        Case{"reactant_that_starts_empty", pools("0 mg/L", "0 umol/kgw") + reduce, {}}),
+    case_name);
+
 }  // namespace
 }  // namespace ovm::sema::testing
