@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "diagnostics/message_text.hpp"
@@ -240,6 +241,66 @@ void check_transfer_kinds(ValidationContext& context, const syntax::ParseOutput&
   }
 }
 
+// Where an expression reads `T`, in the order written: the tree is walked with a stack, as
+// the parser bounds its height but not its width.
+void collect_temperature_reads(const syntax::SyntaxExpr& root, std::vector<diagnostics::Span>& reads) {
+  std::vector<const syntax::SyntaxExpr*> pending{&root};
+  while (!pending.empty()) {
+    const syntax::SyntaxExpr* expr = pending.back();
+    pending.pop_back();
+    const syntax::SyntaxExpr::Kind kind = expr->kind();
+    if (const auto* ident = std::get_if<syntax::SyntaxExpr::Ident>(&kind)) {
+      if (ident->name == "T") reads.push_back(expr->span);
+    } else if (const auto* unary = std::get_if<syntax::SyntaxExpr::Unary>(&kind)) {
+      pending.push_back(unary->operand);
+    } else if (const auto* binary = std::get_if<syntax::SyntaxExpr::Binary>(&kind)) {
+      pending.push_back(binary->rhs);
+      pending.push_back(binary->lhs);
+    } else if (const auto* call = std::get_if<syntax::SyntaxExpr::Call>(&kind)) {
+      for (auto arg = call->args.rbegin(); arg != call->args.rend(); ++arg) pending.push_back(&*arg);
+    }
+  }
+}
+
+// The statements' reads of `T` in their expressions, and one level down in a nested body (an
+// inline law).
+void collect_temperature_reads(std::span<const syntax::Statement> statements, std::vector<diagnostics::Span>& reads,
+                               bool nested = false) {
+  for (const syntax::Statement& statement : statements) {
+    if (const auto assignment = syntax::body_as<syntax::AssignmentBody>(statement)) {
+      collect_temperature_reads(*assignment->expr, reads);
+    } else if (const auto condition = syntax::body_as<syntax::ConditionBody>(statement)) {
+      collect_temperature_reads(*condition->comparison->lhs, reads);
+      collect_temperature_reads(*condition->comparison->rhs, reads);
+    } else if (const auto body = syntax::body_as<syntax::NestedBody>(statement); body && !nested) {
+      collect_temperature_reads(body->statements, reads, true);
+    }
+  }
+}
+
+// The kinds whose expressions a run evaluates; the others never reach it.
+constexpr auto blocks_the_run_evaluates = std::to_array<BlockKind>(
+    {BlockKind::Parameters, BlockKind::Reservoir, BlockKind::Process, BlockKind::Fractionation, BlockKind::Kinetics,
+     BlockKind::Model, BlockKind::Output});
+
+// `T` is the temperature CONDITIONS states; the run cannot read it when none is stated.
+void check_temperature_reads(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
+  std::vector<diagnostics::Span> reads;
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    const BlockSpec* kind = resolution.blocks[i].spec;
+    if (kind == nullptr) continue;
+    if (kind->kind == BlockKind::Conditions && has_statement(tree.blocks[i], Key::Temperature)) return;
+    if (std::ranges::find(blocks_the_run_evaluates, kind->kind) == blocks_the_run_evaluates.end()) continue;
+    collect_temperature_reads(tree.blocks[i].statements, reads);
+  }
+  for (const diagnostics::Span& read : reads) {
+    push_diagnostic(context.diagnostics,
+                    Diagnostic(DiagnosticCode::OV107, read)
+                        .with_label("`T` is read but no temperature is declared")
+                        .with_help("state the temperature in CONDITIONS, as in `temperature 25 C`"));
+  }
+}
+
 void check_extents(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
                    const syntax::Block& model) {
   std::vector<std::string_view> listed = listed_processes(model);
@@ -278,6 +339,7 @@ void check_run_support(ValidationContext& context, const syntax::ParseOutput& tr
   }
   check_transfer_places(context, tree, resolution);
   check_transfer_kinds(context, tree, resolution);
+  check_temperature_reads(context, tree, resolution);
 }
 
 }  // namespace ovm::sema

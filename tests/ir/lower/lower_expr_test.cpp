@@ -31,7 +31,7 @@ Expr last_value(std::string_view statements, bool checked = true) {
 }
 
 TEST(LowerExprTest, BuiltInNamesComeFirstAndAreCaseSensitive) {
-  EXPECT_EQ(last_value("    x = T\n"), Expr(Expr::Temperature{}));
+  EXPECT_EQ(last_value("    x = T\n\nCONDITIONS\n    temperature 298.15 K\n"), Expr(Expr::Temperature{}));
   EXPECT_EQ(last_value("    x = time\n"), Expr(Expr::Time{}));
   EXPECT_EQ(last_value("    x = R\n"), constant_expr(8.314462618));
   EXPECT_TRUE(is_nan_constant(last_value("    x = t\n", false)));

@@ -158,7 +158,8 @@ TEST(LowerFractionationTest, ALawIsAnExpressionOrATablePath) {
             (FractionationFactor{FractionationFactor::Table{"cr.csv"}}));
 
   ModelGraph inline_law = lower_checked(reduction() + "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    law\n"
-                                                      "        alpha = 1.0 + 0.001 * T\n");
+                                                      "        alpha = 1.0 + 0.001 * T\n\n"
+                                                      "CONDITIONS\n    temperature 298.15 K\n");
   Expr alpha = binary_expr(BinaryOp::Add, constant_expr(1.0),
                            binary_expr(BinaryOp::Multiply, constant_expr(0.001), Expr(Expr::Temperature{})));
   EXPECT_EQ(inline_law.processes.at(0).fractionations.at(0).factor,

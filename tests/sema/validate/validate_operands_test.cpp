@@ -16,7 +16,7 @@ INSTANTIATE_TEST_SUITE_P(
     Operands, ValidationCaseTest,
     ::testing::Values(
         Case{"numbers_parameters_and_built_in_names",
-             sea + "PARAMETERS\n    k = 2 * R * T + time\n    j = max(k, 1)\n", {}},
+             sea + "PARAMETERS\n    k = 2 * R * T + time\n    j = max(k, 1)\n\nCONDITIONS\n    temperature 298.15 K\n", {}},
         Case{"entity_operand",
              sea + "PARAMETERS\n    k = Sea * 2\n    j = abs(Sea)\n",
              {{"OV107", "`Sea` is a Reservoir, not a number", "Sea", 1, operand_help},

@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"unknown_target",
              "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    law\n        alpha = 1.0 + 0.001 * T\n"
-             "        beta = 2\n        Epsilon = 1\n        1000ln_alpha = 1.2\n        alpha 2\n" + ratio_declared_below,
+             "        beta = 2\n        Epsilon = 1\n        1000ln_alpha = 1.2\n        alpha 2\n" + ratio_declared_below +
+                 "\nCONDITIONS\n    temperature 298.15 K\n",
              // Lowering reads one assignment: every further target is refused, whatever
              // its case or form.
              {{"OV210", "a law assigns alpha, epsilon or 1000ln_alpha", "beta", 0,

@@ -154,5 +154,30 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"reactant_that_starts_empty", pools("0 mg/L", "0 umol/kgw") + reduce, {}}),
     case_name);
 
+// `T` is the temperature CONDITIONS states: a run cannot evaluate an expression that reads it
+// without one.
+const std::string no_temperature = "`T` is read but no temperature is declared";
+const std::string temperature_help = "state the temperature in CONDITIONS, as in `temperature 25 C`";
+const std::string temperature_law = "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    law\n"
+                                    "        1000ln_alpha = 2.78e6 / T^2 - 2.89\n" + ratio_declared_below;
+
+INSTANTIATE_TEST_SUITE_P(
+    TemperatureReads, ValidationCaseTest,
+    ::testing::Values(
+        // The third `T` of the text: FRACTIONATION holds two.
+        Case{"law_without_a_temperature", temperature_law, {{"OV107", no_temperature, "T", 2, temperature_help}}},
+        Case{"law_with_a_temperature", temperature_law + "\nCONDITIONS\n    temperature 25 C\n", {}},
+        Case{"conditions_without_a_temperature", temperature_law + "\nCONDITIONS\n    pH 7\n",
+             {{"OV107", no_temperature, "T", 2, temperature_help}}},
+        // Each read is named, in parameters as in laws.
+        Case{"parameters",
+             "PARAMETERS\n    a = T - 273.15\n    b = exp(1 / T) + T\n",
+             {{"OV107", no_temperature, "T", 1, temperature_help},
+              {"OV107", no_temperature, "T", 2, temperature_help},
+              {"OV107", no_temperature, "T", 3, temperature_help}}},
+        // A block the run does not evaluate does not read it.
+        Case{"law_block", "LAW Arrhenius\n    alpha = 1.0 + 0.01 / T\n", {}}),
+    case_name);
+
 }  // namespace
 }  // namespace ovm::sema::testing
