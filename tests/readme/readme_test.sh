@@ -30,6 +30,11 @@ lacks() { if grep -qiF -- "$2" "$work/$1"; then fail "$1 of the last command hol
 last_value() { sed -n '/"rows"/,/"diagnostics"/p' "$work/$1" | tail -n 4 | head -n 1; }
 # The number of rows of a results file: each row opens on a line of its own at this depth.
 rows_of() { grep -c '^    \[$' "$work/$1"; }
+# column_of <results file> <n>: the n-th value of every row, one a line.
+column_of() {
+  awk -v n="$2" '/"rows"/ { r = 1; next } /"diagnostics"/ { r = 0 }
+    r && /^    \[$/ { i = 0; next } r && /^      / { i++; if (i == n) { v = $1; sub(/,$/, "", v); print v } }' "$work/$1"
+}
 
 before=$(cd "$root/examples" && ls -A)
 cp "$root"/examples/* "$work"/
@@ -183,6 +188,60 @@ expect 0 build without_phase.ovm
 expect 0 run without_phase.ovmir.json
 diff <(sed -n '/"rows"/,$p' "$work/phase_not_read.results.json") <(sed -n '/"rows"/,$p' "$work/without_phase.results.json") >/dev/null ||
   fail "a FRACTIONATION phase changed the run"
+
+# Without a FRACTIONATION block for 18O/16O the nitrate keeps its delta18O, and no note says so;
+# its delta15N follows Rayleigh: 1005 * exp(-1)^(0.98 - 1) - 1000 = 25.302 permil after 10 days.
+expect 0 build second_isotope_system.ovm
+expect 0 run second_isotope_system.ovmir.json
+[ "$(column_of second_isotope_system.results.json 2 | sort -u)" = "2.0000000000000018" ] ||
+  fail "the delta18O without a FRACTIONATION block moved: $(column_of second_isotope_system.results.json 2 | tr '\n' ' ')"
+case "$(column_of second_isotope_system.results.json 1 | tail -n 1)" in
+  25.302*) ;;
+  *) fail "the delta15N ended at $(column_of second_isotope_system.results.json 1 | tail -n 1)" ;;
+esac
+grep -qF '"diagnostics": []' "$work/second_isotope_system.results.json" || fail "a system without its block was noted"
+
+# f = exp(-0.05 t / d) passes 0.1 between day 46 (0.10026) and day 47 (0.09537): the run ends at 47.
+expect 0 build stop_past_value.ovm
+expect 0 run stop_past_value.ovmir.json
+[ "$(column_of stop_past_value.results.json 2 | tail -n 2 | cut -c1-8 | tr '\n' ' ')" = "0.100258 0.095369 " ] ||
+  fail "the run stopped at $(column_of stop_past_value.results.json 2 | tail -n 2 | tr '\n' ' ')"
+# The same stop as an amount with no unit, in the UNITS concentration: 2 umol/kgw of 20.
+sed -e 's|^    time d$|&\n    concentration umol/kgw|' -e 's|^    until .*|    until Aquifer.Cr(VI) < 2|' \
+  "$work/stop_past_value.ovm" >"$work/stop_at_amount.ovm"
+expect 0 build stop_at_amount.ovm
+expect 0 run stop_at_amount.ovmir.json
+diff <(sed -n '/"rows"/,$p' "$work/stop_past_value.results.json") <(sed -n '/"rows"/,$p' "$work/stop_at_amount.results.json") >/dev/null ||
+  fail "a stop at 2 with UNITS concentration umol/kgw differs from f = 0.1 of 20 umol/kgw"
+# A stop on time, here 50 with UNITS time d, shortens the last of the 7-day steps to end on it.
+sed -e 's|^    step 1 d$|    step 7 d|' -e 's|^    until .*|    until time >= 50|' "$work/stop_past_value.ovm" >"$work/stop_at_time.ovm"
+expect 0 build stop_at_time.ovm
+expect 0 run stop_at_time.ovmir.json
+[ "$(column_of stop_at_time.results.json 1 | tail -n 2 | tr '\n' ' ')" = "4233600.0 4320000.0 " ] ||
+  fail "a time stop ended at $(column_of stop_at_time.results.json 1 | tail -n 2 | tr '\n' ' ')"
+
+# Writing a model: one namespace, temperatures with a unit, TITLE as words.
+sed 's/^MODEL Run$/MODEL Aquifer/' "$work/stop_past_value.ovm" >"$work/model_named_as_reservoir.ovm"
+expect 1 check model_named_as_reservoir.ovm
+has .out "[OV102]"
+printf 'CONDITIONS\n    temperature 20\n\n' | cat - "$work/stop_past_value.ovm" >"$work/bare_temperature.ovm"
+expect 1 check bare_temperature.ovm
+has .out "[OV205]"
+sed 's|^    time d$|&\n    temperature C|' "$work/bare_temperature.ovm" >"$work/temperature_in_units.ovm"
+expect 0 check temperature_in_units.ovm
+printf 'TITLE\n    Cr(VI) reduction, step 1 d (k = 0.05 1/d) - 53Cr/52Cr "no" [1]\n\n' |
+  cat - "$work/stop_past_value.ovm" >"$work/title_words.ovm"
+expect 0 check title_words.ovm
+for line in 'Cr(VI) reduction: a test' '20 umol/kgw' '"A title"' "Majoube's factor"; do
+  printf 'TITLE\n    %s\n\n' "$line" | cat - "$work/stop_past_value.ovm" >"$work/title_refused.ovm"
+  expect 1 check title_refused.ovm
+done
+
+# The run's own codes are outside the catalogue explain reads.
+for code in OV000 OV300 OV307 OV405; do
+  expect 2 explain $code
+  has .err "$code is not a known diagnostic code"
+done
 
 [ "$failures" = 0 ] || exit 1
 echo "the README's walkthrough and limits hold"
