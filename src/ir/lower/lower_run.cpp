@@ -166,10 +166,8 @@ void lower_simulation(LoweringContext& context, const syntax::Block& block) {
     } else if (key_is(statement, sema::Key::Until)) {
       simulation.stop = stop_condition(context, statement);
     } else if (key_is(statement, sema::Key::Progress)) {
-      // Any `progress extent` makes the model advance by extent, as the checks read it.
-      if (read_enum<Progress>(context, statement, sema::property_lists::progress_values) == Progress::Extent) {
-        simulation.progress = Progress::Extent;
-      }
+      // Read here; which progress counts is the shared rule below.
+      (void)read_enum<Progress>(context, statement, sema::property_lists::progress_values);
     } else if (key_is(statement, sema::Key::Processes)) {
       const auto list = syntax::body_as<syntax::ListBody>(statement);
       if (list) context.read.mark(statement);
@@ -181,6 +179,7 @@ void lower_simulation(LoweringContext& context, const syntax::Block& block) {
     }
   }
   if (simulation.reservoirs.empty()) simulation.reservoirs = all_ids<ReservoirId>(context.graph.reservoirs);
+  if (sema::advances_by_extent(block)) simulation.progress = Progress::Extent;
   if (simulation.processes.empty()) simulation.processes = all_ids<ProcessId>(context.graph.processes);
   if (!simulation.stop && simulation.progress != Progress::Extent) return;
   context.graph.simulation = std::move(simulation);

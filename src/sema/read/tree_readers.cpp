@@ -26,4 +26,12 @@ const syntax::Value* first_value(const syntax::Statement& statement) {
 
 bool is_kind(const syntax::Value* value, syntax::ValueKind kind) { return value != nullptr && value->kind == kind; }
 
+bool advances_by_extent(const syntax::Block& model) {
+  for (const syntax::Statement& statement : model.statements) {
+    const syntax::Value* first = key_is(statement, Key::Progress) ? first_value(statement) : nullptr;
+    if (is_kind(first, syntax::ValueKind::Identifier) && value_text(*first) == "extent") return true;
+  }
+  return false;
+}
+
 }  // namespace ovm::sema

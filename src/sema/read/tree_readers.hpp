@@ -35,4 +35,8 @@ inline bool key_is_word(const syntax::Statement& statement, std::string_view wor
   return diagnostics::equals_ascii_folded(statement.key().text(), word);
 }
 
+// Whether a MODEL block advances by extent: any `progress extent` makes it, as the checks and
+// lowering both read it.
+bool advances_by_extent(const syntax::Block& model);
+
 }  // namespace ovm::sema

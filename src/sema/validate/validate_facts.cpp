@@ -202,12 +202,12 @@ ValidationContext gather_model_facts(const syntax::ParseOutput& tree, const Reso
   context.tree = &tree;
   context.symbols = &resolution.symbols;
   for (const syntax::Block& block : tree.blocks) {
-    if (!diagnostics::equals_ascii_folded(block.keyword(), "isotopes") || !sets_relative_mode(block)) continue;
+    if (!diagnostics::equals_ascii_folded(block.keyword(), keyword_of(BlockKind::Isotopes)) || !sets_relative_mode(block)) continue;
     context.relative_mode = true;
     break;
   }
   context.has_database = std::any_of(tree.blocks.begin(), tree.blocks.end(), [](const syntax::Block& block) {
-    return diagnostics::equals_ascii_folded(block.keyword(), "database");
+    return diagnostics::equals_ascii_folded(block.keyword(), keyword_of(BlockKind::Database));
   });
   // The definitions are at most the assignments, and their index is made at that count.
   std::size_t assignments = 0;

@@ -98,20 +98,6 @@ void check_named_number(ValidationContext& context, std::optional<std::string_vi
 namespace {
 
 // The names an expression reads, each with the node it is read at.
-void append_names(const SyntaxExpr& expression, std::vector<const SyntaxExpr*>& names) {
-  // The parser bounds the height of the tree, so recursion is safe here.
-  const SyntaxExpr::Kind kind = expression.kind();
-  if (std::holds_alternative<SyntaxExpr::Ident>(kind)) {
-    names.push_back(&expression);
-  } else if (const auto* unary = std::get_if<SyntaxExpr::Unary>(&kind)) {
-    append_names(*unary->operand, names);
-  } else if (const auto* binary = std::get_if<SyntaxExpr::Binary>(&kind)) {
-    append_names(*binary->lhs, names);
-    append_names(*binary->rhs, names);
-  } else if (const auto* call = std::get_if<SyntaxExpr::Call>(&kind)) {
-    for (const SyntaxExpr& argument : call->args) append_names(argument, names);
-  }
-}
 
 // A parameter with a unit of its own that an expression reads, directly or through the
 // parameters it reads: `name` is where the expression reads it (or the parameter leading to it).
@@ -161,6 +147,21 @@ std::optional<UnitRead> unit_read(const ValidationContext& context, std::optiona
 }
 
 }  // namespace
+
+void append_names(const SyntaxExpr& expression, std::vector<const SyntaxExpr*>& names) {
+  // The parser bounds the height of the tree, so recursion is safe here.
+  const SyntaxExpr::Kind kind = expression.kind();
+  if (std::holds_alternative<SyntaxExpr::Ident>(kind)) {
+    names.push_back(&expression);
+  } else if (const auto* unary = std::get_if<SyntaxExpr::Unary>(&kind)) {
+    append_names(*unary->operand, names);
+  } else if (const auto* binary = std::get_if<SyntaxExpr::Binary>(&kind)) {
+    append_names(*binary->lhs, names);
+    append_names(*binary->rhs, names);
+  } else if (const auto* call = std::get_if<SyntaxExpr::Call>(&kind)) {
+    for (const SyntaxExpr& argument : call->args) append_names(argument, names);
+  }
+}
 
 void check_unit_after_expression(ValidationContext& context, std::optional<std::string_view> scope,
                                  const syntax::AssignmentBody& assignment) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "sema/read/constant_expression.hpp"
 #include "sema/read/named_unit.hpp"
@@ -27,6 +28,9 @@ void check_named_number(ValidationContext& context, std::optional<std::string_vi
 
 // A unit written after an expression converts the expression's value, so the expression may not
 // read a parameter that has a unit of its own: that value would carry two units.
+// The names an expression reads, in the order written.
+void append_names(const syntax::SyntaxExpr& expression, std::vector<const syntax::SyntaxExpr*>& names);
+
 void check_unit_after_expression(ValidationContext& context, std::optional<std::string_view> scope,
                                  const syntax::AssignmentBody& assignment);
 

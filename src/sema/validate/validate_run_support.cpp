@@ -17,6 +17,7 @@
 #include "sema/schema/isotope.hpp"
 #include "sema/schema/variant_table.hpp"
 #include "sema/validate/validate_block_rules.hpp"
+#include "sema/validate/validate_named_numbers.hpp"
 #include "sema/validate/validate_ranges.hpp"
 #include "sema/validate/validate_until.hpp"
 
@@ -69,14 +70,6 @@ void check_law_file(ValidationContext& context, const syntax::Block& block) {
   }
 }
 
-// As lowering reads it: any `progress extent` makes the model advance by extent.
-bool advances_by_extent(const syntax::Block& model) {
-  return std::ranges::any_of(model.statements, [](const syntax::Statement& statement) {
-    const syntax::Value* first = key_is(statement, Key::Progress) ? first_value(statement) : nullptr;
-    return is_kind(first, ValueKind::Identifier) && value_text(*first) == "extent";
-  });
-}
-
 // The process names the model lists; empty when it lists none, and then it runs them all.
 std::vector<std::string_view> listed_processes(const syntax::Block& model) {
   std::vector<std::string_view> names;
@@ -105,6 +98,18 @@ bool has_statement(const syntax::Block& block, Key key) {
   return std::ranges::any_of(block.statements, [&](const syntax::Statement& statement) { return key_is(statement, key); });
 }
 
+// The names of the model's reservoirs, in file order.
+std::vector<std::string_view> named_reservoirs(const syntax::ParseOutput& tree, const Resolution& resolution) {
+  std::vector<std::string_view> names;
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    const BlockSpec* kind = resolution.blocks[i].spec;
+    if (kind != nullptr && kind->kind == BlockKind::Reservoir && tree.blocks[i].name()) {
+      names.push_back(tree.blocks[i].name()->text);
+    }
+  }
+  return names;
+}
+
 // A mixing acts once, by its fractions: a rate has nothing to move.
 void check_kinetic_mixing(ValidationContext& context, const syntax::Block& block) {
   if (!block.name()) return;
@@ -118,12 +123,7 @@ void check_kinetic_mixing(ValidationContext& context, const syntax::Block& block
 
 // A transfer draws from `from`, else `location`; with one reservoir, that one is meant.
 void check_transfer_places(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
-  std::size_t reservoirs = 0;
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    const BlockSpec* kind = resolution.blocks[i].spec;
-    if (kind != nullptr && kind->kind == BlockKind::Reservoir && tree.blocks[i].name()) ++reservoirs;
-  }
-  if (reservoirs < 2) return;
+  if (named_reservoirs(tree, resolution).size() < 2) return;
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockSpec* kind = resolution.blocks[i].spec;
     const syntax::Block& block = tree.blocks[i];
@@ -204,15 +204,9 @@ std::optional<std::string_view> named_by(const syntax::Block& block, Key key) {
 // Only pools whose lines say their kind, and a reactant that holds matter at the start, are
 // judged; the run says the rest.
 void check_transfer_kinds(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
+  const std::vector<std::string_view> reservoirs = named_reservoirs(tree, resolution);
   std::optional<std::string_view> sole_reservoir;
-  std::size_t reservoirs = 0;
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    const BlockSpec* kind = resolution.blocks[i].spec;
-    if (kind == nullptr || kind->kind != BlockKind::Reservoir || !tree.blocks[i].name()) continue;
-    ++reservoirs;
-    sole_reservoir = tree.blocks[i].name()->text;
-  }
-  if (reservoirs != 1) sole_reservoir.reset();
+  if (reservoirs.size() == 1) sole_reservoir = reservoirs.front();
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockSpec* kind = resolution.blocks[i].spec;
     const syntax::Block& block = tree.blocks[i];
@@ -241,39 +235,18 @@ void check_transfer_kinds(ValidationContext& context, const syntax::ParseOutput&
   }
 }
 
-// Where an expression reads `T`, in the order written: the tree is walked with a stack, as
-// the parser bounds its height but not its width.
-void collect_temperature_reads(const syntax::SyntaxExpr& root, std::vector<diagnostics::Span>& reads) {
-  std::vector<const syntax::SyntaxExpr*> pending{&root};
-  while (!pending.empty()) {
-    const syntax::SyntaxExpr* expr = pending.back();
-    pending.pop_back();
-    const syntax::SyntaxExpr::Kind kind = expr->kind();
-    if (const auto* ident = std::get_if<syntax::SyntaxExpr::Ident>(&kind)) {
-      if (ident->name == "T") reads.push_back(expr->span);
-    } else if (const auto* unary = std::get_if<syntax::SyntaxExpr::Unary>(&kind)) {
-      pending.push_back(unary->operand);
-    } else if (const auto* binary = std::get_if<syntax::SyntaxExpr::Binary>(&kind)) {
-      pending.push_back(binary->rhs);
-      pending.push_back(binary->lhs);
-    } else if (const auto* call = std::get_if<syntax::SyntaxExpr::Call>(&kind)) {
-      for (auto arg = call->args.rbegin(); arg != call->args.rend(); ++arg) pending.push_back(&*arg);
-    }
-  }
-}
-
-// The statements' reads of `T` in their expressions, and one level down in a nested body (an
-// inline law).
-void collect_temperature_reads(std::span<const syntax::Statement> statements, std::vector<diagnostics::Span>& reads,
-                               bool nested = false) {
+// The names the statements' expressions read, in the order written, and one level down in a
+// nested body (an inline law).
+void collect_names(std::span<const syntax::Statement> statements, std::vector<const syntax::SyntaxExpr*>& names,
+                   bool nested = false) {
   for (const syntax::Statement& statement : statements) {
     if (const auto assignment = syntax::body_as<syntax::AssignmentBody>(statement)) {
-      collect_temperature_reads(*assignment->expr, reads);
+      append_names(*assignment->expr, names);
     } else if (const auto condition = syntax::body_as<syntax::ConditionBody>(statement)) {
-      collect_temperature_reads(*condition->comparison->lhs, reads);
-      collect_temperature_reads(*condition->comparison->rhs, reads);
+      append_names(*condition->comparison->lhs, names);
+      append_names(*condition->comparison->rhs, names);
     } else if (const auto body = syntax::body_as<syntax::NestedBody>(statement); body && !nested) {
-      collect_temperature_reads(body->statements, reads, true);
+      collect_names(body->statements, names, true);
     }
   }
 }
@@ -285,17 +258,18 @@ constexpr auto blocks_the_run_evaluates = std::to_array<BlockKind>(
 
 // `T` is the temperature CONDITIONS states; the run cannot read it when none is stated.
 void check_temperature_reads(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
-  std::vector<diagnostics::Span> reads;
+  std::vector<const syntax::SyntaxExpr*> names;
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockSpec* kind = resolution.blocks[i].spec;
     if (kind == nullptr) continue;
     if (kind->kind == BlockKind::Conditions && has_statement(tree.blocks[i], Key::Temperature)) return;
     if (std::ranges::find(blocks_the_run_evaluates, kind->kind) == blocks_the_run_evaluates.end()) continue;
-    collect_temperature_reads(tree.blocks[i].statements, reads);
+    collect_names(tree.blocks[i].statements, names);
   }
-  for (const diagnostics::Span& read : reads) {
+  for (const syntax::SyntaxExpr* name : names) {
+    if (std::get<syntax::SyntaxExpr::Ident>(name->kind()).name != "T") continue;
     push_diagnostic(context.diagnostics,
-                    Diagnostic(DiagnosticCode::OV107, read)
+                    Diagnostic(DiagnosticCode::OV107, name->span)
                         .with_label("`T` is read but no temperature is declared")
                         .with_help("state the temperature in CONDITIONS, as in `temperature 25 C`"));
   }

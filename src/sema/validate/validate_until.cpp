@@ -120,7 +120,7 @@ void check_default_conversion(ValidationContext& context, const syntax::Conditio
 std::span<const std::string_view> pool_dimensions(const ValidationContext& context, std::string_view reservoir,
                                                   std::string_view species) {
   for (const syntax::Block& block : context.tree->blocks) {
-    if (!diagnostics::equals_ascii_folded(block.keyword(), "reservoir") || !block.name() || block.name()->text != reservoir) continue;
+    if (!diagnostics::equals_ascii_folded(block.keyword(), keyword_of(BlockKind::Reservoir)) || !block.name() || block.name()->text != reservoir) continue;
     for (const syntax::Statement& statement : block.statements) {
       if (statement.key().kind != syntax::StatementKey::Kind::Species || statement.key().text() != species) continue;
       const LineReading reading = read_line_value(statement);
