@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <unordered_map>
 #include <vector>
 
 #include "diagnostics/message_text.hpp"
@@ -136,33 +137,47 @@ void check_transfer_places(ValidationContext& context, const syntax::ParseOutput
   }
 }
 
-// Whether the reservoir's pool of the species holds matter at the start, as far as the checks
-// know: a reservoir without a line of it starts with none; a line named by a parameter of no
-// known number may hold some.
-bool starts_empty(const ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
-                  std::string_view reservoir, std::string_view species) {
+// The first reservoir block of each name: a model may name many, and each transfer or stop
+// looks up two.
+std::unordered_map<std::string_view, const syntax::Block*> reservoir_blocks(const syntax::ParseOutput& tree,
+                                                                         const Resolution& resolution) {
+  std::unordered_map<std::string_view, const syntax::Block*> blocks;
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockSpec* kind = resolution.blocks[i].spec;
     const syntax::Block& block = tree.blocks[i];
-    if (kind == nullptr || kind->kind != BlockKind::Reservoir || !block.name() || block.name()->text != reservoir) continue;
-    for (const syntax::Statement& statement : block.statements) {
-      if (statement.key().kind != syntax::StatementKey::Kind::Species || statement.key().text() != species) continue;
-      const LineReading reading = read_line_value(statement);
-      const auto* line = std::get_if<LineValue>(&reading);
-      if (line == nullptr) return false;  // refused as written
-      const syntax::UnitExpr* unit = line->unit ? &*line->unit : nullptr;
-      std::optional<double> amount = known_number(context, reservoir, *line->value, unit, std::nullopt);
-      return amount && *amount <= 0;
-    }
-    return true;
+    if (kind != nullptr && kind->kind == BlockKind::Reservoir && block.name()) blocks.emplace(block.name()->text, &block);
   }
-  return false;  // no such reservoir: refused where names are resolved
+  return blocks;
+}
+
+const syntax::Block* find_block(const std::unordered_map<std::string_view, const syntax::Block*>& blocks,
+                                std::string_view name) {
+  auto found = blocks.find(name);
+  return found == blocks.end() ? nullptr : found->second;
+}
+
+// Whether the reservoir's pool of the species holds matter at the start, as far as the checks
+// know: a reservoir without a line of it starts with none; a line named by a parameter of no
+// known number may hold some. No reservoir (null) is refused where names are resolved.
+bool starts_empty(const ValidationContext& context, const syntax::Block* reservoir, std::string_view species) {
+  if (reservoir == nullptr) return false;
+  for (const syntax::Statement& statement : reservoir->statements) {
+    if (statement.key().kind != syntax::StatementKey::Kind::Species || statement.key().text() != species) continue;
+    const LineReading reading = read_line_value(statement);
+    const auto* line = std::get_if<LineValue>(&reading);
+    if (line == nullptr) return false;  // refused as written
+    const syntax::UnitExpr* unit = line->unit ? &*line->unit : nullptr;
+    std::optional<double> amount = known_number(context, reservoir->name()->text, *line->value, unit, std::nullopt);
+    return amount && *amount <= 0;
+  }
+  return true;
 }
 
 // A time-driven run reads its stop before the first step: a delta of a pool, or the share of
 // one that remains, has no value while the pool holds nothing.
 void check_stop_on_empty_pool(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
                               const syntax::Block& model) {
+  const auto blocks = reservoir_blocks(tree, resolution);
   for (const syntax::Statement& statement : model.statements) {
     const auto condition = key_is(statement, Key::Until) ? syntax::body_as<syntax::ConditionBody>(statement) : std::nullopt;
     if (!condition) continue;
@@ -175,7 +190,7 @@ void check_stop_on_empty_pool(ValidationContext& context, const syntax::ParseOut
     std::string_view part = qualified->path[2].text;
     bool share = part == "remaining" || part == "reacted";
     if (!share && !parse_delta_name(part)) continue;
-    if (!starts_empty(context, tree, resolution, reservoir, species)) continue;
+    if (!starts_empty(context, find_block(blocks, reservoir), species)) continue;
     std::string label = share ? diagnostics::fill_message("`{}` holds no {} at the start, so no fraction of it can remain",
                                                           {reservoir, species})
                               : diagnostics::fill_message("`{}.{}` holds nothing at the start, so it has no delta to stop on",
@@ -207,6 +222,7 @@ void check_transfer_kinds(ValidationContext& context, const syntax::ParseOutput&
   const std::vector<std::string_view> reservoirs = named_reservoirs(tree, resolution);
   std::optional<std::string_view> sole_reservoir;
   if (reservoirs.size() == 1) sole_reservoir = reservoirs.front();
+  const auto blocks = reservoir_blocks(tree, resolution);
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockSpec* kind = resolution.blocks[i].spec;
     const syntax::Block& block = tree.blocks[i];
@@ -221,9 +237,11 @@ void check_transfer_kinds(ValidationContext& context, const syntax::ParseOutput&
     std::optional<std::string_view> destination = named_by(block, Key::Into);
     if (!destination) destination = source;
     if (!reactant || !product || !source || !destination) continue;
-    if (starts_empty(context, tree, resolution, *source, *reactant)) continue;
-    std::span<const std::string_view> from = pool_dimensions(context, *source, *reactant);
-    std::span<const std::string_view> into = pool_dimensions(context, *destination, *product);
+    const syntax::Block* drawn = find_block(blocks, *source);
+    const syntax::Block* delivered = find_block(blocks, *destination);
+    if (drawn == nullptr || delivered == nullptr || starts_empty(context, drawn, *reactant)) continue;
+    std::span<const std::string_view> from = pool_dimensions(context, *drawn, *reactant);
+    std::span<const std::string_view> into = pool_dimensions(context, *delivered, *product);
     if (from.size() != 1 || into.size() != 1 || from.front() == into.front()) continue;
     push_diagnostic(context.diagnostics,
                     Diagnostic(DiagnosticCode::OV214, anchor_span(block))

@@ -117,26 +117,48 @@ void check_default_conversion(ValidationContext& context, const syntax::Conditio
 
 }  // namespace
 
+namespace {
+
+const syntax::Statement* pool_line(const syntax::Block& reservoir, std::string_view species) {
+  for (const syntax::Statement& statement : reservoir.statements) {
+    if (statement.key().kind == syntax::StatementKey::Kind::Species && statement.key().text() == species) return &statement;
+  }
+  return nullptr;
+}
+
+std::span<const std::string_view> line_dimensions(const ValidationContext& context, std::string_view reservoir,
+                                                  const syntax::Statement& statement) {
+  const LineReading reading = read_line_value(statement);
+  const auto* line = std::get_if<LineValue>(&reading);
+  if (line == nullptr) return amount_dimensions;
+  const syntax::AssignmentBody* named = nullptr;
+  if (line->value->kind == syntax::ValueKind::Identifier) {
+    named = find_parameter_definition(context, reservoir, line->value->text());
+  }
+  const PoolUnit unit = pool_unit(*line, named, context.unit_defaults);
+  std::optional<std::string_view> dimension;
+  if (unit.source != PoolUnitSource::None) dimension = unit_dimension(unit.unit);
+  return dimension ? pool_dimensions_of(*dimension) : amount_dimensions;
+}
+
+}  // namespace
+
 std::span<const std::string_view> pool_dimensions(const ValidationContext& context, std::string_view reservoir,
                                                   std::string_view species) {
   for (const syntax::Block& block : context.tree->blocks) {
-    if (!diagnostics::equals_ascii_folded(block.keyword(), keyword_of(BlockKind::Reservoir)) || !block.name() || block.name()->text != reservoir) continue;
-    for (const syntax::Statement& statement : block.statements) {
-      if (statement.key().kind != syntax::StatementKey::Kind::Species || statement.key().text() != species) continue;
-      const LineReading reading = read_line_value(statement);
-      const auto* line = std::get_if<LineValue>(&reading);
-      if (line == nullptr) return amount_dimensions;
-      const syntax::AssignmentBody* named = nullptr;
-      if (line->value->kind == syntax::ValueKind::Identifier) {
-        named = find_parameter_definition(context, reservoir, line->value->text());
-      }
-      const PoolUnit unit = pool_unit(*line, named, context.unit_defaults);
-      std::optional<std::string_view> dimension;
-      if (unit.source != PoolUnitSource::None) dimension = unit_dimension(unit.unit);
-      return dimension ? pool_dimensions_of(*dimension) : amount_dimensions;
+    if (!diagnostics::equals_ascii_folded(block.keyword(), keyword_of(BlockKind::Reservoir)) || !block.name() ||
+        block.name()->text != reservoir) {
+      continue;
     }
+    if (const syntax::Statement* line = pool_line(block, species)) return line_dimensions(context, reservoir, *line);
   }
   return amount_dimensions;
+}
+
+std::span<const std::string_view> pool_dimensions(const ValidationContext& context, const syntax::Block& reservoir,
+                                                  std::string_view species) {
+  const syntax::Statement* line = reservoir.name() ? pool_line(reservoir, species) : nullptr;
+  return line ? line_dimensions(context, reservoir.name()->text, *line) : amount_dimensions;
 }
 
 void check_until(ValidationContext& context, const syntax::ConditionBody& condition) {

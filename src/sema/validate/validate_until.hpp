@@ -17,5 +17,8 @@ void check_until(ValidationContext& context, const syntax::ConditionBody& condit
 // line, or one refused.
 std::span<const std::string_view> pool_dimensions(const ValidationContext& context, std::string_view reservoir,
                                                   std::string_view species);
+// The same of a reservoir block already found.
+std::span<const std::string_view> pool_dimensions(const ValidationContext& context, const syntax::Block& reservoir,
+                                                  std::string_view species);
 
 }  // namespace ovm::sema
