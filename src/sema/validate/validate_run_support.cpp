@@ -295,12 +295,14 @@ void check_temperature_reads(ValidationContext& context, const syntax::ParseOutp
 
 void check_extents(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
                    const syntax::Block& model) {
+  // Sorted, so that a model listing many processes is checked in n log n.
   std::vector<std::string_view> listed = listed_processes(model);
+  std::ranges::sort(listed);
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockSpec* kind = resolution.blocks[i].spec;
     const syntax::Block& block = tree.blocks[i];
     if (kind == nullptr || kind->kind != BlockKind::Process || !block.name()) continue;
-    if (!listed.empty() && std::ranges::find(listed, block.name()->text) == listed.end()) continue;
+    if (!listed.empty() && !std::ranges::binary_search(listed, block.name()->text)) continue;
     if (!is_transfer(block)) continue;
     if (has_statement(block, Key::Extent)) continue;
     push_diagnostic(context.diagnostics,
