@@ -4,6 +4,7 @@
 #include "sema/validate/validate_facts.hpp"
 #include "sema/validate/validate_operands.hpp"
 #include "sema/validate/validate_parameter_cycles.hpp"
+#include "sema/validate/validate_progress_reads.hpp"
 #include "sema/validate/validate_references.hpp"
 #include "sema/validate/validate_run_support.hpp"
 
@@ -23,6 +24,7 @@ diagnostics::Diagnostics validate_model(const syntax::ParseOutput& tree, const R
   check_operands(context, tree, resolution);
   check_parameter_cycles(context, tree, resolution);
   check_run_support(context, tree, resolution);
+  check_progress_reads(context, tree, resolution);
   return std::move(context.diagnostics);
 }
 

@@ -7,6 +7,7 @@
 #include "sema/schema/block_table.hpp"
 #include "sema/schema/builtins.hpp"
 #include "sema/schema/unit_registry.hpp"
+#include "sema/schema/unread_by_progress.hpp"
 #include "sema/schema/variant_table.hpp"
 
 namespace ovm::sema {
@@ -137,6 +138,14 @@ constexpr bool reserved_kinds_are_empty() {
                      [](const BlockSpec& kind) { return kind.implemented || kind.properties.empty(); });
 }
 
+// The checks find an unread field by its kind and key: a key its kind does not have would find
+// nothing to warn at.
+constexpr bool unread_fields_have_their_keys() {
+  return std::all_of(unread_by_progress.begin(), unread_by_progress.end(), [](const UnreadByProgress& row) {
+    return !row.key || has_key(spec_of(row.kind), *row.key);
+  });
+}
+
 static_assert(block_table.size() == 31);
 static_assert(keywords_distinct());
 static_assert(keys_distinct());
@@ -151,6 +160,7 @@ static_assert(variant_keys_exist(rate_law_table, spec_of(BlockKind::Kinetics)));
 static_assert(lists_the_process_types(property_lists::process_type_values));
 static_assert(lists_the_process_types(property_lists::identify_candidates));
 static_assert(reserved_kinds_are_empty());
+static_assert(unread_fields_have_their_keys());
 
 }  // namespace
 }  // namespace ovm::sema
