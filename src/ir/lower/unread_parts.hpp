@@ -17,7 +17,8 @@ namespace ovm::ir {
 
 // What lowering deliberately leaves unread, each with its reason: a whole kind (no key), the
 // statements of one key, one modifier word with the value after it, or every statement after
-// a block's first.
+// a block's first. What lowering reads and the run then leaves unread under a progress is
+// `sema::unread_by_progress`, held to the graph by unread_fields.hpp.
 struct LeftUnread {
   sema::BlockKind kind;
   std::optional<sema::Key> key{};
