@@ -109,6 +109,23 @@ expect 0 build extent_every.ovm
 expect 0 run extent_every.ovmir.json
 [ "$(rows_of extent_every.results.json)" = 2 ] || fail "an extent run recorded $(rows_of extent_every.results.json) rows, not its first and last"
 
+# check warns at each statement the chosen progress does not read, and passes the model.
+expect 0 check extent_every.ovm
+has .out "warning[OV306]"
+has .out "extent_every.ovm:31:5"
+has .out "1 warning(s)"
+expect 0 check extent_run_given_time_statements.ovm
+has .out "extent_run_given_time_statements.ovm:12:10"
+has .out "extent_run_given_time_statements.ovm:18:5"
+has .out "extent_run_given_time_statements.ovm:19:5"
+has .out "3 warning(s)"
+expect 0 check time_run_given_an_extent.ovm
+has .out "time_run_given_an_extent.ovm:10:5"
+has .out "1 warning(s)"
+expect 0 check phase_not_read.ovm
+has .out "phase_not_read.ovm:24:5"
+has .out "1 warning(s)"
+
 expect 0 check export.ovm
 lacks .out "export"
 expect 0 build export.ovm
