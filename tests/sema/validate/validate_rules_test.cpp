@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"no_factor_and_no_database",
              "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    phase 0.2\n" + ratio_declared_below,
              {{"OV211", no_factor_label, "Reduce", 0,
-               "or name a DATABASE that holds the factor of this process and isotope system"}}},
+               "or name a DATABASE that holds the factor of this process and isotope system"},
+              {"OV306", "no run reads a FRACTIONATION `phase`, whatever the model's progress", "phase"}}},
         // The database may be named anywhere in the file.
         Case{"database_named_after_the_block",
              "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n" + ratio_declared_below +

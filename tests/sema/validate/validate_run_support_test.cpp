@@ -116,8 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"pool_that_holds_matter", waters + "MODEL Run\n    step 1 d\n    until Sea.Cr(VI).remaining < 0.5\n", {}},
         // The amount of an empty pool is 0, a number the run knows.
         Case{"amount_of_an_empty_pool", waters + "MODEL Run\n    step 1 d\n    until River.Cr(III) > 1 umol/kgw\n", {}},
-        // A run by extent does not read its stop.
-        Case{"model_by_extent", waters + "MODEL Run\n    progress extent\n    until Sea.Cr(III).remaining < 0.5\n", {}}),
+        // A run by extent does not read its stop: it is warned of as unread, not judged.
+        Case{"model_by_extent", waters + "MODEL Run\n    progress extent\n    until Sea.Cr(III).remaining < 0.5\n",
+             {{"OV306", "the model advances by extent, so the run does not read this `until`: it ends after the last process",
+               "until"}}}),
     case_name);
 
 // A transfer adds its reactant's matter to its product's pool; the run adds no amounts of

@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{"OV204", "`mol/kgw` measures molality, not time", "mol/kgw"}}},
         Case{"single_unit_dimensions_need_none",
              "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    alpha 0.998\n    phase 1.5\n" + ratio_declared_below,
-             {}},
+             {{"OV306", "no run reads a FRACTIONATION `phase`, whatever the model's progress", "phase"}}},
         Case{"delta_line_units",
              chromium + "RESERVOIR Ocean\n    delta53Cr 0.5\n\nRESERVOIR Lake\n    delta53Cr 0.5 permil\n\n"
                         "RESERVOIR River\n    delta53Cr 0.5 mg\n",
