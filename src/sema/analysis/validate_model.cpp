@@ -1,7 +1,9 @@
 #include "diagnostics/internal_error.hpp"
 #include "sema/analysis/analysis.hpp"
+#include "sema/validate/validate_attached_blocks.hpp"
 #include "sema/validate/validate_block.hpp"
 #include "sema/validate/validate_facts.hpp"
+#include "sema/validate/validate_model_lists.hpp"
 #include "sema/validate/validate_operands.hpp"
 #include "sema/validate/validate_parameter_cycles.hpp"
 #include "sema/validate/validate_progress_reads.hpp"
@@ -21,6 +23,8 @@ diagnostics::Diagnostics validate_model(const syntax::ParseOutput& tree, const R
   }
   // What lowering reads by name across blocks: each must have something to read.
   check_references(context, tree, resolution);
+  check_attached_blocks(context, tree, resolution);
+  check_listed_reservoirs(context, tree, resolution);
   check_operands(context, tree, resolution);
   check_parameter_cycles(context, tree, resolution);
   check_run_support(context, tree, resolution);

@@ -21,6 +21,7 @@
 #include "sema/validate/validate_form.hpp"
 #include "sema/validate/validate_isotopes.hpp"
 #include "sema/validate/validate_law.hpp"
+#include "sema/validate/validate_model_lists.hpp"
 #include "sema/validate/validate_named_numbers.hpp"
 #include "sema/validate/validate_ranges.hpp"
 #include "sema/validate/validate_units.hpp"
@@ -277,6 +278,7 @@ void check_word_statement(ValidationContext& context, BlockState& state, const B
     }
   } else if (const auto list = syntax::body_as<syntax::ListBody>(statement)) {
     check_list(context, *property, *list);
+    check_entity_list(context, *property, statement, *list);
   } else if (const auto law = syntax::body_as<syntax::NestedBody>(statement)) {
     check_inline_law(context, *law, state.scope);
   } else if (const auto condition = syntax::body_as<syntax::ConditionBody>(statement)) {

@@ -17,7 +17,9 @@
 #include "sema/read/tree_readers.hpp"
 #include "sema/schema/isotope.hpp"
 #include "sema/schema/variant_table.hpp"
+#include "sema/validate/model_places.hpp"
 #include "sema/validate/validate_block_rules.hpp"
+#include "sema/validate/validate_model_lists.hpp"
 #include "sema/validate/validate_named_numbers.hpp"
 #include "sema/validate/validate_ranges.hpp"
 #include "sema/validate/validate_until.hpp"
@@ -71,19 +73,6 @@ void check_law_file(ValidationContext& context, const syntax::Block& block) {
   }
 }
 
-// The process names the model lists; empty when it lists none, and then it runs them all.
-std::vector<std::string_view> listed_processes(const syntax::Block& model) {
-  std::vector<std::string_view> names;
-  for (const syntax::Statement& statement : model.statements) {
-    if (!key_is(statement, Key::Processes)) continue;
-    names.clear();
-    if (const auto list = syntax::body_as<syntax::ListBody>(statement)) {
-      for (const syntax::Value& item : list->items) names.push_back(value_text(item));
-    }
-  }
-  return names;
-}
-
 // A transfer turns its reactant into its product: by extent, it needs the fraction it reacts.
 // The other kinds act without one (a mixing by its fractions).
 bool is_transfer(const syntax::Block& process) {
@@ -97,18 +86,6 @@ bool is_transfer(const syntax::Block& process) {
 
 bool has_statement(const syntax::Block& block, Key key) {
   return std::ranges::any_of(block.statements, [&](const syntax::Statement& statement) { return key_is(statement, key); });
-}
-
-// The names of the model's reservoirs, in file order.
-std::vector<std::string_view> named_reservoirs(const syntax::ParseOutput& tree, const Resolution& resolution) {
-  std::vector<std::string_view> names;
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    const BlockSpec* kind = resolution.blocks[i].spec;
-    if (kind != nullptr && kind->kind == BlockKind::Reservoir && tree.blocks[i].name()) {
-      names.push_back(tree.blocks[i].name()->text);
-    }
-  }
-  return names;
 }
 
 // A mixing acts once, by its fractions: a rate has nothing to move.
@@ -296,7 +273,7 @@ void check_temperature_reads(ValidationContext& context, const syntax::ParseOutp
 void check_extents(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
                    const syntax::Block& model) {
   // Sorted, so that a model listing many processes is checked in n log n.
-  std::vector<std::string_view> listed = listed_processes(model);
+  std::vector<std::string_view> listed = listed_names(model, Key::Processes);
   std::ranges::sort(listed);
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockSpec* kind = resolution.blocks[i].spec;

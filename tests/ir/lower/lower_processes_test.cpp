@@ -166,11 +166,13 @@ TEST(LowerFractionationTest, ALawIsAnExpressionOrATablePath) {
             (FractionationFactor{FractionationFactor::Law{alpha}}));
 }
 
+// The checks refuse a second block for one process and isotope system; lowering lets it
+// replace the first in place.
 TEST(LowerFractionationTest, OneFractionationPerIsotopeSystemInBlockOrder) {
-  ModelGraph graph = lower_checked(reduction() +
-                                   "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    alpha 0.998\n\n"
-                                   "FRACTIONATION Red\n    isotope 50Cr/52Cr\n    alpha 0.999\n\n"
-                                   "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    alpha 0.997\n");
+  ModelGraph graph = lower_unchecked(reduction() +
+                                     "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    alpha 0.998\n\n"
+                                     "FRACTIONATION Red\n    isotope 50Cr/52Cr\n    alpha 0.999\n\n"
+                                     "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    alpha 0.997\n");
   std::vector<Fractionation> expected = {
       {0, FractionationFactor{FractionationFactor::Constant{0.997}}, std::nullopt},
       {1, FractionationFactor{FractionationFactor::Constant{0.999}}, std::nullopt},
@@ -194,9 +196,10 @@ TEST(LowerFractionationTest, AFactorNotStatedIsLeftToTheDatabases) {
   EXPECT_EQ(graph.processes.at(0).fractionations,
             (std::vector<Fractionation>{{0, FractionationFactor{FractionationFactor::Database{}}, 0.2}}));
 
-  ModelGraph replaced = lower_checked(database + reduction() +
-                                      "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    alpha 0.998\n\n"
-                                      "FRACTIONATION Red\n    isotope 53Cr/52Cr\n");
+  // A second block for the process and isotope system is refused by the checks.
+  ModelGraph replaced = lower_unchecked(database + reduction() +
+                                        "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    alpha 0.998\n\n"
+                                        "FRACTIONATION Red\n    isotope 53Cr/52Cr\n");
   EXPECT_EQ(replaced.processes.at(0).fractionations,
             (std::vector<Fractionation>{{0, FractionationFactor{FractionationFactor::Database{}}, std::nullopt}}));
 

@@ -14,6 +14,14 @@
 
 namespace ovm::sema::testing {
 
+// A note as a test states it: its message, and its span as the text it covers, found as a
+// diagnostic's is.
+struct ExpectedNote {
+  std::string message;
+  std::string at;
+  int occurrence = 0;
+};
+
 // A diagnostic as a test states it: the code, the label, and the span as the source text it
 // covers, found at the given occurrence (0 for the first) of that text in the model.
 struct Expected {
@@ -22,7 +30,10 @@ struct Expected {
   std::string at;
   int occurrence = 0;
   std::optional<std::string> help = std::nullopt;  // compared only when given
+  std::optional<std::vector<ExpectedNote>> notes = std::nullopt;  // compared only when given
 };
+
+using Notes = std::vector<ExpectedNote>;
 
 // A diagnostic reduced to the same terms, with the span as offsets.
 struct Found {
@@ -31,6 +42,7 @@ struct Found {
   std::uint32_t start = 0;
   std::uint32_t end = 0;
   std::optional<std::string> help;
+  std::optional<std::string> notes;  // each note's message and offsets
 
   friend bool operator==(const Found&, const Found&) = default;
 };
