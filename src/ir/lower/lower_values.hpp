@@ -87,9 +87,10 @@ std::optional<double> number_or_name(const LoweringContext& context, const synta
                                      const std::optional<std::string>& owner);
 
 // The statement's number: its first value when that names a constant parameter, else its
-// first value of kind number.
+// first value of kind number. A number `keep` refuses, when it is given, gives nothing and
+// leaves the statement unread.
 std::optional<double> main_number(const LoweringContext& context, const syntax::Statement& statement,
-                                  const std::optional<std::string>& owner);
+                                  const std::optional<std::string>& owner, bool (*keep)(double) = nullptr);
 
 // The statement's number in the base unit of `dimension`: the unit written, else a leading
 // identifier, else the UNITS default, else the dimension's only unit. A leading name of a
