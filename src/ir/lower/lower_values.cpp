@@ -182,7 +182,9 @@ std::optional<double> number_or_name(const LoweringContext& context, const synta
                                      const std::optional<std::string>& owner) {
   if (std::optional<NamedNumber> named = named_number(context, value, owner)) return named->value;
   std::optional<double> number = sema::value_number(value);
-  if (number) context.read.mark(value);
+  // The graph holds no number the checks refuse as too large or too small to hold.
+  if (!number || sema::unheld(*number)) return std::nullopt;
+  context.read.mark(value);
   return number;
 }
 
@@ -190,7 +192,8 @@ std::optional<double> main_number(const LoweringContext& context, const syntax::
                                   const std::optional<std::string>& owner, bool (*keep)(double)) {
   const std::optional<syntax::ValuesBody> body = sema::values_body(statement);
   if (!body) return std::nullopt;
-  auto kept = [keep](double number) { return keep == nullptr || keep(number); };
+  // The graph holds no number the checks refuse as too large or too small to hold.
+  auto kept = [keep](double number) { return !sema::unheld(number) && (keep == nullptr || keep(number)); };
   const syntax::Value* first = body->values.empty() ? nullptr : &body->values.front();
   if (first != nullptr) {
     if (std::optional<NamedNumber> named = named_number(context, *first, owner)) {
@@ -365,10 +368,10 @@ std::vector<ProcessId> collect_process_ids(const LoweringContext& context, std::
 std::vector<double> collect_numbers(const LoweringContext& context, std::span<const syntax::Value> values) {
   std::vector<double> numbers;
   for (const syntax::Value& value : values) {
-    if (std::optional<double> number = sema::value_number(value)) {
-      context.read.mark(value);
-      numbers.push_back(*number);
-    }
+    std::optional<double> number = sema::value_number(value);
+    if (!number || sema::unheld(*number)) continue;
+    context.read.mark(value);
+    numbers.push_back(*number);
   }
   return numbers;
 }

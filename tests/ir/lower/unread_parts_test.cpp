@@ -73,6 +73,10 @@ TEST(UnreadPartsTest, FormsLoweringDoesNotReadAreReported) {
        {"line 17 column 5: statement `volume 1e-310 L`", "line 17 column 12: value `1e-310`",
         "line 17 column 19: unit `L`", "line 18 column 5: statement `Cr(VI) 1e-330 umol/kgw`",
         "line 18 column 12: value `1e-330`", "line 18 column 19: unit `umol/kgw`"}},
+      {"numbers of a sample too large or too small to hold",
+       "SAMPLE S\n    element Cr\n    series [1, 1e-330, 1e400]\n    uncertainty 2e-310\n",
+       {"line 18 column 16: value `1e-330`", "line 18 column 24: value `1e400`",
+        "line 19 column 5: statement `uncertainty 2e-310`", "line 19 column 17: value `2e-310`"}},
   };
   for (const UnreadCase& c : cases) {
     EXPECT_EQ(unread_of(std::string(head) + c.tail), c.unread) << c.name;
