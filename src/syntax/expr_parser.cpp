@@ -168,7 +168,7 @@ ParsedExpr parse_primary(ParserState& state) {
   if (state.too_deep) return error_node(token.span());
   if (!at_line_end(state)) advance(state);
   switch (token.kind) {
-    case TokenKind::Number: return leaf(state, SyntaxExpr::Number{read_float(token_text(state, token))}, token.span());
+    case TokenKind::Number: return leaf(state, SyntaxExpr::Number{read_number_token(token_text(state, token))}, token.span());
     case TokenKind::String:
     case TokenKind::Ratio:
     case TokenKind::Delta:

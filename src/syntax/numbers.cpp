@@ -104,6 +104,16 @@ std::optional<double> exact_small_decimal(std::string_view text) {
   return exponent < 0 ? value / powers[static_cast<std::size_t>(-exponent)] : value * powers[static_cast<std::size_t>(exponent)];
 }
 
+// Whether a decimal text names a number other than zero: a digit other than 0 before its
+// exponent.
+bool names_nonzero(std::string_view text) {
+  for (char c : text) {
+    if (c == 'e' || c == 'E') return false;
+    if (is_digit(c) && c != '0') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 double read_float(std::string_view text) {
@@ -115,6 +125,12 @@ double read_float(std::string_view text) {
     return overflows(text) ? std::numeric_limits<double>::infinity() : 0.0;
   }
   if (error != std::errc{} || end != text.data() + text.size()) return std::numeric_limits<double>::quiet_NaN();
+  return value;
+}
+
+double read_number_token(std::string_view text) {
+  double value = read_float(text);
+  if (value == 0 && names_nonzero(text)) return std::numeric_limits<double>::denorm_min();
   return value;
 }
 

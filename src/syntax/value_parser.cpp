@@ -72,7 +72,7 @@ std::optional<Value> value_at(ParserState& state) {
   if (token.kind == TokenKind::Minus || token.kind == TokenKind::Plus) {
     const Token& number = peek(state, 1);
     if (number.kind != TokenKind::Number) return std::nullopt;
-    double magnitude = read_float(token_text(state, number));
+    double magnitude = read_number_token(token_text(state, number));
     Value value{token.kind == TokenKind::Minus ? -magnitude : magnitude, Span::join(token.span(), number.span())};
     advance(state);
     advance(state);

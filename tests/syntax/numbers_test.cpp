@@ -87,6 +87,29 @@ TEST(ShortDecimalTest, EdgesOfTheShortcutReadAsFromChars) {
   }
 }
 
+// A number token reads as read_float reads it, but one naming a number other than zero never
+// reads as zero: the checks tell it from a zero written as such by its being nonzero.
+TEST(ReadNumberTokenTest, ANonzeroTextTooSmallForAnyDoubleReadsAsTheSmallestOne) {
+  constexpr double smallest = std::numeric_limits<double>::denorm_min();
+  const FloatCase cases[] = {
+      {"exponent_underflow", "1e-400", smallest},
+      {"huge_negative_exponent", "7.5e-99999999999999999999", smallest},
+      {"long_zero_fraction", "0." + std::string(400, '0') + "1", smallest},
+      {"just_below_the_smallest", "2e-324", smallest},
+      // Zero in any form stays zero, whatever its exponent.
+      {"zero", "0", 0.0},
+      {"zero_with_a_fraction", "0.000", 0.0},
+      {"zero_with_an_exponent", "0e-400", 0.0},
+      {"zero_with_a_nonzero_exponent_digit", "00.0E5", 0.0},
+      // Whatever read_float gives another value of stands as it gives it.
+      {"subnormal", "1e-310", 1e-310},
+      {"smallest_normal", "2.2250738585072014e-308", std::numeric_limits<double>::min()},
+      {"beyond_the_range", "1e400", inf},
+      {"plain", "2.5", 2.5},
+  };
+  for (const FloatCase& c : cases) EXPECT_EQ(read_number_token(c.text), c.expected) << c.name;
+}
+
 TEST(ReadInt32Test, WholeTextMustBeAnInteger) {
   EXPECT_EQ(read_int32("2"), 2);
   EXPECT_EQ(read_int32("007"), 7);

@@ -12,6 +12,7 @@
 #include "sema/read/tree_readers.hpp"
 #include "sema/schema/property_table.hpp"
 #include "sema/schema/unit_registry.hpp"
+#include "sema/schema/variant_table.hpp"
 
 namespace ovm::ir {
 
@@ -236,12 +237,30 @@ std::optional<RateLaw> rate_law(const std::string& rate, Expr constant, std::opt
   return std::nullopt;
 }
 
+// The law the block's last `rate` names, as it names it; nothing when that one names none.
+const sema::VariantSpec* named_law(const syntax::Block& block) {
+  const sema::VariantSpec* law = nullptr;
+  for (const syntax::Statement& statement : block.statements) {
+    if (!key_is(statement, sema::Key::Rate)) continue;
+    std::optional<std::string> text = first_value_string(statement);
+    law = text ? sema::rate_law_spec(*text) : nullptr;
+  }
+  return law;
+}
+
+bool law_reads(const sema::VariantSpec* law, sema::Key key) {
+  return law != nullptr && std::find(law->required.begin(), law->required.end(), key) != law->required.end();
+}
+
 }  // namespace
 
 void lower_kinetics(LoweringContext& context, const syntax::Block& block) {
   Process* process = process_named(context, block);
   if (process == nullptr) return;
   std::string owner(block.name()->text);
+  // A term the law does not read stays unread: the checks refuse it, and the run would go
+  // without it.
+  const sema::VariantSpec* law = named_law(block);
   std::optional<std::string> rate;
   std::optional<Expr> constant;
   std::optional<Expr> half_saturation;
@@ -250,13 +269,13 @@ void lower_kinetics(LoweringContext& context, const syntax::Block& block) {
       rate = read_text(context, statement);
     } else if (key_is(statement, sema::Key::Constant)) {
       constant = rate_term(context, statement, "rate_constant", owner);
-    } else if (key_is(statement, sema::Key::HalfSaturation)) {
+    } else if (key_is(statement, sema::Key::HalfSaturation) && law_reads(law, sema::Key::HalfSaturation)) {
       half_saturation = rate_term(context, statement, "molality", owner);
     }
   }
   if (!rate || !constant) return;
-  std::optional<RateLaw> law = rate_law(*rate, std::move(*constant), std::move(half_saturation));
-  if (law) process->kinetics = Kinetics{std::move(*law)};
+  std::optional<RateLaw> kinetics = rate_law(*rate, std::move(*constant), std::move(half_saturation));
+  if (kinetics) process->kinetics = Kinetics{std::move(*kinetics)};
 }
 
 }  // namespace ovm::ir

@@ -1,5 +1,4 @@
 // The run set-up: the simulation, identifications, recorded outputs and exports.
-#include <cmath>
 #include <type_traits>
 #include <variant>
 
@@ -8,6 +7,8 @@
 #include "ir/lower/lower_expr.hpp"
 #include "ir/lower/lower_references.hpp"
 #include "ir/lower/lower_values.hpp"
+#include "sema/read/count_value.hpp"
+#include "sema/read/held_number.hpp"
 #include "sema/read/pool_unit.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/schema/property_table.hpp"
@@ -78,6 +79,8 @@ std::optional<AmountKind> amount_kind_of(std::string_view dimension) {
 // the subject's dimension, else the number as it stands.
 std::optional<StopValue> stop_value(const LoweringContext& context, const syntax::ConditionBody& condition,
                                     const Subject& subject, double value) {
+  // The graph holds no number the checks refuse as too large or too small to hold.
+  if (sema::unheld(value)) return std::nullopt;
   std::optional<std::string> unit;
   if (condition.unit) {
     unit = std::string(condition.unit->text());
@@ -89,7 +92,9 @@ std::optional<StopValue> stop_value(const LoweringContext& context, const syntax
   std::optional<sema::UnitMatch> match = sema::find_unit(*unit);
   // A written unit that names none leaves the stop unread.
   if (!match) return condition.unit ? std::nullopt : std::optional<StopValue>(StopValue{value, std::nullopt});
-  return StopValue{sema::to_base(match->unit, value), amount_kind_of(match->dimension.name)};
+  double base = sema::to_base(match->unit, value);
+  if (sema::unheld(base)) return std::nullopt;
+  return StopValue{base, amount_kind_of(match->dimension.name)};
 }
 
 // The kind a stop on a pool's amount keeps for the run: that of its value, unless the pool
@@ -194,12 +199,14 @@ std::optional<SampleId> sample_of_statement(const LoweringContext& context, cons
   return id;
 }
 
-// The fraction dropped, clamped to the unsigned 32-bit range; NaN gives 0.
-std::optional<std::uint32_t> count_of(std::optional<double> number) {
-  if (!number) return std::nullopt;
-  if (std::isnan(*number) || *number <= 0) return 0;
-  if (*number >= 4294967295.0) return 4294967295u;
-  return static_cast<std::uint32_t>(*number);
+bool is_count(double number) { return sema::count_value(number).has_value(); }
+
+// The count a statement gives, converted exactly. The checks refuse every number that is no
+// count; one that reached lowering all the same is left out and its line unread, which the
+// build reports as a compiler defect rather than hold another count than the one written.
+std::optional<std::uint32_t> count_of(const LoweringContext& context, const syntax::Statement& statement) {
+  std::optional<double> number = main_number(context, statement, std::nullopt, is_count);
+  return number ? sema::count_value(*number) : std::nullopt;
 }
 
 }  // namespace
@@ -228,9 +235,9 @@ void lower_identify(LoweringContext& context, const syntax::Block& block) {
     } else if (key_is(statement, sema::Key::Regime)) {
       identification.regime = read_text(context, statement);
     } else if (key_is(statement, sema::Key::MaxChain)) {
-      identification.max_chain = count_of(main_number(context, statement, std::nullopt));
+      identification.max_chain = count_of(context, statement);
     } else if (key_is(statement, sema::Key::Top)) {
-      identification.top = count_of(main_number(context, statement, std::nullopt));
+      identification.top = count_of(context, statement);
     } else if (key_is(statement, sema::Key::Tolerance)) {
       identification.tolerance_permil = main_number(context, statement, std::nullopt);
     } else if (key_is(statement, sema::Key::Extent)) {

@@ -6,6 +6,7 @@
 #include "ir/lower/lower_declared.hpp"
 #include "ir/lower/lower_references.hpp"
 #include "ir/lower/lower_values.hpp"
+#include "sema/read/held_number.hpp"
 #include "sema/read/line_value.hpp"
 #include "sema/read/pool_unit.hpp"
 #include "sema/read/statement_text.hpp"
@@ -117,7 +118,7 @@ std::optional<Amount> pool_amount(const LoweringContext& context, const syntax::
   const sema::PoolUnit unit = sema::pool_unit(*line, named ? named->definition : nullptr, context.unit_defaults);
   if (named && named->dimension) {
     // A parameter with a unit of its own is that amount already, and leaves no room for another.
-    if (unit.source != sema::PoolUnitSource::Parameter) return std::nullopt;
+    if (unit.source != sema::PoolUnitSource::Parameter || sema::unheld(named->value)) return std::nullopt;
     std::optional<Amount> amount = amount_of(*named->dimension, named->value);
     // The reader has taken the line apart: what it gives is the whole line.
     if (amount) context.read.mark_whole(statement);
@@ -126,7 +127,10 @@ std::optional<Amount> pool_amount(const LoweringContext& context, const syntax::
   if (unit.source == sema::PoolUnitSource::None) return std::nullopt;
   std::optional<sema::UnitMatch> match = sema::find_unit(unit.unit);
   if (!match) return std::nullopt;
-  std::optional<Amount> amount = amount_of(match->dimension.name, sema::to_base(match->unit, *number));
+  double base = sema::to_base(match->unit, *number);
+  // The graph holds no amount the checks refuse as too large or too small to hold.
+  if (sema::unheld(*number) || sema::unheld(base)) return std::nullopt;
+  std::optional<Amount> amount = amount_of(match->dimension.name, base);
   if (amount) context.read.mark_whole(statement);
   return amount;
 }

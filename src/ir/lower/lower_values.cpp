@@ -6,6 +6,7 @@
 #include "ir/lower/lower_expr.hpp"
 #include "sema/read/base_number.hpp"
 #include "sema/read/constant_expression.hpp"
+#include "sema/read/held_number.hpp"
 #include "sema/read/named_unit.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/read/unit_defaults.hpp"
@@ -181,17 +182,22 @@ std::optional<double> number_or_name(const LoweringContext& context, const synta
                                      const std::optional<std::string>& owner) {
   if (std::optional<NamedNumber> named = named_number(context, value, owner)) return named->value;
   std::optional<double> number = sema::value_number(value);
-  if (number) context.read.mark(value);
+  // The graph holds no number the checks refuse as too large or too small to hold.
+  if (!number || sema::unheld(*number)) return std::nullopt;
+  context.read.mark(value);
   return number;
 }
 
 std::optional<double> main_number(const LoweringContext& context, const syntax::Statement& statement,
-                                  const std::optional<std::string>& owner) {
+                                  const std::optional<std::string>& owner, bool (*keep)(double)) {
   const std::optional<syntax::ValuesBody> body = sema::values_body(statement);
   if (!body) return std::nullopt;
+  // The graph holds no number the checks refuse as too large or too small to hold.
+  auto kept = [keep](double number) { return !sema::unheld(number) && (keep == nullptr || keep(number)); };
   const syntax::Value* first = body->values.empty() ? nullptr : &body->values.front();
   if (first != nullptr) {
     if (std::optional<NamedNumber> named = named_number(context, *first, owner)) {
+      if (!kept(named->value)) return std::nullopt;
       context.read.mark(statement);
       return named->value;
     }
@@ -200,12 +206,14 @@ std::optional<double> main_number(const LoweringContext& context, const syntax::
   if (value == nullptr) return std::nullopt;
   double number = value->number();
   // The units these statements take are their dimension's base unit, so the number stands.
-  if (body->unit != nullptr) {
-    std::optional<sema::UnitMatch> match = sema::find_unit(body->unit->text());
+  const syntax::UnitExpr* unit = body->unit;
+  if (unit != nullptr) {
+    std::optional<sema::UnitMatch> match = sema::find_unit(unit->text());
     if (!match) return std::nullopt;
     number = sema::number_in_base(match->unit, number);
-    context.read.mark(body->unit);
   }
+  if (!kept(number)) return std::nullopt;
+  context.read.mark(unit);
   mark_read(context, statement, *value);
   return number;
 }
@@ -236,13 +244,16 @@ std::optional<double> quantity_to_base(const LoweringContext& context, const syn
   if (!number || !unit) return std::nullopt;
   std::optional<sema::UnitMatch> match = sema::find_unit(*unit);
   if (!match) return std::nullopt;
+  double base = sema::to_base(match->unit, *number);
+  // The graph holds no number the checks refuse as too large or too small to hold.
+  if (sema::unheld(*number) || sema::unheld(base)) return std::nullopt;
   // Marked only once the quantity is known: a part read and then dropped stays unread.
   context.read.mark(statement);
   context.read.mark(body->unit);
   if (number_value != nullptr) context.read.mark(*number_value);
   // A leading unit word, when that is where the unit came from.
   if (!named && !body->unit && front != nullptr && front->kind == ValueKind::Identifier) context.read.mark(*front);
-  return sema::to_base(match->unit, *number);
+  return base;
 }
 
 std::optional<double> lowered_constant(const Expr& expr) {
@@ -357,10 +368,10 @@ std::vector<ProcessId> collect_process_ids(const LoweringContext& context, std::
 std::vector<double> collect_numbers(const LoweringContext& context, std::span<const syntax::Value> values) {
   std::vector<double> numbers;
   for (const syntax::Value& value : values) {
-    if (std::optional<double> number = sema::value_number(value)) {
-      context.read.mark(value);
-      numbers.push_back(*number);
-    }
+    std::optional<double> number = sema::value_number(value);
+    if (!number || sema::unheld(*number)) continue;
+    context.read.mark(value);
+    numbers.push_back(*number);
   }
   return numbers;
 }

@@ -82,14 +82,16 @@ struct NamedNumber {
 std::optional<NamedNumber> named_number(const LoweringContext& context, const syntax::Value& value,
                                         const std::optional<std::string>& owner);
 
-// A number as written, or the value of the constant parameter the value names.
+// A number as written, or the value of the constant parameter the value names; nothing for a
+// written number the lowered model cannot hold (sema::unheld).
 std::optional<double> number_or_name(const LoweringContext& context, const syntax::Value& value,
                                      const std::optional<std::string>& owner);
 
 // The statement's number: its first value when that names a constant parameter, else its
-// first value of kind number.
+// first value of kind number. A number the lowered model cannot hold (sema::unheld), or one
+// `keep` refuses when it is given, gives nothing and leaves the statement unread.
 std::optional<double> main_number(const LoweringContext& context, const syntax::Statement& statement,
-                                  const std::optional<std::string>& owner);
+                                  const std::optional<std::string>& owner, bool (*keep)(double) = nullptr);
 
 // The statement's number in the base unit of `dimension`: the unit written, else a leading
 // identifier, else the UNITS default, else the dimension's only unit. A leading name of a
@@ -113,7 +115,8 @@ Expr with_written_unit(const LoweringContext& context, Expr expr, const syntax::
 std::optional<Expr> named_quantity(const LoweringContext& context, const syntax::Statement& statement,
                                    std::string_view dimension, const std::string& owner);
 
-// Value texts of a list, dropping values without text or, for the id lists, without a match.
+// Value texts of a list, dropping values without text or, for the id lists, without a match;
+// numbers, dropping those the lowered model cannot hold.
 std::vector<std::string> collect_value_texts(const LoweringContext& context, std::span<const syntax::Value> values);
 std::vector<ReservoirId> collect_reservoir_ids(const LoweringContext& context, std::span<const syntax::Value> values);
 std::vector<ProcessId> collect_process_ids(const LoweringContext& context, std::span<const syntax::Value> values);

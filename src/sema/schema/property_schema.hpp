@@ -75,6 +75,9 @@ struct PropertySpec {
   std::optional<double> min{};
   std::optional<double> max{};
   std::optional<double> above{};
+  // A Number that counts: a whole number from 1 to the largest the lowered model holds
+  // (sema::count_value), judged as written.
+  bool count = false;
   // Two statements of one block whose properties share a group are an error.
   std::optional<std::string_view> group{};
   // A second statement of the key is an error: the checks read the first one it says, where

@@ -204,9 +204,9 @@ inline constexpr auto identify_properties = keyed(std::to_array<PropertySpec>({
      .default_value = "all"},
     {.id = Key::Context, .value_type = Enum, .admissible_values = process_contexts},
     {.id = Key::Regime, .value_type = Enum, .admissible_values = process_regimes},
-    {.id = Key::MaxChain, .value_type = Number, .dimension = "dimensionless"},
+    {.id = Key::MaxChain, .value_type = Number, .dimension = "dimensionless", .count = true},
     {.id = Key::Tolerance, .value_type = Number, .dimension = "delta"},
-    {.id = Key::Top, .value_type = Number, .dimension = "dimensionless"},
+    {.id = Key::Top, .value_type = Number, .dimension = "dimensionless", .count = true},
     {.id = Key::Extent, .value_type = Number, .dimension = "dimensionless", .min = 0.0, .max = 1.0},
 }));
 

@@ -133,6 +133,18 @@ constexpr bool lists_the_process_types(std::span<const std::string_view> values)
   });
 }
 
+// A count is a plain number of no unit, judged by its own rule: no bounds of its own, and
+// never evaluated by the run, which reads it once as written.
+constexpr bool counts_are_plain_numbers() {
+  return std::all_of(block_table.begin(), block_table.end(), [](const BlockSpec& kind) {
+    return std::all_of(kind.properties.begin(), kind.properties.end(), [](const PropertySpec& property) {
+      if (!property.count) return true;
+      return property.value_type == PropertyType::Number && property.dimension == "dimensionless" && !property.min &&
+             !property.max && !property.above && !property.evaluated;
+    });
+  });
+}
+
 constexpr bool reserved_kinds_are_empty() {
   return std::all_of(block_table.begin(), block_table.end(),
                      [](const BlockSpec& kind) { return kind.implemented || kind.properties.empty(); });
@@ -161,6 +173,7 @@ static_assert(lists_the_process_types(property_lists::process_type_values));
 static_assert(lists_the_process_types(property_lists::identify_candidates));
 static_assert(reserved_kinds_are_empty());
 static_assert(unread_fields_have_their_keys());
+static_assert(counts_are_plain_numbers());
 
 }  // namespace
 }  // namespace ovm::sema

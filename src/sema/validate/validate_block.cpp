@@ -153,7 +153,7 @@ std::optional<LineValue> check_line_value(ValidationContext& context, const Bloc
   } else {
     check_unit(context, unit, dimensions, statement.span);
   }
-  if (!check_finite(context, state.scope, *line.value, unit, dimensions)) return std::nullopt;
+  if (!check_held(context, state.scope, *line.value, unit, dimensions)) return std::nullopt;
   return line;
 }
 

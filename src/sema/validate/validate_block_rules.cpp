@@ -1,5 +1,6 @@
 #include "sema/validate/validate_block_rules.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "sema/read/counted_statement.hpp"
 #include "sema/read/fractionation_factor.hpp"
 #include "sema/read/tree_readers.hpp"
+#include "sema/schema/variant_table.hpp"
 
 namespace ovm::sema {
 namespace {
@@ -124,6 +126,35 @@ void check_identify_samples(ValidationContext& context, const syntax::Block& blo
                       .with_help("name the sample the change ends in as the product"));
 }
 
+bool reads_key(const VariantSpec& law, Key key) { return std::ranges::find(law.required, key) != law.required.end(); }
+
+// "`rate monod`": the rate laws that read the key, as a KINETICS block names them.
+std::string laws_reading(Key key) {
+  std::string text;
+  for (const VariantSpec& law : rate_law_table) {
+    if (!reads_key(law, key)) continue;
+    if (!text.empty()) text += " or ";
+    text += diagnostics::fill_message("`rate {}`", {law.name});
+  }
+  return text;
+}
+
+// A term of a rate law that the block's law does not read (a half-saturation beside a
+// first-order rate): lowering would drop it, and the run go on without it.
+void check_rate_terms(ValidationContext& context, const VariantSpec& law, const syntax::Block& block) {
+  for (const syntax::Statement& statement : block.statements) {
+    for (const VariantSpec& other : rate_law_table) {
+      auto unread = std::ranges::find_if(other.required, [&](Key key) { return key_is(statement, key) && !reads_key(law, key); });
+      if (unread == other.required.end()) continue;
+      push_diagnostic(context.diagnostics,
+                      Diagnostic(DiagnosticCode::OV210, key_span(statement))
+                          .with_label(diagnostics::fill_message("`rate {}` does not read `{}`", {law.name, statement.key().text()}))
+                          .with_help(diagnostics::fill_message("only {} reads `{}`", {laws_reading(*unread), key_text(*unread)})));
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 diagnostics::Span anchor_span(const syntax::Block& block) { return block.name() ? block.name()->span : block.keyword_span; }
@@ -139,6 +170,7 @@ void check_block_rules(ValidationContext& context, const BlockState& state, cons
   }
   if (kind.kind == BlockKind::Identify) check_identify_samples(context, block);
   if (kind.kind == BlockKind::Process && state.variant != nullptr) check_process_rules(context, *state.variant, block);
+  if (kind.kind == BlockKind::Kinetics && state.variant != nullptr) check_rate_terms(context, *state.variant, block);
 }
 
 }  // namespace ovm::sema

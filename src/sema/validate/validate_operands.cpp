@@ -1,6 +1,5 @@
 #include "sema/validate/validate_operands.hpp"
 
-#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "diagnostics/message_text.hpp"
 #include "sema/read/body_form.hpp"
 #include "sema/read/constant_expression.hpp"
+#include "sema/read/held_number.hpp"
 #include "sema/read/lowered_nesting.hpp"
 #include "sema/schema/block_table.hpp"
 #include "sema/schema/builtins.hpp"
@@ -57,8 +57,9 @@ struct OperandCheck {
         [&](const auto& node) {
           using Node = std::decay_t<decltype(node)>;
           if constexpr (std::is_same_v<Node, SyntaxExpr::Number>) {
-            // The lowered model holds finite numbers only.
-            if (std::isinf(node.value)) report(too_large(expr.span, "a number too large to hold"));
+            if (std::optional<Unheld> why = unheld(node.value)) {
+              report(not_held(expr.span, diagnostics::fill_message("a number {}", {unheld_words(*why)})));
+            }
           } else if constexpr (std::is_same_v<Node, SyntaxExpr::Ident>) {
             name(node.name, expr.span);
           } else if constexpr (std::is_same_v<Node, SyntaxExpr::Qualified>) {
@@ -78,20 +79,23 @@ struct OperandCheck {
         expr.kind());
   }
 
-  static Diagnostic too_large(diagnostics::Span span, std::string label) {
+  // The lowered model holds no number beyond the float range nor one below the smallest normal
+  // double (sema::unheld).
+  static Diagnostic not_held(diagnostics::Span span, std::string label) {
     return Diagnostic(DiagnosticCode::OV201, span).with_label(std::move(label));
   }
 
   // A number written with a unit is converted before the run; the converted one must still be
-  // a number.
+  // one the lowered model holds.
   void converted(const SyntaxExpr& expr, const syntax::UnitExpr* unit) {
     if (unit == nullptr) return;
     std::optional<double> number = constant_expression_value(expr);
     std::optional<UnitMatch> match = unit_lookup(unit->text());
-    if (!number || !match || std::isinf(*number)) return;
-    if (std::isfinite(to_base(match->unit, *number))) return;
-    report(too_large(expr.span,
-                     diagnostics::fill_message("a number too large to hold once in {}", {match->dimension.base_unit})));
+    if (!number || !match || unheld(*number)) return;
+    std::optional<Unheld> why = unheld(to_base(match->unit, *number));
+    if (!why) return;
+    report(not_held(expr.span, diagnostics::fill_message("a number {} once in {}",
+                                                         {unheld_words(*why), match->dimension.base_unit})));
   }
 
   // The lowered model's reader takes so many nested levels only.

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 
 #include "diagnostics/message_number.hpp"
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
 #include "sema/read/base_number.hpp"
+#include "sema/read/count_value.hpp"
+#include "sema/read/held_number.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/schema/unit_registry.hpp"
 #include "sema/validate/validate_named_numbers.hpp"
@@ -41,6 +42,13 @@ std::string bound_text(const PropertySpec& property, double bound) {
   return text;
 }
 
+// " once in L": the base unit a conversion reached a number in, which a plain number lacks.
+std::string once_in(std::optional<std::string_view> dimension) {
+  const DimensionDef* known = dimension ? dimension_lookup(*dimension) : nullptr;
+  if (known == nullptr || known->base_unit == "1") return "";
+  return " once in " + std::string(known->base_unit);
+}
+
 // Whether a number keeps its sign and size order whatever unit of the dimension it is in.
 bool scaled_only(std::string_view dimension) {
   const DimensionDef* known = dimension_lookup(dimension);
@@ -52,12 +60,17 @@ bool scaled_only(std::string_view dimension) {
 
 void check_ranges(ValidationContext& context, const PropertySpec& property, double value, diagnostics::Span span) {
   std::string_view key = property.key;
-  // A number its unit converts beyond the float range: the lowered model holds finite ones only.
-  if (std::isinf(value)) {
-    const DimensionDef* dimension = property.dimension ? dimension_lookup(*property.dimension) : nullptr;
-    std::string label = diagnostics::fill_message("`{}` is too large to hold", {key});
-    if (dimension != nullptr && dimension->base_unit != "1") label += " once in " + std::string(dimension->base_unit);
-    report(context, span, std::move(label));
+  // A number its unit converts beyond the float range, or below the smallest normal double.
+  if (std::optional<Unheld> why = unheld(value)) {
+    std::string label = diagnostics::fill_message("`{}` is {}", {key, unheld_words(*why)});
+    report(context, span, label + once_in(property.dimension));
+    return;
+  }
+  // The lowered model holds a count in an unsigned 32-bit field, which takes it exactly or not at all.
+  if (property.count && !count_value(value)) {
+    report(context, span,
+           diagnostics::fill_message("`{}` must be a whole number from 1 to {}",
+                                     {key, diagnostics::message_number_text(largest_count)}));
     return;
   }
   if (property.min && value < *property.min) {
@@ -103,20 +116,18 @@ std::optional<double> known_number(const ValidationContext& context, std::option
   return number;
 }
 
-bool check_finite(ValidationContext& context, std::optional<std::string_view> scope, const syntax::Value& value,
-                  const syntax::UnitExpr* unit, std::span<const std::string_view> dimensions) {
+bool check_held(ValidationContext& context, std::optional<std::string_view> scope, const syntax::Value& value,
+                const syntax::UnitExpr* unit, std::span<const std::string_view> dimensions) {
   std::optional<double> written = value_number(value);
-  if (written && std::isinf(*written)) {
-    report(context, value.span, "a number too large to hold");
+  if (std::optional<Unheld> why = written ? unheld(*written) : std::nullopt) {
+    report(context, value.span, diagnostics::fill_message("a number {}", {unheld_words(*why)}));
     return false;
   }
   for (std::string_view dimension : dimensions) {
     std::optional<double> base = known_number(context, scope, value, unit, dimension);
-    if (!base || !std::isinf(*base)) continue;
-    const DimensionDef* known = dimension_lookup(dimension);
-    std::string label = "a number too large to hold";
-    if (known != nullptr && known->base_unit != "1") label += " once in " + std::string(known->base_unit);
-    report(context, value.span, std::move(label));
+    std::optional<Unheld> why = base ? unheld(*base) : std::nullopt;
+    if (!why) continue;
+    report(context, value.span, diagnostics::fill_message("a number {}", {unheld_words(*why)}) + once_in(dimension));
     return false;
   }
   return true;

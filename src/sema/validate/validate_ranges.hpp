@@ -11,8 +11,9 @@
 
 namespace ovm::sema {
 
-// The range rules of a number given for a Number property: its bounds (`value` in the base
-// unit of the property's dimension), and no negative quantity of matter. NaN passes.
+// The range rules of a number given for a Number property: one the lowered model holds
+// (sema::unheld), a count's rule, its bounds (`value` in the base unit of the property's
+// dimension), and no negative quantity of matter. NaN passes all but a count's rule.
 void check_ranges(ValidationContext& context, const PropertySpec& property, double value, diagnostics::Span span);
 
 // The number a value stands for before the run, in the base unit of `dimension` when one is
@@ -23,10 +24,9 @@ std::optional<double> known_number(const ValidationContext& context, std::option
                                    const syntax::Value& value, const syntax::UnitExpr* written_unit,
                                    std::optional<std::string_view> dimension);
 
-// Whether the number a line's value stands for stays finite, as written and in the base unit
-// of each of `dimensions`: the lowered model holds finite numbers only. Reports OV201 at the
-// value when not.
-bool check_finite(ValidationContext& context, std::optional<std::string_view> scope, const syntax::Value& value,
-                  const syntax::UnitExpr* unit, std::span<const std::string_view> dimensions);
+// Whether the lowered model holds the number a line's value stands for, as written and in the
+// base unit of each of `dimensions` (see sema::unheld). Reports OV201 at the value when not.
+bool check_held(ValidationContext& context, std::optional<std::string_view> scope, const syntax::Value& value,
+                const syntax::UnitExpr* unit, std::span<const std::string_view> dimensions);
 
 }  // namespace ovm::sema

@@ -1,7 +1,6 @@
 #include "sema/validate/validate_until.hpp"
 
 #include <array>
-#include <cmath>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +10,7 @@
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
 #include "sema/read/constant_expression.hpp"
+#include "sema/read/held_number.hpp"
 #include "sema/read/line_value.hpp"
 #include "sema/read/lowered_nesting.hpp"
 #include "sema/read/pool_unit.hpp"
@@ -98,19 +98,21 @@ bool names_no_number(const ValidationContext& context, const SyntaxExpr& rhs) {
 }
 
 // A stop value without a unit is converted before the run by the UNITS default of what it stops
-// on; the converted one must still be a number. A written unit is judged with the operands.
+// on; the converted one must still be one the lowered model holds. A written unit is judged
+// with the operands.
 void check_default_conversion(ValidationContext& context, const syntax::ConditionBody& condition,
                               std::span<const std::string_view> dimensions) {
   std::optional<double> value = constant_expression_value(*condition.comparison->rhs);
-  if (!value || std::isinf(*value)) return;
+  if (!value || unheld(*value)) return;
   for (std::string_view dimension : dimensions) {
     std::optional<std::string_view> preset = default_unit(context.unit_defaults, dimension);
     std::optional<UnitMatch> unit = preset ? unit_lookup(*preset) : std::nullopt;
-    if (!unit || std::isfinite(to_base(unit->unit, *value))) continue;
+    std::optional<Unheld> why = unit ? unheld(to_base(unit->unit, *value)) : std::nullopt;
+    if (!why) continue;
     push_diagnostic(context.diagnostics,
                     Diagnostic(DiagnosticCode::OV201, condition.comparison->rhs->span)
-                        .with_label(diagnostics::fill_message("a number too large to hold once in {}",
-                                                              {unit->dimension.base_unit})));
+                        .with_label(diagnostics::fill_message("a number {} once in {}",
+                                                              {unheld_words(*why), unit->dimension.base_unit})));
     return;
   }
 }

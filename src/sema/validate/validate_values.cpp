@@ -1,6 +1,5 @@
 #include "sema/validate/validate_values.hpp"
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -8,6 +7,7 @@
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
 #include "sema/names/suggest.hpp"
+#include "sema/read/held_number.hpp"
 #include "sema/read/main_value.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/read/units_statement.hpp"
@@ -128,13 +128,16 @@ bool report_unreadable(ValidationContext& context, std::span<const syntax::Value
   return found;
 }
 
-// A number beyond the float range reads as infinity, which the lowered model cannot hold.
-bool report_too_large(ValidationContext& context, std::span<const syntax::Value> values) {
+// A number beyond the float range, or too small for a normal double, which the lowered model
+// cannot hold.
+bool report_unheld(ValidationContext& context, std::span<const syntax::Value> values) {
   bool found = false;
   for (const syntax::Value& value : values) {
     std::optional<double> number = value.kind == ValueKind::Number ? value_number(value) : std::nullopt;
-    if (!number || !std::isinf(*number)) continue;
-    push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV201, value.span).with_label("a number too large to hold"));
+    std::optional<Unheld> why = number ? unheld(*number) : std::nullopt;
+    if (!why) continue;
+    push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV201, value.span)
+                                             .with_label(diagnostics::fill_message("a number {}", {unheld_words(*why)})));
     found = true;
   }
   return found;
@@ -159,7 +162,7 @@ void check_values(ValidationContext& context, const PropertySpec& property, cons
   std::size_t main = main_value_index(property, statement.key().text());
   // The main value's kind is judged below, with the kind the property expects.
   std::size_t judged = property.value_type != PropertyType::None ? main : values.size();
-  if (report_unreadable(context, values, judged) || report_too_large(context, values)) return;
+  if (report_unreadable(context, values, judged) || report_unheld(context, values)) return;
   if (main >= values.size() && takes_a_value(property, body)) {
     // Nothing would be lowered of the line, so it would vanish without a word.
     push_diagnostic(context.diagnostics,
@@ -199,7 +202,7 @@ void check_list(ValidationContext& context, const PropertySpec& property, const 
     std::string found(syntax::display_name(item.kind));
     if (item.kind == ValueKind::Unreadable) {
       report_unreadable(context, std::span(&item, 1));
-    } else if (report_too_large(context, std::span(&item, 1))) {
+    } else if (report_unheld(context, std::span(&item, 1))) {
       continue;
     } else if (property.value_type == PropertyType::Number && item.kind != ValueKind::Number) {
       push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV202, item.span)

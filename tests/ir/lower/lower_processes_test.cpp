@@ -278,6 +278,18 @@ TEST(LowerKineticsTest, ANamedRateIsReadAsItsValueWrittenInItsPlace) {
   EXPECT_EQ(graph.parameters.at(0).value, constant_expr(0.1));
 }
 
+// A value a PHREEQC block exports has no definition in the model: it is computed in base units,
+// so a unit written after its name converts it in the graph, as it would a unitless parameter.
+TEST(LowerKineticsTest, ARateNamedByABackendExportIsConvertedByTheUnitAfterIt) {
+  ModelGraph graph = lower_checked("PHREEQC Speciation\n    input file \"cr.pqi\"\n    export \"f_HCrO4\" to f_HCrO4\n\n" +
+                                       reduction() + "KINETICS Red\n    rate first_order\n    constant f_HCrO4 1/d\n",
+                                   sema::Profile::Extended);
+  ASSERT_EQ(graph.parameters.size(), 1u);
+  EXPECT_EQ(graph.parameters[0], (Parameter{ParameterId{0}, "f_HCrO4", std::nullopt, std::nullopt}));
+  EXPECT_EQ(graph.processes.at(0).kinetics,
+            (Kinetics{RateLaw{RateLaw::FirstOrder{scaled(parameter_expr(ParameterId{0}), 1.0 / 86400.0)}}}));
+}
+
 TEST(LowerKineticsTest, MonodNeedsItsHalfSaturation) {
   EXPECT_FALSE(lower_unchecked(reduction() + "KINETICS Red\n    rate monod\n    constant 1 1/s\n")
                    .processes.at(0)

@@ -1,9 +1,11 @@
 // The run set-up: the simulation and its stop condition, identifications, outputs and exports.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ir/graph/model_graph.hpp"
@@ -48,6 +50,25 @@ TEST(LowerModelBlockTest, AStopValueWithoutUnitTakesTheDefaultOfItsSubject) {
   EXPECT_EQ(with_sea("UNITS\n    time d\n\nMODEL Run\n    step 1 h\n    until Sea.delta53Cr < -9\n").simulation->stop,
             (StopCondition{Subject{Subject::Composition{0, 0}}, Comparison::Less, -9.0, std::nullopt}));
   EXPECT_EQ(with_sea("MODEL Run\n    step 1 h\n    until time > -(-2) h\n").simulation->stop->value, 7200.0);
+}
+
+// Under a mass-concentration default a bare stop value on an amount is in that unit, and the
+// graph holds it in mg/L: 2 is 2 ug/L, not 2 mg/L, on a pool held from the start or on one the
+// run creates.
+TEST(LowerModelBlockTest, AStopWithoutUnitUnderAMassConcentrationDefaultIsInThatUnit) {
+  const std::string aquifer =
+      "UNITS\n    concentration ug/L\n\nRESERVOIR Aquifer\n    volume 1 L\n    Cr(VI) 20\n    Cr(III) 0\n\n"
+      "RESERVOIR Lake\n    volume 1 L\n\n"
+      "PROCESS Red\n    type reduction\n    location Aquifer\n    reactant Cr(VI)\n    product Cr(III)\n\n";
+  ModelGraph held = lower_checked(aquifer + "MODEL Run\n    step 1 d\n    until Aquifer.Cr(VI) < 2\n");
+  ASSERT_TRUE(held.simulation);
+  EXPECT_EQ(held.reservoirs.at(0).pools.at(0).amount, (Amount{Amount::MassConcentration{20 * 1e-3}}));
+  EXPECT_EQ(held.simulation->stop,
+            (StopCondition{Subject{Subject::Amount{0, 0}}, Comparison::Less, 2 * 1e-3, std::nullopt}));
+  ModelGraph created = lower_checked(aquifer + "MODEL Run\n    step 1 d\n    until Lake.Cr(III) > 2\n");
+  ASSERT_TRUE(created.simulation);
+  EXPECT_EQ(created.simulation->stop, (StopCondition{Subject{Subject::Amount{1, 1}}, Comparison::Greater, 2 * 1e-3,
+                                                     AmountKind::MassConcentration}));
 }
 
 // Lake holds no Cr(III) pool: the run creates it in the kind of what arrives, so the stop keeps
@@ -161,16 +182,26 @@ TEST(LowerIdentifyTest, CandidateTextsWriteNumbersInTheDebugFormAndJoinQualified
             (std::vector<std::string>{"2.0", "0.5", "1e-5", "1e16", "273.15", "a.b.c", "s t"}));
 }
 
-TEST(LowerIdentifyTest, CountsDropTheFractionAndStayInRange) {
-  auto top = [](const char* value) {
-    ModelGraph graph = lower_unchecked(std::string(samples) + "IDENTIFY I\n    source A\n    product B\n    mode single\n"
-                                           "    top " + value + "\n",
+// A count is held exactly as written. The checks refuse any other number; lowering, given one
+// all the same, rounds and clamps none into a count but leaves it out (and its line unread).
+TEST(LowerIdentifyTest, CountsAreHeldExactlyAndNoOtherNumberBecomesOne) {
+  auto counts = [](std::string lines) {
+    ModelGraph graph = lower_unchecked(std::string(samples) + "PARAMETERS\n    n = 7\n    h = 2.5\n\n"
+                                           "IDENTIFY I\n    source A\n    product B\n    mode single\n" + lines,
                                        sema::Profile::Identification);
-    return graph.identifications.at(0).top;
+    const Identification& identification = graph.identifications.at(0);
+    return std::pair{identification.max_chain, identification.top};
   };
-  EXPECT_EQ(top("-3"), 0u);
-  EXPECT_EQ(top("2.7"), 2u);
-  EXPECT_EQ(top("1e12"), 4294967295u);
+  using Counts = std::pair<std::optional<std::uint32_t>, std::optional<std::uint32_t>>;
+  EXPECT_EQ(counts("    max_chain 1\n    top 4294967295\n"), (Counts{1u, 4294967295u}));
+  EXPECT_EQ(counts("    max_chain n\n    top 3 1\n"), (Counts{7u, 3u}));
+  for (const char* refused : {"-3", "0", "2.7", "1e12", "4294967296", "h"}) {
+    EXPECT_EQ(counts(std::string("    max_chain ") + refused + "\n    top " + refused + "\n"),
+              (Counts{std::nullopt, std::nullopt}))
+        << refused;
+  }
+  // The last line wins, and one that gives no count clears the count above it.
+  EXPECT_EQ(counts("    top 3\n    top 2.7\n"), (Counts{std::nullopt, std::nullopt}));
 }
 
 TEST(LowerIdentifyTest, WithoutSourceProductOrModeNothingIsAdded) {

@@ -60,6 +60,23 @@ TEST(UnreadPartsTest, FormsLoweringDoesNotReadAreReported) {
        {"line 18 column 5: statement `until time > 5 dd`", "line 18 column 20: unit `dd`"}},
       {"a model list naming no process", "MODEL Run\n    step 1 d\n    processes [Red, Nothing]\n    until time > 5 d\n",
        {"line 18 column 21: value `Nothing`"}},
+      // Values the checks refuse and lowering leaves out rather than change.
+      {"a half-saturation beside a first-order rate",
+       "KINETICS Red\n    rate first_order\n    constant 1 1/d\n    half_saturation 5 umol/kgw\n",
+       {"line 19 column 5: statement `half_saturation 5 umol/kgw`", "line 19 column 21: value `5`",
+        "line 19 column 23: unit `umol/kgw`"}},
+      {"a count that is not a whole number",
+       "SAMPLE A\n    element Cr\n\nSAMPLE B\n    element Cr\n\n"
+       "IDENTIFY I\n    source A\n    product B\n    mode chain\n    max_chain 2.5\n    top 3\n",
+       {"line 26 column 5: statement `max_chain 2.5`", "line 26 column 15: value `2.5`"}},
+      {"amounts too small to hold", "RESERVOIR Lake\n    volume 1e-310 L\n    Cr(VI) 1e-330 umol/kgw\n",
+       {"line 17 column 5: statement `volume 1e-310 L`", "line 17 column 12: value `1e-310`",
+        "line 17 column 19: unit `L`", "line 18 column 5: statement `Cr(VI) 1e-330 umol/kgw`",
+        "line 18 column 12: value `1e-330`", "line 18 column 19: unit `umol/kgw`"}},
+      {"numbers of a sample too large or too small to hold",
+       "SAMPLE S\n    element Cr\n    series [1, 1e-330, 1e400]\n    uncertainty 2e-310\n",
+       {"line 18 column 16: value `1e-330`", "line 18 column 24: value `1e400`",
+        "line 19 column 5: statement `uncertainty 2e-310`", "line 19 column 17: value `2e-310`"}},
   };
   for (const UnreadCase& c : cases) {
     EXPECT_EQ(unread_of(std::string(head) + c.tail), c.unread) << c.name;

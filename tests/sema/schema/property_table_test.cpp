@@ -16,7 +16,7 @@ using enum StatementShape;
 // One row of a kind's statement-key table, its columns as the language's tables write them:
 // "-" for an empty column, admissible values joined by ", ", modifiers as "name (Type, required)"
 // joined by "; ", and the remaining fields ("required", "recommended", "group g", "once",
-// "default d", "range a to b", "label \"l\"") joined by "; ".
+// "default d", "range a to b", "above a", "count", "label \"l\"") joined by "; ".
 struct PropertyRow {
   std::string_view kind;
   std::string_view key;
@@ -150,9 +150,9 @@ const std::vector<PropertyRow> expected_properties = {
      "-", "default all"},
     {"IDENTIFY", "context", Enum, Plain, "-", "-", "pyrometallurgy, hydrometallurgy, natural, biotic", "-", "-"},
     {"IDENTIFY", "regime", Enum, Plain, "-", "-", "equilibrium, kinetic", "-", "-"},
-    {"IDENTIFY", "max_chain", Number, Plain, "dimensionless", "-", "-", "-", "-"},
+    {"IDENTIFY", "max_chain", Number, Plain, "dimensionless", "-", "-", "-", "count"},
     {"IDENTIFY", "tolerance", Number, Plain, "delta", "-", "-", "-", "-"},
-    {"IDENTIFY", "top", Number, Plain, "dimensionless", "-", "-", "-", "-"},
+    {"IDENTIFY", "top", Number, Plain, "dimensionless", "-", "-", "-", "count"},
     {"IDENTIFY", "extent", Number, Plain, "dimensionless", "-", "-", "-", "range 0 to 1"},
 };
 
@@ -218,6 +218,7 @@ std::string other_column(const PropertySpec& property) {
                     (property.max ? number(*property.max) : "-"));
   }
   if (property.above) parts.push_back("above " + number(*property.above));
+  if (property.count) parts.push_back("count");
   if (property.label) parts.push_back("label \"" + std::string(*property.label) + "\"");
   std::vector<std::string_view> views(parts.begin(), parts.end());
   return joined(views, "; ");

@@ -173,5 +173,30 @@ INSTANTIATE_TEST_SUITE_P(
              {}}),
     case_name);
 
+// Nor, other than zero, one below the smallest normal double: it has lost digits, or all of
+// them. Zero written as such is a number like any other.
+INSTANTIATE_TEST_SUITE_P(
+    OperandTooSmall, ValidationCaseTest,
+    ::testing::Values(
+        Case{"operand_below_the_smallest_double",
+             sea + "PARAMETERS\n    k = 2 * 1e-330\n    j = -3e-310\n    z = 0 * 0e-400\n",
+             {{"OV201", "a number too small to hold", "1e-330"},
+              {"OV201", "a number too small to hold", "3e-310"}}},
+        Case{"converted_below_the_smallest_double",
+             sea + "PARAMETERS\n    k = 1e-300 ug\n\nRESERVOIR Lake\n    parameter j = -2e-303 ng/L\n",
+             {{"OV201", "a number too small to hold once in kg", "1e-300"},
+              {"OV201", "a number too small to hold once in mg/L", "-2e-303"}}},
+        Case{"stop_value_converted_below_the_smallest_double",
+             sea + "MODEL Run\n    step 1 d\n    until Sea.Cr(VI) < 1e-303 umol/kgw\n",
+             {{"OV201", "a number too small to hold once in mol/kgw", "1e-303"}}},
+        Case{"stop_value_converted_by_the_default_unit_below_the_smallest_double",
+             "UNITS\n    concentration umol/kgw\n\n" + sea + "MODEL Run\n    step 1 d\n    until Sea.Cr(VI) < 1e-303\n",
+             {{"OV201", "a number too small to hold once in mol/kgw", "1e-303"}}},
+        // The smallest normal double, and a number its unit keeps above it, are held.
+        Case{"smallest_normal_double_is_held",
+             sea + "PARAMETERS\n    k = 2.2250738585072014e-308\n    j = 3e-299 ug\n",
+             {}}),
+    case_name);
+
 }  // namespace
 }  // namespace ovm::sema::testing

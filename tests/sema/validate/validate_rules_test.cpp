@@ -137,6 +137,26 @@ INSTANTIATE_TEST_SUITE_P(
              {{"OV211", "`KINETICS` requires `half_saturation`", "Reduce"},
               {"OV211", "`KINETICS` requires `constant`", "Oxidise"},
               {"OV201", "`monod` kinetics are not run by ovm", "monod"}}},
+        // A term only another law reads would be dropped by lowering: refused at its key,
+        // however it is written and wherever the rate line stands.
+        Case{"rate_law_does_not_read_the_term",
+             "KINETICS Reduce\n    rate first_order\n    constant 0.1 1/d\n    half_saturation 5 umol/kgw\n\n"
+             "KINETICS Oxidise\n    HALF_SATURATION 5 umol/kgw\n    rate zero_order\n    constant 0.1 1/d\n\n"
+             "KINETICS Sorb\n    rate second_order\n    constant 0.1 1/d\n    half_saturation 5 umol/kgw\n",
+             {{"OV210", "`rate first_order` does not read `half_saturation`", "half_saturation", 0,
+               "only `rate monod` reads `half_saturation`"},
+              {"OV210", "`rate zero_order` does not read `HALF_SATURATION`", "HALF_SATURATION", 0,
+               "only `rate monod` reads `half_saturation`"},
+              {"OV210", "`rate second_order` does not read `half_saturation`", "half_saturation", 1},
+              {"OV201", "`second_order` kinetics are not run by ovm", "second_order"}}},
+        // The law that reads it is refused as one the run does not integrate, and a rate that
+        // names no law as such: neither says more of the term.
+        Case{"term_beside_the_law_that_reads_it_or_beside_no_law",
+             "KINETICS Reduce\n    rate monod\n    constant 0.1 1/d\n    half_saturation 5 umol/kgw\n\n"
+             "KINETICS Oxidise\n    rate fast\n    constant 0.1 1/d\n    half_saturation 5 umol/kgw\n",
+             {{"OV202", "`fast` is not an admissible rate", "fast"},
+              {"OV202", "`rate` is not admissible here", "fast"},
+              {"OV201", "`monod` kinetics are not run by ovm", "monod"}}},
         // Without a variant the property table's required flags apply.
         Case{"table_keys_without_variant",
              "PROCESS Reduce\n    reactant Cr(VI)\n\nEXPORT\n    file \"out.csv\"\n\nIDENTIFY Gap\n    mode chain\n",

@@ -189,6 +189,28 @@ INSTANTIATE_TEST_SUITE_P(
               {"OV201", "`temperature` cannot be below 0 K", "T_cold", 1},
               {"OV201", "`temperature` cannot be below 0 K", "T_bare", 1},
               {"OV201", "`temperature` cannot be below 0 K", "T_cold", 2}}},
+        // Without a UNITS temperature a bare number has no unit to be judged in, but a
+        // parameter with a unit of its own stands for its number in that unit.
+        Case{"temperature_named_below_absolute_zero_in_its_own_unit",
+             "PARAMETERS\n    t0 = -300 C\n    t1 = 20 C\n\nCONDITIONS\n    temperature t0\n\n"
+             "RESERVOIR A\n    temperature t0\n\nRESERVOIR B\n    temperature t1\n",
+             {{"OV201", "`temperature` cannot be below 0 K", "t0", 1},
+              {"OV201", "`temperature` cannot be below 0 K", "t0", 2}}},
+        // A count is a whole number from 1 to what the lowered model's 32-bit field holds,
+        // written or named; nothing else is rounded or clamped into one.
+        Case{"identification_counts",
+             "PARAMETERS\n    half_count = 2.5\n    whole_count = 3\n\nSAMPLE A\n    element Cr\n\n"
+             "SAMPLE B\n    element Cr\n\nIDENTIFY I\n    source A\n    product B\n    mode chain\n"
+             "    max_chain 2.5\n    max_chain 0\n    max_chain -1\n    max_chain 1e12\n    max_chain 4294967296\n"
+             "    max_chain half_count\n    max_chain 1\n    max_chain 4294967295\n    max_chain whole_count\n"
+             "    top 2.7\n    top 3\n",
+             {{"OV201", "`max_chain` must be a whole number from 1 to 4294967295", "2.5", 1},
+              {"OV201", "`max_chain` must be a whole number from 1 to 4294967295", "0"},
+              {"OV201", "`max_chain` must be a whole number from 1 to 4294967295", "-1"},
+              {"OV201", "`max_chain` must be a whole number from 1 to 4294967295", "1e12"},
+              {"OV201", "`max_chain` must be a whole number from 1 to 4294967295", "4294967296"},
+              {"OV201", "`max_chain` must be a whole number from 1 to 4294967295", "half_count", 1},
+              {"OV201", "`top` must be a whole number from 1 to 4294967295", "2.7"}}},
         // An epsilon of -1000 permil is an alpha of 0: the bound itself is refused.
         Case{"epsilon_at_and_around_the_floor",
              "FRACTIONATION A\n    isotope 53Cr/52Cr\n    epsilon -1000\n\nFRACTIONATION B\n    isotope 53Cr/52Cr\n"
@@ -376,6 +398,34 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"converted_just_within_the_float_range",
              "RESERVOIR Sea\n    volume 1e305 m^3\n    Cr(VI) 1e305 g/L\n\nMODEL Run\n    step 1e300 a\n"
              "    until time > 1 s\n",
+             {}}),
+    case_name);
+
+// Nor one other than zero below the smallest normal double: a text too small for any double
+// would otherwise be a zero no one wrote, a subnormal one a number with digits lost.
+INSTANTIATE_TEST_SUITE_P(
+    LineTooSmall, ValidationCaseTest,
+    ::testing::Values(
+        Case{"written_below_the_smallest_double",
+             chromium + "RESERVOIR Sea\n    volume 1e-310 L\n    temperature 1e-400 K\n    Cr(VI) 1e-330 umol/kgw\n"
+             "    Cr(III) 5e-324 mol/kgw\n    delta53Cr -2e-320\n\nSAMPLE Top\n    element Cr\n    series [1, 1e-330]\n",
+             {{"OV201", "a number too small to hold", "1e-310"},
+              {"OV201", "a number too small to hold", "1e-400"},
+              {"OV201", "a number too small to hold", "1e-330"},
+              {"OV201", "a number too small to hold", "5e-324"},
+              {"OV201", "a number too small to hold", "-2e-320"},
+              {"OV201", "a number too small to hold", "1e-330", 1}}},
+        Case{"converted_below_the_smallest_double",
+             "UNITS\n    concentration ng/L\n\nRESERVOIR Sea\n    volume 1e-306 mL\n    mass 1e-300 ug\n"
+             "    Cr(VI) 1e-303\n    Cr(III) 2e-303 ng/L\n",
+             {{"OV201", "`volume` is too small to hold once in L", "1e-306"},
+              {"OV201", "`mass` is too small to hold once in kg", "1e-300"},
+              {"OV201", "a number too small to hold once in mg/L", "1e-303"},
+              {"OV201", "a number too small to hold once in mg/L", "2e-303"}}},
+        // Zero stays zero in every form, and numbers their units keep normal pass.
+        Case{"zero_and_the_smallest_normal_numbers_pass",
+             "RESERVOIR Sea\n    volume 2.2250738585072014e-308 L\n    mass 3e-299 ug\n    Cr(VI) 0 ng/L\n"
+             "    Cr(III) 0e-400 mol/kgw\n    Cr(II) 3e-302 ng/L\n    temperature -273.15 C\n",
              {}}),
     case_name);
 
