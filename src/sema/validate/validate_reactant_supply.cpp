@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,12 +46,14 @@ struct Starved {
   const syntax::Block* source;
 };
 
+using NamesByName = std::unordered_map<std::string_view, std::vector<std::string_view>>;
+
 // What the search reads, gathered in one pass over the model.
 struct Supply {
-  PoolSet held;       // a species line of a reservoir
-  PoolSet delivered;  // what a process other than a mixing delivers, into its destination
-  // The sources of the mixings into each reservoir.
-  std::unordered_map<std::string_view, std::vector<std::string_view>> mixed_from;
+  PoolSet held;            // a species line of a reservoir
+  NamesByName holders;     // by species, the reservoirs with a line of it
+  NamesByName delivered;   // by species, the reservoirs a process other than a mixing delivers it into
+  NamesByName mixed_into;  // by reservoir, the products of the mixings that draw on it
   std::size_t mixing_sources = 0;
   std::vector<Starved> starved;  // in file order
 };
@@ -66,24 +69,22 @@ std::optional<std::string_view> species_named_by(const syntax::Block& block, Key
   return value_text(*value);
 }
 
-PoolSet held_pools(const ReservoirIndex& reservoirs) {
-  PoolSet held;
+void add_holdings(const ReservoirIndex& reservoirs, Supply& supply) {
   for (const auto& [name, block] : reservoirs.blocks) {
     for (const syntax::Statement& statement : block->statements) {
-      if (is_species_line(statement)) held.insert(Pool{name, statement.key().text()});
+      if (!is_species_line(statement) || !supply.held.insert(Pool{name, statement.key().text()}).second) continue;
+      supply.holders[statement.key().text()].push_back(name);
     }
   }
-  return held;
 }
 
 void add_mixing(const syntax::Block& process, Supply& supply) {
   std::optional<std::string_view> product = named_by(process, Key::Product);
   if (!product) return;
-  std::vector<std::string_view>& sources = supply.mixed_from[*product];
   for (const syntax::Statement& statement : process.statements) {
     const syntax::Value* source = key_is(statement, Key::Source) ? first_value(statement) : nullptr;
     if (source == nullptr || source->kind == ValueKind::Unreadable) continue;
-    sources.push_back(value_text(*source));
+    supply.mixed_into[value_text(*source)].push_back(*product);
     ++supply.mixing_sources;
   }
 }
@@ -94,7 +95,7 @@ void add_process(const ReservoirIndex& reservoirs, const syntax::Block& process,
                  Supply& supply) {
   const ProcessPlaces places = process_places(reservoirs, process);
   std::optional<std::string_view> delivers = species_named_by(process, variant.required[1]);
-  if (delivers && places.destination) supply.delivered.insert(Pool{*places.destination, *delivers});
+  if (delivers && places.destination) supply.delivered[*delivers].push_back(*places.destination);
   if (!is_transfer(process) || !places.source) return;
   const syntax::Value* reactant = counted_value(process, Key::Reactant);
   std::optional<std::string_view> drawn = species_named_by(process, Key::Reactant);
@@ -106,7 +107,7 @@ void add_process(const ReservoirIndex& reservoirs, const syntax::Block& process,
 
 Supply gather_supply(const syntax::ParseOutput& tree, const Resolution& resolution, const ReservoirIndex& reservoirs) {
   Supply supply;
-  supply.held = held_pools(reservoirs);
+  add_holdings(reservoirs, supply);
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockSpec* kind = resolution.blocks[i].spec;
     const syntax::Block& block = tree.blocks[i];
@@ -126,39 +127,47 @@ Supply gather_supply(const syntax::ParseOutput& tree, const Resolution& resoluti
 // How many full walks of the model's mixings the searches may take together.
 constexpr std::size_t full_walks = 8;
 
-// Walks back from a reservoir through the mixings into it, and the mixings into their sources,
-// for a reservoir that holds the species or receives it from a process. The walks share a
-// budget of steps proportional to the model; a walk that runs out is taken to find the species.
+const std::vector<std::string_view>& names_of(const NamesByName& names, std::string_view key) {
+  static const std::vector<std::string_view> none;
+  auto found = names.find(key);
+  return found == names.end() ? none : found->second;
+}
+
+// Follows a species from the reservoirs that hold it or receive it from a process through the
+// mixings that carry it on, once per species. A species its reactants lack is most often one
+// the model holds nowhere, so most walks end where they start; the walks share a budget of
+// steps proportional to the model, and a species whose walk runs out is taken to arrive
+// anywhere.
 struct ArrivalSearch {
   const Supply& supply;
   std::size_t budget;
-  std::unordered_map<Pool, bool, PoolHash> settled;
+  std::unordered_map<std::string_view, std::optional<std::unordered_set<std::string_view>>> reached;  // by species
 
-  bool may_arrive(const Pool& pool) {
-    auto known = settled.find(pool);
-    if (known != settled.end()) return known->second;
-    bool arrives = walk(pool);
-    settled.emplace(pool, arrives);
-    return arrives;
+  bool may_arrive(std::string_view species, std::string_view reservoir) {
+    auto [entry, fresh] = reached.try_emplace(species);
+    if (fresh) entry->second = walk(species);
+    return !entry->second || entry->second->contains(reservoir);
   }
 
-  bool walk(const Pool& pool) {
-    std::vector<std::string_view> open{pool.reservoir};
-    std::unordered_set<std::string_view> seen{pool.reservoir};
+  std::optional<std::unordered_set<std::string_view>> walk(std::string_view species) {
+    std::unordered_set<std::string_view> seen;
+    std::vector<std::string_view> open;
+    auto reach = [&](std::string_view reservoir) {
+      if (seen.insert(reservoir).second) open.push_back(reservoir);
+    };
+    // Each species is walked once, so the starts add up to the model's lines at most.
+    for (std::string_view reservoir : names_of(supply.holders, species)) reach(reservoir);
+    for (std::string_view reservoir : names_of(supply.delivered, species)) reach(reservoir);
     while (!open.empty()) {
       std::string_view reservoir = open.back();
       open.pop_back();
-      if (!spend()) return true;
-      if (supply.delivered.contains(Pool{reservoir, pool.species})) return true;
-      if (supply.held.contains(Pool{reservoir, pool.species})) return true;
-      auto sources = supply.mixed_from.find(reservoir);
-      if (sources == supply.mixed_from.end()) continue;
-      for (std::string_view source : sources->second) {
-        if (!spend()) return true;
-        if (seen.insert(source).second) open.push_back(source);
+      if (!spend()) return std::nullopt;
+      for (std::string_view product : names_of(supply.mixed_into, reservoir)) {
+        if (!spend()) return std::nullopt;
+        reach(product);
       }
     }
-    return false;
+    return seen;
   }
 
   bool spend() {
@@ -191,7 +200,7 @@ void check_reactant_supply(ValidationContext& context, const syntax::ParseOutput
   for (const Starved& starved : supply.starved) {
     std::string_view reservoir = starved.source->name()->text;
     std::string_view reactant = value_text(*starved.reactant);
-    if (search.may_arrive(Pool{reservoir, reactant})) continue;
+    if (search.may_arrive(reactant, reservoir)) continue;
     push_diagnostic(context.diagnostics,
                     Diagnostic(DiagnosticCode::OV306, starved.reactant->span)
                         .with_label(diagnostics::fill_message("`{}` holds no `{}` and no process brings it there, so `{}` never reacts",

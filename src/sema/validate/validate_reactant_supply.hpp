@@ -12,9 +12,9 @@ namespace ovm::sema {
 // It gets an OV306 warning at its `reactant` value, with the species the reservoir holds as
 // the help. Matter may arrive by a process that delivers it there (its product, sorbent or
 // second phase, into its destination), or by a mixing into the reservoir from a source that
-// holds it or may receive it in turn. Where the search cannot settle that in a number of steps
-// proportional to the model, the reactant is taken to arrive: the warning is only given where
-// nothing can bring it.
+// holds it or may receive it in turn. The searches take steps in proportion to the model
+// together; a species whose search runs out is taken to arrive, so the warning is only given
+// where nothing can bring the reactant.
 void check_reactant_supply(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
                            const ReservoirIndex& reservoirs);
 

@@ -258,30 +258,40 @@ INSTANTIATE_TEST_SUITE_P(
              {{"OV306", never_reacts("Aquifer", "Fe(II)", "Red"), "Fe(II)", 1}}}),
     case_name);
 
-// Each search walks the mixings back from the reservoir drawn from; together they take steps in
-// proportion to the model, after which a reactant is taken to arrive. A chain of mixings that
-// each of many transfers would walk whole is warned of only until then, and every warning given
-// is one the search settled.
-TEST(ReactantSupplyTest, SearchesStopInStepsProportionalToTheModel) {
+// Each lacking species is followed once from where it is held through the mixings; the walks
+// together take steps in proportion to the model, after which a species is taken to arrive. A
+// chain of mixings that many held species would each walk whole ends the walks early: the
+// transfers that draw those species from a reservoir the chain never reaches are warned of
+// only until then, and every warning given is one a walk settled.
+TEST(ReactantSupplyTest, WalksStopInStepsProportionalToTheModel) {
   constexpr int length = 60;
-  std::string model = "RESERVOIR R0\n    volume 1 L\n    Cr(VI) 1 umol/kgw\n\n" + dry;
+  std::string model = "RESERVOIR Well\n    volume 1 L\n\nRESERVOIR R0\n    volume 1 L\n";
+  for (int i = 0; i < length; ++i) model += "    X" + std::to_string(i) + "(II) 1 umol/kgw\n";
+  model += "\n" + dry;
   for (int i = 1; i < length; ++i) {
     std::string n = std::to_string(i);
     model += "RESERVOIR R" + n + "\n    volume 1 L\n\nPROCESS M" + n + "\n    type mixing\n    source R" +
              std::to_string(i - 1) + " 0.5\n    source Dry 0.5\n    product R" + n + "\n\n";
   }
-  // Each transfer draws a species nothing holds from the end of the chain.
   for (int i = 0; i < length; ++i) {
     std::string n = std::to_string(i);
-    model += "PROCESS T" + n + "\n    type reduction\n    reactant X" + n + "\n    product Y\n    location R" +
-             std::to_string(length - 1) + "\n\n";
+    model += "PROCESS T" + n + "\n    type reduction\n    reactant X" + n + "(II)\n    product Cr(III)\n    location Well\n\n";
   }
   diagnostics::Diagnostics found = validation_of(model);
   ASSERT_FALSE(found.empty());
   EXPECT_LT(found.size(), static_cast<std::size_t>(length));
   for (std::size_t i = 0; i < found.size(); ++i) {
-    EXPECT_EQ(found[i].label, never_reacts("R" + std::to_string(length - 1), "X" + std::to_string(i), "T" + std::to_string(i)));
+    EXPECT_EQ(found[i].label, never_reacts("Well", "X" + std::to_string(i) + "(II)", "T" + std::to_string(i)));
   }
+
+  // A species held nowhere ends its walk where it starts, however many transfers lack it.
+  std::string nowhere = model;
+  for (int i = 0; i < length; ++i) {
+    std::string n = std::to_string(i);
+    std::string from = "reactant X" + n + "(II)\n";
+    nowhere.replace(nowhere.find(from), from.size(), "reactant Z" + n + "(II)\n");
+  }
+  EXPECT_EQ(validation_of(nowhere).size(), static_cast<std::size_t>(length));
 }
 
 }  // namespace
