@@ -21,7 +21,8 @@ inline constexpr char division_by_zero_code[] = "OV303";
 inline constexpr char negative_remainder_code[] = "OV304";
 inline constexpr char extent_range_code[] = "OV305";
 // What the chosen progress leaves unread: an extent under time, a series under extent, a
-// process a time-driven run never applies, or a whole run whose stop holds before the first step.
+// process a time-driven run never applies, a whole run whose stop holds before the first step,
+// or the processes that moved nothing in a run that ended by its stop.
 inline constexpr char unread_code[] = "OV306";
 inline constexpr char backend_unavailable_code[] = "OV401";
 inline constexpr char backend_failure_code[] = "OV402";

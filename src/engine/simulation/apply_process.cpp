@@ -156,6 +156,12 @@ std::optional<EngineError> find_target(SimulationState& state, const ir::Process
 
 }  // namespace
 
+const PoolState* drawn_pool(const SimulationState& state, const ir::Process& process, ir::SpeciesId species) {
+  std::optional<ir::ReservoirId> from = process.from ? process.from : process.location;
+  if (!from || *from >= state.reservoirs.size()) return nullptr;
+  return pool_of(state.reservoirs[*from], species);
+}
+
 std::optional<EngineError> apply_process(SimulationState& state, const ir::Process& process, ir::SpeciesId source,
                                          ir::SpeciesId product, double fraction) {
   ProcessTarget target;

@@ -32,6 +32,10 @@ struct ProcessTarget {
   FractionationForm form = FractionationForm::Rayleigh;
 };
 
+// The pool a process draws `species` from: that of its source reservoir (`from`, else
+// `location`), or null where the process names neither or the reservoir holds no such pool.
+const PoolState* drawn_pool(const SimulationState& state, const ir::Process& process, ir::SpeciesId species);
+
 // As above, reusing and completing `target`, which only calls on `state` with the same
 // process, source and product may share.
 std::optional<EngineError> apply_process(SimulationState& state, const ir::Process& process, ir::SpeciesId source,

@@ -9,6 +9,7 @@
 #include "diagnostics/number_text.hpp"
 #include "engine/simulation/apply_process.hpp"
 #include "engine/simulation/evaluate_expr.hpp"
+#include "engine/simulation/idle_processes.hpp"
 #include "engine/simulation/mixing.hpp"
 #include "engine/base/run_codes.hpp"
 #include "engine/simulation/record_state.hpp"
@@ -73,26 +74,38 @@ EvalResult extent_of(const SimulationState& state, const ir::Process& process) {
   return value;
 }
 
-std::optional<EngineError> act(SimulationState& state, const ir::Process& process) {
-  if (const auto* mixing = std::get_if<ir::ProcessKind::Mixing>(&process.kind.kind)) return mix(state, process.name, *mixing);
+// Acts once, setting `moved` when matter moved: what a mixing's sources bring, or a change of
+// the pool any other process draws from.
+std::optional<EngineError> act(SimulationState& state, const ir::Process& process, bool& moved) {
+  if (const auto* mixing = std::get_if<ir::ProcessKind::Mixing>(&process.kind.kind)) {
+    moved = brings_matter(state, *mixing);
+    return mix(state, process.name, *mixing);
+  }
   EvalResult extent = extent_of(state, process);
   if (auto* error = std::get_if<EngineError>(&extent)) return std::move(*error);
   SpeciesPair species = species_pair(process.kind);
-  return apply_process(state, process, species.source, species.product, std::get<double>(extent));
+  std::optional<double> held = drawn_amount(state, process, species.source);
+  auto failed = apply_process(state, process, species.source, species.product, std::get<double>(extent));
+  moved = held != drawn_amount(state, process, species.source);
+  return failed;
 }
 
 }  // namespace
 
 std::optional<EngineError> progress_by_extent(SimulationState& state, const ir::Simulation& simulation) {
   warn_on_series(state);
+  MovedProcesses moved(state.model.processes.size(), false);
   for (ir::ProcessId id : simulation.processes) {
     if (id >= state.model.processes.size()) {
       return EngineError{backend_failure_code,
                          diagnostics::fill_message("the model lists process {} which does not exist", {std::to_string(id)})};
     }
-    if (auto failed = act(state, state.model.processes[id])) return failed;
+    bool moved_now = false;
+    if (auto failed = act(state, state.model.processes[id], moved_now)) return failed;
+    if (moved_now) moved[id] = true;
     if (auto failed = record_state(state)) return failed;
   }
+  warn_on_idle(state, simulation, [&](ir::ProcessId id) { return !moved[id]; });
   return std::nullopt;
 }
 

@@ -75,4 +75,14 @@ std::optional<EngineError> mix(SimulationState& state, const std::string& proces
   return std::nullopt;
 }
 
+bool brings_matter(const SimulationState& state, const ir::ProcessKind::Mixing& mixing) {
+  for (const ir::MixingSource& source : mixing.sources) {
+    if (source.reservoir >= state.reservoirs.size()) continue;
+    for (const auto& [species, pool] : state.reservoirs[source.reservoir].pools) {
+      if (pool.amount * source.fraction > 0) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace ovm::engine

@@ -20,4 +20,8 @@ namespace ovm::engine {
 std::optional<EngineError> mix(SimulationState& state, const std::string& process,
                                const ir::ProcessKind::Mixing& mixing);
 
+// Whether mixing now would bring matter: a source of the run holds a pool whose amount, weighed
+// by the source's fraction, is above 0.
+bool brings_matter(const SimulationState& state, const ir::ProcessKind::Mixing& mixing);
+
 }  // namespace ovm::engine

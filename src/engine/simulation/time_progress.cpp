@@ -11,6 +11,7 @@
 #include "engine/simulation/apply_process.hpp"
 #include "engine/simulation/evaluate_expr.hpp"
 #include "engine/simulation/evaluate_subject.hpp"
+#include "engine/simulation/idle_processes.hpp"
 #include "engine/base/run_codes.hpp"
 #include "engine/simulation/record_state.hpp"
 #include "engine/simulation/stop_comparison.hpp"
@@ -34,23 +35,6 @@ void warn_on_extents(SimulationState& state, const ir::Simulation& simulation) {
       diagnostics::fill_message("the model advances by time, so the extent stated by {} is not read", {names})});
 }
 
-// The processes of the run that `idle` picks, each once in list order, as a message lists them.
-template <typename Idle>
-std::string process_names(const SimulationState& state, const ir::Simulation& simulation, Idle idle) {
-  std::vector<const ir::Process*> named;
-  for (ir::ProcessId id : simulation.processes) {
-    if (id >= state.model.processes.size()) continue;
-    const ir::Process* process = &state.model.processes[id];
-    if (idle(*process) && std::ranges::find(named, process) == named.end()) named.push_back(process);
-  }
-  std::string joined;
-  for (const ir::Process* process : named) {
-    if (!joined.empty()) joined += ", ";
-    joined += "`" + process->name + "`";
-  }
-  return joined;
-}
-
 // Only kinetic transfers act in a step, so a process of any other kind would be silently
 // passed over in every one of them.
 bool never_applied(const ir::Process& process) {
@@ -58,7 +42,8 @@ bool never_applied(const ir::Process& process) {
 }
 
 void warn_on_unapplied(SimulationState& state, const ir::Simulation& simulation) {
-  std::string names = process_names(state, simulation, never_applied);
+  std::string names = listed_process_names(
+      state, simulation, [&](ir::ProcessId id) { return never_applied(state.model.processes[id]); });
   if (names.empty()) return;
   state.diagnostics.push_back(ir::ResultsDiagnostic{
       std::string(unread_code), ir::ResultsSeverity::Warning,
@@ -73,20 +58,12 @@ void warn_nothing_simulated(SimulationState& state) {
       std::string(unread_code), ir::ResultsSeverity::Warning, "the stopping condition holds at the start, so nothing was simulated"});
 }
 
-const PoolState* source_pool(const SimulationState& state, const ir::Process& process, ir::SpeciesId species) {
-  std::optional<ir::ReservoirId> from = process.from ? process.from : process.location;
-  if (!from || *from >= state.reservoirs.size()) return nullptr;
-  const auto& pools = state.reservoirs[*from].pools;
-  auto pool = pools.find(species);
-  return pool == pools.end() ? nullptr : &pool->second;
-}
-
 // The reacted fraction of a zero-order transfer in one step, or nothing when it does not act.
 EvalResult zero_order_fraction(const SimulationState& state, const ir::Process& process,
                                const ir::ProcessKind::Transfer& transfer, const ir::Expr& constant, double dt) {
   EvalResult k = eval_expr(state, constant);
   if (std::holds_alternative<EngineError>(k)) return k;
-  const PoolState* pool = source_pool(state, process, transfer.reactant);
+  const PoolState* pool = drawn_pool(state, process, transfer.reactant);
   // A not-a-number amount is not at or below 0: its quotient is not a number, which reacts the whole pool.
   if (!pool || pool->amount <= 0) return 0.0;
   double quotient = std::get<double>(k) * dt / pool->amount;
@@ -98,6 +75,7 @@ EvalResult zero_order_fraction(const SimulationState& state, const ir::Process& 
 
 // A kinetic process of the run as the steps use it, resolved once before the first.
 struct KineticStep {
+  ir::ProcessId id;
   const ir::Process* process;
   const ir::ProcessKind::Transfer* transfer;  // null when it moves no species, which fails when reached
   const double* first_order_constant;         // when the rate is first order in a constant
@@ -112,7 +90,7 @@ std::vector<KineticStep> kinetic_steps(const SimulationState& state, const ir::S
     const ir::Process& process = state.model.processes[id];
     if (!process.kinetics) continue;
     const auto* first = std::get_if<ir::RateLaw::FirstOrder>(&process.kinetics->rate.kind);
-    steps.push_back(KineticStep{&process, std::get_if<ir::ProcessKind::Transfer>(&process.kind.kind),
+    steps.push_back(KineticStep{id, &process, std::get_if<ir::ProcessKind::Transfer>(&process.kind.kind),
                                 first ? constant_value(state, first->constant) : nullptr, {}, false});
   }
   return steps;
@@ -137,8 +115,7 @@ EvalResult step_fraction(const SimulationState& state, const KineticStep& step, 
 // The source pool's amount, looked up only while the step has moved nothing yet.
 std::optional<double> held_amount(const SimulationState& state, const KineticStep& step) {
   if (step.moved) return std::nullopt;
-  const PoolState* pool = source_pool(state, *step.process, step.transfer->reactant);
-  return pool ? std::optional<double>(pool->amount) : std::nullopt;
+  return drawn_amount(state, *step.process, step.transfer->reactant);
 }
 
 std::optional<EngineError> run_kinetics(SimulationState& state, std::vector<KineticStep>& steps, double dt) {
@@ -158,13 +135,29 @@ std::optional<EngineError> run_kinetics(SimulationState& state, std::vector<Kine
   return std::nullopt;
 }
 
+MovedProcesses moved_processes(const SimulationState& state, const std::vector<KineticStep>& steps) {
+  MovedProcesses moved(state.model.processes.size(), false);
+  for (const KineticStep& step : steps) {
+    if (step.moved) moved[step.id] = true;
+  }
+  return moved;
+}
+
+// A run that stopped after its first step names the processes it applied that moved nothing;
+// those it never applies have their own warning.
+void warn_on_idle_steps(SimulationState& state, const ir::Simulation& simulation, const std::vector<KineticStep>& steps) {
+  MovedProcesses moved = moved_processes(state, steps);
+  warn_on_idle(state, simulation,
+               [&](ir::ProcessId id) { return !moved[id] && !never_applied(state.model.processes[id]); });
+}
+
 // The step limit error, naming the processes that moved nothing in all those steps, as they
-// are where a run that never stops usually goes wrong.
+// are where a run that never stops usually goes wrong. The error is all a failed run keeps, so
+// it names the processes the run never applies too.
 EngineError step_limit_reached(const SimulationState& state, const ir::Simulation& simulation,
                                const std::vector<KineticStep>& steps) {
-  std::string idle = process_names(state, simulation, [&](const ir::Process& process) {
-    return std::ranges::none_of(steps, [&](const KineticStep& step) { return step.process == &process && step.moved; });
-  });
+  MovedProcesses moved = moved_processes(state, steps);
+  std::string idle = listed_process_names(state, simulation, [&](ir::ProcessId id) { return !moved[id]; });
   EngineError error = step_limit_error();
   if (!idle.empty()) error.message += diagnostics::fill_message("; {} moved nothing", {idle});
   return error;
@@ -193,7 +186,11 @@ std::optional<EngineError> progress_by_time(SimulationState& state, const ir::Si
     EvalResult v = eval_stop_subject(state, stop);
     if (auto* error = std::get_if<EngineError>(&v)) return std::move(*error);
     if (stop_holds(stop.comparison, std::get<double>(v), stop.value)) {
-      if (n == 0) warn_nothing_simulated(state);
+      if (n == 0) {
+        warn_nothing_simulated(state);
+      } else {
+        warn_on_idle_steps(state, simulation, kinetic);
+      }
       if (state.clock > state.last_recorded) return record_state(state);
       return std::nullopt;
     }

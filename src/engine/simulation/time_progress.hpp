@@ -11,9 +11,10 @@ namespace ovm::engine {
 // applying the kinetic transfers of the listed processes in each step and recording rows at the
 // sampling interval and at the stop. One OV306 warning each says what the run leaves unread:
 // the extents the model states, the listed processes it never applies (all but kinetic
-// transfers), and everything when the stop holds before the first step. A run that has not
-// stopped after the state's step limit (a million steps) fails with the step limit error,
-// naming the listed processes that moved nothing.
+// transfers), everything when the stop holds before the first step, and otherwise, at the stop,
+// the kinetic transfers that moved nothing in the whole run. A run that has not stopped after
+// the state's step limit (a million steps) fails with the step limit error, naming the listed
+// processes that moved nothing.
 std::optional<EngineError> progress_by_time(SimulationState& state, const ir::Simulation& simulation);
 
 }  // namespace ovm::engine

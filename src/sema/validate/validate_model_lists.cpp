@@ -9,7 +9,7 @@
 #include "sema/read/counted_statement.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/schema/block_table.hpp"
-#include "sema/validate/model_places.hpp"
+#include "sema/validate/process_places.hpp"
 
 namespace ovm::sema {
 namespace {
@@ -31,15 +31,14 @@ struct LeftOut {
 std::optional<LeftOut> first_left_out(const syntax::ParseOutput& tree, const Resolution& resolution,
                                       const std::unordered_set<std::string_view>& applied,
                                       const std::unordered_set<std::string_view>& listed) {
-  const std::vector<std::string_view> names = named_reservoirs(tree, resolution);
-  const std::unordered_set<std::string_view> reservoirs(names.begin(), names.end());
+  const ReservoirIndex reservoirs = index_reservoirs(tree, resolution);
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockSpec* kind = resolution.blocks[i].spec;
     const syntax::Block& block = tree.blocks[i];
     if (kind == nullptr || kind->kind != BlockKind::Process || !block.name()) continue;
     std::string_view process = block.name()->text;
     if (!applied.empty() && !applied.contains(process)) continue;
-    for (const ProcessPlace& place : process_places(block, reservoirs)) {
+    for (const ProcessPlace& place : places_acted_in(reservoirs, block)) {
       if (!listed.contains(place.reservoir)) return LeftOut{process, place};
     }
   }

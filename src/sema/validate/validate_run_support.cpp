@@ -7,21 +7,19 @@
 #include <string>
 #include <string_view>
 #include <variant>
-#include <unordered_map>
 #include <vector>
 
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
-#include "sema/read/counted_statement.hpp"
 #include "sema/read/line_value.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/schema/isotope.hpp"
-#include "sema/schema/variant_table.hpp"
-#include "sema/validate/model_places.hpp"
+#include "sema/validate/process_places.hpp"
 #include "sema/validate/validate_block_rules.hpp"
 #include "sema/validate/validate_model_lists.hpp"
 #include "sema/validate/validate_named_numbers.hpp"
 #include "sema/validate/validate_ranges.hpp"
+#include "sema/validate/validate_reactant_supply.hpp"
 #include "sema/validate/validate_until.hpp"
 
 namespace ovm::sema {
@@ -73,17 +71,6 @@ void check_law_file(ValidationContext& context, const syntax::Block& block) {
   }
 }
 
-// A transfer turns its reactant into its product: by extent, it needs the fraction it reacts.
-// The other kinds act without one (a mixing by its fractions).
-bool is_transfer(const syntax::Block& process) {
-  const VariantSpec* variant = nullptr;
-  for (const syntax::Statement& statement : process.statements) {
-    const syntax::Value* type = key_is(statement, Key::Type) ? first_value(statement) : nullptr;
-    if (is_kind(type, ValueKind::Identifier)) variant = process_type_spec(value_text(*type));
-  }
-  return variant != nullptr && variant->required.data() == reactant_and_product.data();
-}
-
 bool has_statement(const syntax::Block& block, Key key) {
   return std::ranges::any_of(block.statements, [&](const syntax::Statement& statement) { return key_is(statement, key); });
 }
@@ -100,8 +87,9 @@ void check_kinetic_mixing(ValidationContext& context, const syntax::Block& block
 }
 
 // A transfer draws from `from`, else `location`; with one reservoir, that one is meant.
-void check_transfer_places(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
-  if (named_reservoirs(tree, resolution).size() < 2) return;
+void check_transfer_places(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
+                           const ReservoirIndex& reservoirs) {
+  if (reservoirs.named < 2) return;
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockSpec* kind = resolution.blocks[i].spec;
     const syntax::Block& block = tree.blocks[i];
@@ -112,25 +100,6 @@ void check_transfer_places(ValidationContext& context, const syntax::ParseOutput
                         .with_label("`PROCESS` requires `location` or `from` when the model holds several reservoirs")
                         .with_help("name the reservoir it draws from, as in `location Aquifer`"));
   }
-}
-
-// The first reservoir block of each name: a model may name many, and each transfer or stop
-// looks up two.
-std::unordered_map<std::string_view, const syntax::Block*> reservoir_blocks(const syntax::ParseOutput& tree,
-                                                                         const Resolution& resolution) {
-  std::unordered_map<std::string_view, const syntax::Block*> blocks;
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    const BlockSpec* kind = resolution.blocks[i].spec;
-    const syntax::Block& block = tree.blocks[i];
-    if (kind != nullptr && kind->kind == BlockKind::Reservoir && block.name()) blocks.emplace(block.name()->text, &block);
-  }
-  return blocks;
-}
-
-const syntax::Block* find_block(const std::unordered_map<std::string_view, const syntax::Block*>& blocks,
-                                std::string_view name) {
-  auto found = blocks.find(name);
-  return found == blocks.end() ? nullptr : found->second;
 }
 
 // Whether the reservoir's pool of the species holds matter at the start, as far as the checks
@@ -152,9 +121,7 @@ bool starts_empty(const ValidationContext& context, const syntax::Block* reservo
 
 // A time-driven run reads its stop before the first step: a delta of a pool, or the share of
 // one that remains, has no value while the pool holds nothing.
-void check_stop_on_empty_pool(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
-                              const syntax::Block& model) {
-  const auto blocks = reservoir_blocks(tree, resolution);
+void check_stop_on_empty_pool(ValidationContext& context, const ReservoirIndex& reservoirs, const syntax::Block& model) {
   for (const syntax::Statement& statement : model.statements) {
     const auto condition = key_is(statement, Key::Until) ? syntax::body_as<syntax::ConditionBody>(statement) : std::nullopt;
     if (!condition) continue;
@@ -167,7 +134,7 @@ void check_stop_on_empty_pool(ValidationContext& context, const syntax::ParseOut
     std::string_view part = qualified->path[2].text;
     bool share = part == "remaining" || part == "reacted";
     if (!share && !parse_delta_name(part)) continue;
-    if (!starts_empty(context, find_block(blocks, reservoir), species)) continue;
+    if (!starts_empty(context, find_reservoir(reservoirs, reservoir), species)) continue;
     std::string label = share ? diagnostics::fill_message("`{}` holds no {} at the start, so no fraction of it can remain",
                                                           {reservoir, species})
                               : diagnostics::fill_message("`{}.{}` holds nothing at the start, so it has no delta to stop on",
@@ -184,38 +151,22 @@ std::string_view amount_words(std::string_view dimension) {
   return dimension == "molality" ? "a molality (mol/kgw)" : "a mass concentration (mg/L)";
 }
 
-// The name a statement's first value gives, or nothing.
-std::optional<std::string_view> named_by(const syntax::Block& block, Key key) {
-  const syntax::Value* value = counted_value(block, key);
-  if (value == nullptr || value->kind == ValueKind::Unreadable) return std::nullopt;
-  return value_text(*value);
-}
-
 // A transfer adds its reactant's matter to its product's pool, and the run adds no amounts of
 // unlike kinds: a molality reactant cannot feed a mass-concentration product, nor the other way.
 // Only pools whose lines say their kind, and a reactant that holds matter at the start, are
 // judged; the run says the rest.
-void check_transfer_kinds(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
-  const std::vector<std::string_view> reservoirs = named_reservoirs(tree, resolution);
-  std::optional<std::string_view> sole_reservoir;
-  if (reservoirs.size() == 1) sole_reservoir = reservoirs.front();
-  const auto blocks = reservoir_blocks(tree, resolution);
+void check_transfer_kinds(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
+                          const ReservoirIndex& reservoirs) {
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockSpec* kind = resolution.blocks[i].spec;
     const syntax::Block& block = tree.blocks[i];
     if (kind == nullptr || kind->kind != BlockKind::Process || !block.name() || !is_transfer(block)) continue;
     std::optional<std::string_view> reactant = named_by(block, Key::Reactant);
     std::optional<std::string_view> product = named_by(block, Key::Product);
-    // As the run takes them: it draws from `from`, else `location`, and delivers `into`, else
-    // where it draws from.
-    std::optional<std::string_view> source = named_by(block, Key::From);
-    if (!source) source = named_by(block, Key::Location);
-    if (!source) source = sole_reservoir;
-    std::optional<std::string_view> destination = named_by(block, Key::Into);
-    if (!destination) destination = source;
+    const auto [source, destination] = process_places(reservoirs, block);
     if (!reactant || !product || !source || !destination) continue;
-    const syntax::Block* drawn = find_block(blocks, *source);
-    const syntax::Block* delivered = find_block(blocks, *destination);
+    const syntax::Block* drawn = find_reservoir(reservoirs, *source);
+    const syntax::Block* delivered = find_reservoir(reservoirs, *destination);
     if (drawn == nullptr || delivered == nullptr || starts_empty(context, drawn, *reactant)) continue;
     std::span<const std::string_view> from = pool_dimensions(context, *drawn, *reactant);
     std::span<const std::string_view> into = pool_dimensions(context, *delivered, *product);
@@ -270,6 +221,8 @@ void check_temperature_reads(ValidationContext& context, const syntax::ParseOutp
   }
 }
 
+// A transfer turns its reactant into its product: by extent, it needs the fraction it reacts.
+// The other kinds act without one (a mixing by its fractions).
 void check_extents(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
                    const syntax::Block& model) {
   // Sorted, so that a model listing many processes is checked in n log n.
@@ -292,6 +245,7 @@ void check_extents(ValidationContext& context, const syntax::ParseOutput& tree, 
 }  // namespace
 
 void check_run_support(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
+  const ReservoirIndex reservoirs = index_reservoirs(tree, resolution);
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockSpec* kind = resolution.blocks[i].spec;
     if (kind == nullptr) continue;
@@ -305,11 +259,12 @@ void check_run_support(ValidationContext& context, const syntax::ParseOutput& tr
     if (advances_by_extent(block)) {
       check_extents(context, tree, resolution, block);
     } else {
-      check_stop_on_empty_pool(context, tree, resolution, block);
+      check_stop_on_empty_pool(context, reservoirs, block);
     }
   }
-  check_transfer_places(context, tree, resolution);
-  check_transfer_kinds(context, tree, resolution);
+  check_transfer_places(context, tree, resolution, reservoirs);
+  check_transfer_kinds(context, tree, resolution, reservoirs);
+  check_reactant_supply(context, tree, resolution, reservoirs);
   check_temperature_reads(context, tree, resolution);
 }
 

@@ -122,6 +122,28 @@ TEST(ExtentProgressTest, MixingIsMixedAndRecorded) {
   EXPECT_EQ(pool(state, 1, 0).amount, 2);
   EXPECT_EQ(pool(state, 0, 0).amount, 4);
   EXPECT_EQ(state.rows.rows, 2u);
+  EXPECT_TRUE(state.diagnostics.empty());  // both moved matter
+}
+
+// At the end, the processes that moved nothing are named once, in list order: a transfer of
+// extent 0, one whose reactant no pool holds, a process of another kind that states no extent
+// and a mixing whose sources hold nothing; not a transfer that moved on a later turn.
+TEST(ExtentProgressTest, ProcessesThatMovedNothingAreNamed) {
+  SimulationState state = chain();
+  add_species(state, "D");
+  add_reservoir(state, "dry");
+  add_transfer(state, "still", 0, 1, 0).extent = ir::constant_expr(0);
+  add_transfer(state, "starved", 3, 0, 0).extent = ir::constant_expr(0.5);
+  add_transfer(state, "sorb", 0, 1, 0).kind = ir::ProcessKind{ir::ProcessKind::Adsorption{0, 1}};
+  add_transfer(state, "blend", 0, 0, std::nullopt).kind =
+      ir::ProcessKind{ir::ProcessKind::Mixing{{ir::MixingSource{1, 0.5}, ir::MixingSource{1, 0.5}}, 0}};
+  // `second` finds no B on its first turn and moves some on its second.
+  state.model.simulation->processes = {1, 2, 0, 3, 1, 4, 5, 2};
+  ASSERT_FALSE(progress(state));
+  EXPECT_EQ(pool(state, 0, 2).amount, 2);
+  EXPECT_EQ(state.diagnostics,
+            (std::vector<ir::ResultsDiagnostic>{{"OV306", ir::ResultsSeverity::Warning,
+                                                 "`still`, `starved`, `sorb`, `blend` moved nothing in the whole run"}}));
 }
 
 TEST(ExtentProgressTest, ErrorsEndTheRun) {

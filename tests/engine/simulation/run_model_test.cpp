@@ -16,6 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string digest(64, 'a');
+const ir::ResultsDiagnostic reduction_idle{"OV306", ir::ResultsSeverity::Warning,
+                                           "`reduction` moved nothing in the whole run"};
 
 // A model run in a directory of its own, with the PHREEQC stand-in script installed beside a
 // default database and no isotope database on the search path.
@@ -31,8 +33,9 @@ class RunModelTest : public ::testing::Test {
         phreeqc_("OVM_PHREEQC", executable_.c_str()) {}
 
   // Reservoir "tank" holds 8 of Cr(VI) whose 53Cr/52Cr ratio is written twice, 0.5 and then
-  // 0.375, against a standard of 0.25. A reduction of rate 0 runs in 30 s steps to 60 s; the
-  // outputs are the clock, the amount and the pool's delta.
+  // 0.375, against a standard of 0.25. A reduction of rate 0 runs in 30 s steps to 60 s, so a
+  // run that ends says it moved nothing (reduction_idle); the outputs are the clock, the amount
+  // and the pool's delta.
   static ir::ModelGraph tank_model() {
     ir::ModelGraph model;
     model.provenance.ir_version = "1.3";
@@ -127,7 +130,7 @@ TEST_F(RunModelTest, AModelWithItsStandardsRunsToItsResults) {
   EXPECT_EQ(results.columns[2].name, "tank.Cr(VI).d53Cr");
   // The later composition sets the delta: (0.375 / 0.25 - 1) x 1000.
   EXPECT_EQ(ir::table_rows(results.rows), (std::vector<ir::ResultsRow>{{0, 8, 500}, {30, 8, 500}, {60, 8, 500}}));
-  EXPECT_TRUE(results.diagnostics.empty());
+  EXPECT_EQ(results.diagnostics, (std::vector<ir::ResultsDiagnostic>{reduction_idle}));
   EXPECT_TRUE(results.backends.empty());
 }
 
@@ -140,11 +143,12 @@ TEST_F(RunModelTest, StandardsTakenFromDatabasesAreNotedAfterTheOtherDiagnostics
   model.processes[0].extent = ir::constant_expr(0.5);
   ir::ResultsFile results = run(std::move(model));
   EXPECT_EQ(ir::table_rows(results.rows).back(), (ir::ResultsRow{60, 8, 500}));
-  ASSERT_EQ(results.diagnostics.size(), 3u);
+  ASSERT_EQ(results.diagnostics.size(), 4u);
   EXPECT_EQ(results.diagnostics[0].code, "OV306");
-  EXPECT_EQ(results.diagnostics[1], (ir::ResultsDiagnostic{"OV000", ir::ResultsSeverity::Note,
-                                                           "standard for 53Cr/52Cr taken from Cr standard (crdb)"}));
+  EXPECT_EQ(results.diagnostics[1], reduction_idle);
   EXPECT_EQ(results.diagnostics[2], (ir::ResultsDiagnostic{"OV000", ir::ResultsSeverity::Note,
+                                                           "standard for 53Cr/52Cr taken from Cr standard (crdb)"}));
+  EXPECT_EQ(results.diagnostics[3], (ir::ResultsDiagnostic{"OV000", ir::ResultsSeverity::Note,
                                                            "standard for 56Fe/54Fe taken from Fe standard (crdb)"}));
 }
 
@@ -230,7 +234,7 @@ TEST_F(RunModelTest, BackendValuesFeedTheParameters) {
   model.backends.push_back(backend("kinetics", "printf 'time Ca\\n0 0.3\\n30 0.2\\n60 0.1\\n' > k.sel\n", ca,
                                    ir::BackendMode::Series));
   ir::ResultsFile results = run(std::move(model));
-  ASSERT_TRUE(results.diagnostics.empty()) << results.diagnostics[0].message;
+  EXPECT_EQ(results.diagnostics, (std::vector<ir::ResultsDiagnostic>{reduction_idle}));
   EXPECT_EQ(ir::table_rows(results.rows), (std::vector<ir::ResultsRow>{{0, 8, 500, 0.3, 0.5}, {30, 8, 500, 0.2, 0.5},
                                                        {60, 8, 500, 0.1, 0.5}}));
   ASSERT_EQ(results.backends.size(), 3u);
@@ -253,7 +257,7 @@ TEST_F(RunModelTest, BackendWarningsComeFirstAndTheRunGoesOn) {
   ir::ParameterId ca = add_recorded_parameter(model, "ca");
   model.backends.push_back(backend("calcite", script, ca));
   ir::ResultsFile results = run(model);
-  EXPECT_EQ(results.diagnostics, (std::vector<ir::ResultsDiagnostic>{warned}));
+  EXPECT_EQ(results.diagnostics, (std::vector<ir::ResultsDiagnostic>{warned, reduction_idle}));
   EXPECT_EQ(results.rows.rows, 3u);
   ASSERT_EQ(results.backends.size(), 1u);
   EXPECT_EQ(results.backends[0].exports, (std::map<std::string, double>{{"Ca", 0.5}}));

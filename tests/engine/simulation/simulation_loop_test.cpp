@@ -56,6 +56,9 @@ EngineError error_of(SimulationState state) {
   return {};
 }
 
+// The warning of a run of `decaying` that ends by its stop: its rate of 0 moves nothing.
+const ir::ResultsDiagnostic decay_idle{"OV306", ir::ResultsSeverity::Warning, "`decay` moved nothing in the whole run"};
+
 // The step limit error of `decaying`, whose rate of 0 moves nothing.
 EngineError limit_with_decay_idle() {
   EngineError error = step_limit_error();
@@ -87,7 +90,7 @@ TEST(SimulateTest, ResultsOfATimeDrivenRun) {
   EXPECT_EQ(results.columns[1].name, "tank.A");
   EXPECT_EQ(row_times(results), (std::vector<double>{0, 30, 60, 90, 100}));
   EXPECT_EQ(last_row(results), (ir::ResultsRow{100, 8}));  // a rate of 0 moves nothing
-  EXPECT_TRUE(results.diagnostics.empty());
+  EXPECT_EQ(results.diagnostics, (std::vector<ir::ResultsDiagnostic>{decay_idle}));
   EXPECT_TRUE(results.backends.empty());
 }
 
@@ -255,12 +258,14 @@ TEST(SimulateTest, StopHoldingAtTheStartSimulatesNothingAndSaysSo) {
   EXPECT_EQ(results.diagnostics,
             (std::vector<ir::ResultsDiagnostic>{
                 {"OV306", ir::ResultsSeverity::Warning, "the stopping condition holds at the start, so nothing was simulated"}}));
-  // Holding after the first step, it simulated that step, and nothing is said.
-  EXPECT_TRUE(results_of(decaying(30, ir::Comparison::GreaterEqual, 1)).diagnostics.empty());
+  // Holding after the first step, it simulated that step: only what moved nothing is named.
+  EXPECT_EQ(results_of(decaying(30, ir::Comparison::GreaterEqual, 1)).diagnostics,
+            (std::vector<ir::ResultsDiagnostic>{decay_idle}));
 }
 
 // Only kinetic transfers act in a step: every other process of the list is named once, in list
-// order, and only when the run succeeds.
+// order, and only when the run succeeds. The warning on what moved nothing does not name them
+// again.
 TEST(SimulateTest, ProcessesATimeDrivenRunNeverAppliesAreNamed) {
   SimulationState state = decaying(1, ir::Comparison::GreaterEqual, 2);
   ir::Process& blend = add_transfer(state, "blend", 0, 0, std::nullopt);
@@ -273,10 +278,11 @@ TEST(SimulateTest, ProcessesATimeDrivenRunNeverAppliesAreNamed) {
             (std::vector<ir::ResultsDiagnostic>{
                 {"OV306", ir::ResultsSeverity::Warning,
                  "the model advances by time and applies only transfers with KINETICS, so it never applies `blend`, "
-                 "`sorb`, `leach`"}}));
+                 "`sorb`, `leach`"},
+                decay_idle}));
 
   state.model.simulation->processes = {0};
-  EXPECT_TRUE(results_of(state).diagnostics.empty());
+  EXPECT_EQ(results_of(state).diagnostics, (std::vector<ir::ResultsDiagnostic>{decay_idle}));
   state.model.simulation->processes = {3, 0};
   state.model.processes[0].kinetics->rate.kind = ir::RateLaw::SecondOrder{ir::constant_expr(1)};
   EXPECT_EQ(error_of(std::move(state)).code, "OV402");  // the failed run has no warnings
@@ -304,6 +310,33 @@ TEST(SimulateTest, StepLimitNamesTheProcessesThatMovedNothing) {
   // Once everything has moved, the message is the plain one.
   state.model.simulation->processes = {0, 2};
   EXPECT_EQ(error_of(std::move(state)), step_limit_error());
+}
+
+// A run that ends by its stop names, once and in list order, the kinetic transfers that moved
+// nothing in any step: one whose reactant no pool holds, and one whose rate is 0; not one whose
+// reactant another process made on the way, nor one that moved only in a later step.
+TEST(SimulateTest, StopNamesTheProcessesThatMovedNothing) {
+  for (ir::Comparison comparison : {ir::Comparison::GreaterEqual, ir::Comparison::Less}) {
+    SimulationState state = decaying(1, comparison, comparison == ir::Comparison::Less ? 7.5 : 5);
+    if (comparison == ir::Comparison::Less) state.model.simulation->stop->subject = ir::Subject{ir::Subject::Amount{0, 0}};
+    add_species(state, "C");
+    add_species(state, "D");
+    ir::Kinetics moving{ir::RateLaw{ir::RateLaw::FirstOrder{ir::constant_expr(0.01)}}};
+    add_transfer(state, "starved", 3, 1, 0).kinetics = moving;
+    add_transfer(state, "chained", 1, 2, 0).kinetics = moving;
+    add_transfer(state, "leach", 0, 1, 0).kinetics = moving;
+    state.model.simulation->processes = {1, 0, 2, 1, 3, 0};
+    ir::ResultsFile results = results_of(std::move(state));
+    EXPECT_EQ(results.diagnostics,
+              (std::vector<ir::ResultsDiagnostic>{
+                  {"OV306", ir::ResultsSeverity::Warning, "`starved`, `decay` moved nothing in the whole run"}}))
+        << static_cast<int>(comparison);
+  }
+
+  // Once everything has moved, nothing is said.
+  SimulationState moving = decaying(1, ir::Comparison::GreaterEqual, 3);
+  moving.model.processes[0].kinetics->rate.kind = ir::RateLaw::ZeroOrder{ir::constant_expr(1)};
+  EXPECT_TRUE(results_of(std::move(moving)).diagnostics.empty());
 }
 
 TEST(SimulateTest, RefusedSetUps) {
@@ -370,7 +403,8 @@ TEST(SimulateTest, ExtentWarningOnlyInASuccessfulRun) {
             (std::vector<ir::ResultsDiagnostic>{
                 {"OV306", ir::ResultsSeverity::Warning, "the model advances by time, so the extent stated by other, decay, other is not read"},
                 {"OV306", ir::ResultsSeverity::Warning,
-                 "the model advances by time and applies only transfers with KINETICS, so it never applies `other`"}}));
+                 "the model advances by time and applies only transfers with KINETICS, so it never applies `other`"},
+                decay_idle}));
 
   state.model.processes[0].kinetics->rate.kind = ir::RateLaw::Monod{ir::constant_expr(1), ir::constant_expr(2)};
   EXPECT_EQ(error_of(std::move(state)).code, "OV402");

@@ -105,7 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
                               "PROCESS Other\n    type oxidation\n    reactant R\n    product k\n    location Sea\n",
              {{"OV101", "`Sea` is a Reservoir, not a Species", "Sea", 1},
               {"OV101", "no Species named `R`", "R", 11, "nothing of that kind is declared"},
-              {"OV101", "`k` is a parameter, not a Species", "k", 1}}},
+              {"OV101", "`k` is a parameter, not a Species", "k", 1},
+              // Neither reactant is in the reservoir the process draws from.
+              {"OV306", "`Sea` holds no `Cr(VI)` and no process brings it there, so `Move` never reacts", "Cr(VI)"},
+              {"OV306", "`Sea` holds no `R` and no process brings it there, so `Other` never reacts", "R", 11}}},
         Case{"other_types_read_their_own_endpoints",
              "PROCESS Sorb\n    type uptake\n    reactant Cr(VI)\n    sorbent 5\n\n"
              "PROCESS Swap\n    type exchange\n    phase_a Cr(VI)\n    phase_b \"Cr(III)\"\n",

@@ -181,5 +181,120 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"law_block", "LAW Arrhenius\n    alpha = 1.0 + 0.01 / T\n", {}}),
     case_name);
 
+// A transfer whose reactant its source reservoir holds no line of, and that nothing brings
+// there, never reacts: the reactant is most often misspelled.
+std::string never_reacts(const std::string& reservoir, const std::string& reactant, const std::string& process) {
+  return "`" + reservoir + "` holds no `" + reactant + "` and no process brings it there, so `" + process +
+         "` never reacts";
+}
+const std::string aquifer = "RESERVOIR Aquifer\n    volume 1 L\n    Cr(VI) 20 umol/kgw\n    Cr(III) 0 umol/kgw\n\n";
+const std::string river = "RESERVOIR River\n    volume 1 L\n    Fe(II) 5 umol/kgw\n\n";
+const std::string lake = "RESERVOIR Lake\n    volume 1 L\n\n";
+const std::string dry = "RESERVOIR Dry\n    volume 1 L\n\n";
+std::string reduction(const std::string& reactant, const std::string& place) {
+  return "PROCESS Red\n    type reduction\n    reactant " + reactant + "\n    product Cr(III)\n" + place;
+}
+std::string mixing(const std::string& name, const std::string& source, const std::string& product) {
+  return "PROCESS " + name + "\n    type mixing\n    source " + source + " 0.5\n    source Aquifer 0.5\n    product " +
+         product + "\n\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReactantSupply, ValidationCaseTest,
+    ::testing::Values(
+        // The sole reservoir is the one drawn from; the help offers the species it holds.
+        Case{"misspelt_in_the_sole_reservoir", aquifer + reduction("Cr(V)", ""),
+             {{"OV306", never_reacts("Aquifer", "Cr(V)", "Red"), "Cr(V)", 0, "did you mean `Cr(VI)`?"}}},
+        Case{"held_at_the_start", aquifer + reduction("Cr(VI)", ""), {}},
+        // A line of none is a pool the model means to fill or leave empty.
+        Case{"held_at_zero", aquifer + "PROCESS Ox\n    type oxidation\n    reactant Cr(III)\n    product Cr(VI)\n", {}},
+        Case{"nothing_close_among_what_it_holds", aquifer + reduction("Sulfate", ""),
+             {{"OV306", never_reacts("Aquifer", "Sulfate", "Red"), "Sulfate", 0, "known: Cr(III), Cr(VI)"}}},
+        // A reservoir without pools still checks, with a warning.
+        Case{"reservoir_without_pools", lake + reduction("Cr(VI)", ""),
+             {{"OV306", never_reacts("Lake", "Cr(VI)", "Red"), "Cr(VI)", 0,
+               "give `Lake` a line of what it holds, as in `Cr(VI) 10 umol/kgw`"}}},
+        // `from` is drawn from before `location`.
+        Case{"drawn_from_the_reservoir_that_lacks_it",
+             aquifer + river + reduction("Cr(VI)", "    location Aquifer\n    from River\n"),
+             {{"OV306", never_reacts("River", "Cr(VI)", "Red"), "Cr(VI)", 1, "known: Fe(II)"}}},
+        // Another process delivers it there, as its product or as the sorbent of an adsorption.
+        Case{"made_there_by_another_process",
+             aquifer + river + reduction("Cr(VI)", "    from River\n\n") +
+                 "PROCESS Ox\n    type oxidation\n    reactant Cr(III)\n    product Cr(VI)\n    from Aquifer\n"
+                 "    into River\n",
+             {}},
+        Case{"taken_up_there_by_an_adsorption",
+             aquifer + river + reduction("Cr(VI)", "    from River\n\n") +
+                 "PROCESS Sorb\n    type adsorption\n    reactant Cr(VI)\n    sorbent Cr(VI)\n    from Aquifer\n"
+                 "    into River\n",
+             {}},
+        // Made elsewhere, it does not reach the reservoir drawn from.
+        Case{"made_in_another_reservoir",
+             aquifer + river + reduction("Cr(VI)", "    from River\n\n") +
+                 "PROCESS Ox\n    type oxidation\n    reactant Cr(III)\n    product Cr(VI)\n    location Aquifer\n",
+             {{"OV306", never_reacts("River", "Cr(VI)", "Red"), "Cr(VI)", 1}}},
+        // A mixing brings what its sources hold, and what they receive in turn.
+        Case{"mixed_in_from_a_source_that_holds_it",
+             aquifer + river + mixing("Blend", "River", "River") + reduction("Cr(VI)", "    location River\n"), {}},
+        Case{"mixed_in_through_two_mixings",
+             aquifer + river + lake + dry + mixing("Fill", "River", "Lake") +
+                 "PROCESS Drain\n    type mixing\n    source Lake 0.5\n    source Dry 0.5\n    product River\n\n" +
+                 "PROCESS Red\n    type reduction\n    reactant Cr(VI)\n    product Cr(III)\n    location River\n",
+             {}},
+        Case{"mixed_in_from_a_source_a_process_feeds",
+             aquifer + river + lake + dry +
+                 "PROCESS Ox\n    type oxidation\n    reactant Fe(II)\n    product U(VI)\n    location River\n\n" +
+                 "PROCESS Drain\n    type mixing\n    source Dry 0.5\n    source River 0.5\n    product Lake\n\n" +
+                 "PROCESS Red\n    type reduction\n    reactant U(VI)\n    product U(IV)\n    location Lake\n",
+             {}},
+        // A mixing of sources that hold none of it brings none.
+        Case{"mixed_in_from_sources_that_lack_it",
+             aquifer + river + lake + mixing("Fill", "River", "Lake") +
+                 "PROCESS Red\n    type reduction\n    reactant U(VI)\n    product U(IV)\n    location Lake\n",
+             {{"OV306", never_reacts("Lake", "U(VI)", "Red"), "U(VI)", 0,
+               "give `Lake` a line of what it holds, as in `U(VI) 10 umol/kgw`"}}},
+        // A mixing out of the reservoir brings nothing into it.
+        Case{"mixed_out_of_the_reservoir",
+             aquifer + river + mixing("Blend", "River", "River") + reduction("Fe(II)", "    location Aquifer\n"),
+             {{"OV306", never_reacts("Aquifer", "Fe(II)", "Red"), "Fe(II)", 1}}}),
+    case_name);
+
+// Each lacking species is followed once from where it is held through the mixings; the walks
+// together take steps in proportion to the model, after which a species is taken to arrive. A
+// chain of mixings that many held species would each walk whole ends the walks early: the
+// transfers that draw those species from a reservoir the chain never reaches are warned of
+// only until then, and every warning given is one a walk settled.
+TEST(ReactantSupplyTest, WalksStopInStepsProportionalToTheModel) {
+  constexpr int length = 60;
+  std::string model = "RESERVOIR Well\n    volume 1 L\n\nRESERVOIR R0\n    volume 1 L\n";
+  for (int i = 0; i < length; ++i) model += "    X" + std::to_string(i) + "(II) 1 umol/kgw\n";
+  model += "\n" + dry;
+  for (int i = 1; i < length; ++i) {
+    std::string n = std::to_string(i);
+    model += "RESERVOIR R" + n + "\n    volume 1 L\n\nPROCESS M" + n + "\n    type mixing\n    source R" +
+             std::to_string(i - 1) + " 0.5\n    source Dry 0.5\n    product R" + n + "\n\n";
+  }
+  for (int i = 0; i < length; ++i) {
+    std::string n = std::to_string(i);
+    model += "PROCESS T" + n + "\n    type reduction\n    reactant X" + n + "(II)\n    product Cr(III)\n    location Well\n\n";
+  }
+  diagnostics::Diagnostics found = validation_of(model);
+  ASSERT_FALSE(found.empty());
+  EXPECT_LT(found.size(), static_cast<std::size_t>(length));
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    EXPECT_EQ(found[i].label, never_reacts("Well", "X" + std::to_string(i) + "(II)", "T" + std::to_string(i)));
+  }
+
+  // A species held nowhere ends its walk where it starts, however many transfers lack it.
+  std::string nowhere = model;
+  for (int i = 0; i < length; ++i) {
+    std::string n = std::to_string(i);
+    std::string from = "reactant X" + n + "(II)\n";
+    nowhere.replace(nowhere.find(from), from.size(), "reactant Z" + n + "(II)\n");
+  }
+  EXPECT_EQ(validation_of(nowhere).size(), static_cast<std::size_t>(length));
+}
+
 }  // namespace
 }  // namespace ovm::sema::testing

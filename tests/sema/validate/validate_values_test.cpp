@@ -13,6 +13,8 @@ namespace ovm::sema::testing {
 namespace {
 
 const std::string language = "    language 0.5\n";
+// The cases below that reduce Cr(VI) in a reservoir without pools are warned of it.
+const std::string ocean_lacks_cr6 = "`Ocean` holds no `Cr(VI)` and no process brings it there, so `P` never reacts";
 const std::string chromium = "ISOTOPES\n    ratio 53Cr/52Cr standard NIST979\n\n"
                              "STANDARD\n    standard NIST979 0.11339 ratio 53Cr/52Cr\n\n";
 
@@ -84,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
              "    reactant Cr(VI)\n    product Cr(III)\n    extent f_mix\n\nFRACTIONATION P\n"
              "    isotope 53Cr/52Cr\n    alpha f_mix\n" + ratio_declared_below,
              {{"OV202", "`f_mix` is set to an expression, and a number is needed here", "f_mix", 2,
-               "this value is read once before the run: set the parameter to a number, such as `k = 0.05 1/d`"}}},
+               "this value is read once before the run: set the parameter to a number, such as `k = 0.05 1/d`"},
+              {"OV306", ocean_lacks_cr6, "Cr(VI)"}}},
         // One the run evaluates is read as the same value written there: a unitless constant
         // needs the unit a bare number would, a unit after the name converts a unitless
         // parameter and has no place after one with a unit of its own.
@@ -101,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                "write no unit after the name, or none after the parameter's value"},
               {"OV204", "`t_half` is given in `d`, which measures time, not rate_constant", "t_half", 1},
               {"OV204", "`k_day` is given in `1/d`, which measures rate_constant, not molality", "k_day", 3},
-              {"OV201", "`monod` kinetics are not run by ovm", "monod"}}},
+              {"OV201", "`monod` kinetics are not run by ovm", "monod"},
+              {"OV306", ocean_lacks_cr6, "Cr(VI)"}}},
         // The unit after an expression converts its value, so what the expression reads must
         // not carry a unit of its own, whichever statement assigns it.
         Case{"unit_after_an_expression_of_a_parameter_with_a_unit",
@@ -113,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
              {{"OV204", "this unit would convert `t_half`, which is given in `d` already", "1/d", 0,
                "the expression is computed in base units: write no unit after it, or none after the value of `t_half`"},
               {"OV204", "this unit would convert `t_half`, which is given in `d` already", "1/h"},
-              {"OV204", "this unit would convert `t_half`, which is given in `d` already", "permil"}}},
+              {"OV204", "this unit would convert `t_half`, which is given in `d` already", "permil"},
+              {"OV306", ocean_lacks_cr6, "Cr(VI)"}}},
         // A parameter that reads one with a unit is in base units too, however long the chain;
         // a cycle ends the search.
         Case{"unit_after_an_expression_reading_a_unit_through_other_parameters",

@@ -1,0 +1,91 @@
+#include "sema/validate/process_places.hpp"
+
+#include <array>
+
+#include "sema/read/counted_statement.hpp"
+#include "sema/read/tree_readers.hpp"
+
+namespace ovm::sema {
+
+using syntax::ValueKind;
+
+namespace {
+
+// The keys through which a process other than a mixing names where it acts.
+constexpr auto place_keys = std::to_array<Key>({Key::Location, Key::From, Key::Into});
+
+void add_place(const syntax::Value* value, const ReservoirIndex& index, std::vector<ProcessPlace>& places) {
+  if (!is_kind(value, ValueKind::Identifier) || !index.blocks.contains(value_text(*value))) return;
+  places.push_back(ProcessPlace{value_text(*value), value});
+}
+
+}  // namespace
+
+ReservoirIndex index_reservoirs(const syntax::ParseOutput& tree, const Resolution& resolution) {
+  ReservoirIndex index;
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    const BlockSpec* kind = resolution.blocks[i].spec;
+    const syntax::Block& block = tree.blocks[i];
+    if (kind == nullptr || kind->kind != BlockKind::Reservoir || !block.name()) continue;
+    ++index.named;
+    index.blocks.emplace(block.name()->text, &block);
+    index.sole = block.name()->text;
+  }
+  if (index.named != 1) index.sole.reset();
+  return index;
+}
+
+const syntax::Block* find_reservoir(const ReservoirIndex& index, std::string_view name) {
+  auto found = index.blocks.find(name);
+  return found == index.blocks.end() ? nullptr : found->second;
+}
+
+std::optional<std::string_view> named_by(const syntax::Block& block, Key key) {
+  const syntax::Value* value = counted_value(block, key);
+  if (value == nullptr || value->kind == ValueKind::Unreadable) return std::nullopt;
+  return value_text(*value);
+}
+
+ProcessPlaces process_places(const ReservoirIndex& index, const syntax::Block& process) {
+  ProcessPlaces places;
+  places.source = named_by(process, Key::From);
+  if (!places.source) places.source = named_by(process, Key::Location);
+  if (!places.source) places.source = index.sole;
+  places.destination = named_by(process, Key::Into);
+  if (!places.destination) places.destination = places.source;
+  return places;
+}
+
+const VariantSpec* process_variant(const syntax::Block& process) {
+  const VariantSpec* variant = nullptr;
+  for (const syntax::Statement& statement : process.statements) {
+    const syntax::Value* type = key_is(statement, Key::Type) ? first_value(statement) : nullptr;
+    if (is_kind(type, ValueKind::Identifier)) variant = process_type_spec(value_text(*type));
+  }
+  return variant;
+}
+
+bool is_transfer(const syntax::Block& process) {
+  const VariantSpec* variant = process_variant(process);
+  return variant != nullptr && variant->required.data() == reactant_and_product.data();
+}
+
+std::vector<ProcessPlace> places_acted_in(const ReservoirIndex& index, const syntax::Block& process) {
+  std::vector<ProcessPlace> places;
+  const syntax::Value* type = counted_value(process, Key::Type);
+  const VariantSpec* variant = is_kind(type, ValueKind::Identifier) ? process_type_spec(value_text(*type)) : nullptr;
+  if (variant == nullptr) return places;
+  if (variant->counts_sources) {
+    for (const syntax::Statement& statement : process.statements) {
+      if (key_is(statement, Key::Source)) add_place(first_value(statement), index, places);
+    }
+    add_place(counted_value(process, Key::Product), index, places);
+    return places;
+  }
+  for (Key key : place_keys) add_place(counted_value(process, key), index, places);
+  // Lowering places a process that names no reservoir in the model's only one.
+  if (places.empty() && index.sole) places.push_back(ProcessPlace{*index.sole, nullptr});
+  return places;
+}
+
+}  // namespace ovm::sema
