@@ -26,10 +26,14 @@ Finding build_and_read(const syntax::ParseOutput& tree, std::string_view source,
   provenance.source_sha256 = engine::sha256_hex(source);
   provenance.generator = "ovm fuzz";
   ir::LoweredModel lowered = ir::lower_model(tree.blocks, source, analysis, std::move(provenance));
-  if (!lowered.unread.empty()) {
+  if (!lowered.unread.empty() || !lowered.defects.empty()) {
     diagnostics::SourceFile file("fuzz.ovm", 0, std::string(source));
-    return "a model that checks clean leaves part of it unread by lowering: " +
-           ir::unread_part_text(lowered.unread.front(), file);
+    if (!lowered.unread.empty()) {
+      return "a model that checks clean leaves part of it unread by lowering: " +
+             ir::unread_part_text(lowered.unread.front(), file);
+    }
+    return "a model that checks clean does not reach the graph as written: " +
+           ir::lowering_defect_text(lowered.defects.front(), file);
   }
   ir::ModelGraph& graph = lowered.graph;
 

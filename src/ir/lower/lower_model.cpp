@@ -105,7 +105,7 @@ LoweredModel lower_model(const std::vector<syntax::Block>& blocks, std::string_v
   }
   context.graph.requires_ = required_capabilities(kinds);
   std::vector<UnreadPart> unread = unread_parts(blocks, kinds, context.read);
-  return LoweredModel{std::move(context.graph), std::move(unread)};
+  return LoweredModel{std::move(context.graph), std::move(unread), std::move(context.defects)};
 }
 
 }  // namespace ovm::ir
