@@ -30,6 +30,17 @@ struct ParameterDefinition {
   const syntax::Block* owner = nullptr;  // the block of a local parameter
 };
 
+// Where lowering put the expression of a statement, so that the graph's copy can be held to
+// the source after lowering: the value of a parameter, the alpha of a fractionation law, or the
+// stop condition of the run.
+struct LoweredExpression {
+  enum class Place : std::uint8_t { ParameterValue, LawAlpha, Stop };
+  const syntax::Statement* statement = nullptr;  // the assignment, the law or the until statement
+  Place place = Place::ParameterValue;
+  std::uint32_t record = 0;   // the parameter, or the process of a law
+  std::uint32_t isotope = 0;  // the isotope system of a law
+};
+
 // The hash parameters and their definitions are indexed by: of the owner and the name.
 std::uint32_t owned_name_hash(std::optional<std::string_view> owner, std::string_view name);
 
@@ -45,6 +56,7 @@ struct LoweringContext {
   mutable ReadLedger read;
   // What lowering found it did not carry as written; see set_once.
   std::vector<LoweringDefect> defects;
+  std::vector<LoweredExpression> expressions;  // in the order lowering placed them
 
   sema::UnitDefaults unit_defaults;
   std::unordered_map<std::string, SpeciesId> species_by_formula;

@@ -21,6 +21,7 @@ void set_value(LoweringContext& context, ParameterId id, const syntax::Statement
   Parameter& parameter = context.graph.parameters[id.index];
   set_once(context, parameter.value, std::optional(std::move(value)), statement.span, "the value of parameter `{}`",
            parameter.name);
+  context.expressions.push_back(LoweredExpression{&statement, LoweredExpression::Place::ParameterValue, id.index});
 }
 
 }  // namespace

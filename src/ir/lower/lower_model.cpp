@@ -9,6 +9,7 @@
 #include "ir/lower/lower_context.hpp"
 #include "ir/lower/lower_declared.hpp"
 #include "ir/lower/lower_values.hpp"
+#include "ir/lower/lowered_as_written.hpp"
 #include "sema/schema/block_table.hpp"
 
 namespace ovm::ir {
@@ -104,6 +105,7 @@ LoweredModel lower_model(const std::vector<syntax::Block>& blocks, std::string_v
     lower_blocks(context, blocks, kinds, passes, p);
   }
   context.graph.requires_ = required_capabilities(kinds);
+  check_lowered_as_written(context, blocks, kinds);
   std::vector<UnreadPart> unread = unread_parts(blocks, kinds, context.read);
   return LoweredModel{std::move(context.graph), std::move(unread), std::move(context.defects)};
 }

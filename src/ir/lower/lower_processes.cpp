@@ -188,6 +188,7 @@ void lower_fractionation(LoweringContext& context, const syntax::Block& block) {
   bool states_factor = false;
   std::optional<double> phase;
   const syntax::Statement* isotope_statement = nullptr;
+  const syntax::Statement* factor_statement = nullptr;
   for (const syntax::Statement& statement : block.statements) {
     const diagnostics::Span& at = statement.span;
     if (key_is(statement, sema::Key::Isotope)) {
@@ -203,8 +204,10 @@ void lower_fractionation(LoweringContext& context, const syntax::Block& block) {
       set_once(context, phase, main_number(context, statement, owner), at, "the phase of a fractionation of `{}`", owner);
     } else if (sema::states_fractionation_factor(statement)) {
       states_factor = true;
-      set_once(context, factor, read_factor(context, statement, owner), at, "the factor of a fractionation of `{}`",
-               owner);
+      if (set_once(context, factor, read_factor(context, statement, owner), at, "the factor of a fractionation of `{}`",
+                   owner)) {
+        factor_statement = &statement;
+      }
     }
   }
   // A factor stated and unreadable leaves the process as it was, and its lines unread; one not
@@ -213,9 +216,16 @@ void lower_fractionation(LoweringContext& context, const syntax::Block& block) {
   if (!isotope || !factor) return;
   mark_read(context, *isotope_statement, *sema::first_value(*isotope_statement));
   const IsotopeId system = *isotope;
-  add_once(context, process->fractionations, Fractionation{system, std::move(*factor), phase},
-           [system](const Fractionation& existing) { return existing.isotope == system; }, isotope_statement->span,
-           "the fractionation of process `{}` for this isotope system", owner);
+  bool is_law = std::holds_alternative<FractionationFactor::Law>(factor->kind);
+  if (!add_once(context, process->fractionations, Fractionation{system, std::move(*factor), phase},
+                [system](const Fractionation& existing) { return existing.isotope == system; }, isotope_statement->span,
+                "the fractionation of process `{}` for this isotope system", owner)) {
+    return;
+  }
+  if (is_law) {
+    context.expressions.push_back(
+        LoweredExpression{factor_statement, LoweredExpression::Place::LawAlpha, process->id, system});
+  }
 }
 
 namespace {

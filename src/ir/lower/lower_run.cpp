@@ -181,7 +181,9 @@ void lower_simulation(LoweringContext& context, const syntax::Block& block) {
     if (key_is(statement, sema::Key::Step)) {
       set_once(context, simulation.step_seconds, quantity_to_base(context, statement, "time"), at, "the step of the run");
     } else if (key_is(statement, sema::Key::Until)) {
-      set_once(context, simulation.stop, stop_condition(context, statement), at, "the stop condition of the run");
+      if (set_once(context, simulation.stop, stop_condition(context, statement), at, "the stop condition of the run")) {
+        context.expressions.push_back(LoweredExpression{&statement, LoweredExpression::Place::Stop});
+      }
     } else if (key_is(statement, sema::Key::Progress)) {
       // Read here; which progress counts is the shared rule below.
       (void)read_enum<Progress>(context, statement, sema::property_lists::progress_values);
