@@ -9,6 +9,7 @@
 
 #include "ir/graph/graph_provenance.hpp"
 #include "ir/graph/model_graph.hpp"
+#include "ir/lower/lower_context.hpp"
 #include "ir/lower/lowering_defect.hpp"
 #include "ir/lower/unread_parts.hpp"
 #include "sema/analysis/analysis.hpp"
@@ -83,6 +84,11 @@ struct LoweredModel {
   std::vector<UnreadPart> unread;
   std::vector<LoweringDefect> defects;  // in the order lowering met them
 };
+
+// The nine passes alone, and the state they leave: lower_model then holds what they made to
+// the source. Apart so that the checks on that state can be shown to find a graph that strays.
+LoweringContext lower_passes(const std::vector<syntax::Block>& blocks, std::string_view source,
+                             std::span<const sema::BlockSpec* const> kinds, Provenance provenance);
 
 // Lowers a model that passed the semantic checks. Never fails and reports nothing but what it
 // left unread. `blocks` are the tree's, whose texts view `source`; only the per-block kinds of

@@ -62,7 +62,8 @@ inline constexpr auto database_properties = keyed(std::to_array<PropertySpec>({
 }));
 
 inline constexpr auto units_properties = keyed(std::to_array<PropertySpec>({
-    {.id = Key::Concentration, .value_type = Identifier, .admissible_dimensions = concentration_dimensions, .once = true},
+    // One default for each of its two dimensions: it may be written twice.
+    {.id = Key::Concentration, .value_type = Identifier, .admissible_dimensions = concentration_dimensions},
     {.id = Key::Time, .value_type = Identifier, .admissible_dimensions = time_dimension, .once = true},
     {.id = Key::Temperature, .value_type = Identifier, .admissible_dimensions = temperature_dimension, .once = true},
     {.id = Key::Delta, .value_type = Identifier, .admissible_dimensions = delta_dimension, .once = true},
