@@ -95,11 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
              "KINETICS P\n    rate monod\n    constant k_bare\n    constant k_bare 1/d\n    constant k_day 1/h\n"
              "    constant t_half\n    constant k_day\n    constant k_expr\n    constant k_expr 1/h\n"
              "    half_saturation K_s\n    half_saturation k_day\n",
+             // Each form after the first is a second statement of its key as well.
              {{"OV205", "`k_bare` has no unit, and several units measure rate_constant", "k_bare", 1,
                "write its unit after the value where `k_bare` is set"},
+              {"OV213", "`constant` is already set above", "constant", 1},
+              {"OV213", "`constant` is already set above", "constant", 2},
               {"OV204", "`k_day` is given in `1/d` already", "1/h", 0,
                "write no unit after the name, or none after the parameter's value"},
+              {"OV213", "`constant` is already set above", "constant", 3},
               {"OV204", "`t_half` is given in `d`, which measures time, not rate_constant", "t_half", 1},
+              {"OV213", "`constant` is already set above", "constant", 4},
+              {"OV213", "`constant` is already set above", "constant", 5},
+              {"OV213", "`constant` is already set above", "constant", 6},
+              {"OV213", "`half_saturation` is already set above", "half_saturation", 1},
               {"OV204", "`k_day` is given in `1/d`, which measures rate_constant, not molality", "k_day", 3},
               {"OV201", "`monod` kinetics are not run by ovm", "monod"}}},
         // The unit after an expression converts its value, so what the expression reads must
