@@ -78,6 +78,10 @@ Finding build_and_read(const syntax::ParseOutput& tree, std::string_view source,
     return "a model that checks clean leaves part of it unread by lowering: " +
            ir::unread_part_text(lowered.unread.front(), file);
   }
+  if (!lowered.defects.empty()) {
+    return "a model that checks clean does not reach the graph as written: " +
+           ir::lowering_defect_text(lowered.defects.front(), file);
+  }
   ir::ModelGraph& graph = lowered.graph;
   if (Finding finding = unread_field_unwarned(tree, analysis, file, graph)) return finding;
 

@@ -116,15 +116,22 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
   provenance.source_sha256 = engine::sha256_hex(source);
   provenance.generator = std::string(program_version);
   ir::LoweredModel lowered = ir::lower_model(tree.blocks, source, kinds, std::move(provenance));
+  const diagnostics::SourceFile& file = sources.file(parsed->id);
   if (!lowered.unread.empty()) {
     write_err(console, diagnostics::display_text(path) +
                            ": lowering made nothing of these parts of a model the checks accept, which is a compiler "
                            "defect, so nothing is written:\n");
-    for (const ir::UnreadPart& part : lowered.unread) {
-      write_err(console, "  " + ir::unread_part_text(part, sources.file(parsed->id)) + "\n");
-    }
-    return 3;
+    for (const ir::UnreadPart& part : lowered.unread) write_err(console, "  " + ir::unread_part_text(part, file) + "\n");
   }
+  if (!lowered.defects.empty()) {
+    write_err(console, diagnostics::display_text(path) +
+                           ": lowering did not carry these parts of a model the checks accept into the graph as "
+                           "written, which is a compiler defect, so nothing is written:\n");
+    for (const ir::LoweringDefect& defect : lowered.defects) {
+      write_err(console, "  " + ir::lowering_defect_text(defect, file) + "\n");
+    }
+  }
+  if (!lowered.unread.empty() || !lowered.defects.empty()) return 3;
   ir::ModelGraph& graph = lowered.graph;
   record_databases(graph.provenance, path);
   std::string target = output ? *output : ir_output_path(path);

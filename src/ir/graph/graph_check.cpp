@@ -1,5 +1,6 @@
 #include "ir/graph/graph_check.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,11 +34,35 @@ void check_range(std::string_view pattern, std::string_view name, std::uint32_t 
   messages.push_back(diagnostics::fill_message(pattern, {name, id_text(id)}));
 }
 
+// Each id that stands in the list more than once, once per repetition, in ascending order; ids
+// outside `size` are the range checks' to report. Sorting a copy keeps the cost to the list's
+// own length, however many records the graph holds.
+template <typename Entries, typename IdOf>
+std::vector<std::uint32_t> repeated_ids(const Entries& entries, IdOf id_of, std::size_t size) {
+  std::vector<std::uint32_t> repeated;
+  if (entries.size() < 2) return repeated;
+  std::vector<std::uint32_t> ids;
+  ids.reserve(entries.size());
+  for (const auto& entry : entries) {
+    if (id_of(entry) < size) ids.push_back(id_of(entry));
+  }
+  std::sort(ids.begin(), ids.end());
+  for (std::size_t i = 1; i < ids.size(); ++i) {
+    if (ids[i] == ids[i - 1]) repeated.push_back(ids[i]);
+  }
+  return repeated;
+}
+
 void check_reservoirs(const ModelGraph& graph, Messages& messages) {
   for (const Reservoir& reservoir : graph.reservoirs) {
     for (const Pool& pool : reservoir.pools) {
       check_range("reservoir `{}` holds unknown species {}", reservoir.name, pool.species, graph.species.size(),
                   messages);
+    }
+    // One pool per species: the run finds a pool by its species.
+    auto species_of = [](const Pool& pool) { return pool.species; };
+    for (std::uint32_t species : repeated_ids(reservoir.pools, species_of, graph.species.size())) {
+      messages.push_back(diagnostics::fill_message("reservoir `{}` holds species {} twice", {reservoir.name, id_text(species)}));
     }
     for (const Pool& pool : reservoir.pools) {
       for (const Composition& composition : pool.compositions) {
@@ -111,6 +136,11 @@ void check_processes(const ModelGraph& graph, Messages& messages) {
     check_place(process.name, "sits in", process.location, reservoirs, messages);
     check_place(process.name, "draws from", process.from, reservoirs, messages);
     check_place(process.name, "delivers into", process.into, reservoirs, messages);
+    // One factor per isotope system: a second would have replaced the first.
+    auto isotope_of = [](const Fractionation& fractionation) { return fractionation.isotope; };
+    for (std::uint32_t isotope : repeated_ids(process.fractionations, isotope_of, graph.isotopes.size())) {
+      messages.push_back(diagnostics::fill_message("process `{}` fractionates isotope {} twice", {process.name, id_text(isotope)}));
+    }
     for (const Fractionation& fractionation : process.fractionations) {
       check_range("process `{}` fractionates unknown isotope {}", process.name, fractionation.isotope,
                   graph.isotopes.size(), messages);
@@ -162,6 +192,14 @@ void check_simulation(const ModelGraph& graph, Messages& messages) {
   }
   for (ProcessId process : simulation.processes) {
     if (process >= graph.processes.size()) messages.push_back("model lists unknown process " + id_text(process));
+  }
+  // A process listed twice would act twice a step; a reservoir listed twice, be counted twice.
+  auto itself = [](std::uint32_t id) { return id; };
+  for (std::uint32_t reservoir : repeated_ids(simulation.reservoirs, itself, graph.reservoirs.size())) {
+    messages.push_back("model lists reservoir " + id_text(reservoir) + " twice");
+  }
+  for (std::uint32_t process : repeated_ids(simulation.processes, itself, graph.processes.size())) {
+    messages.push_back("model lists process " + id_text(process) + " twice");
   }
   if (!simulation.stop) return;
   append(messages, check_variable_refs("stop condition", graph, simulation.stop->subject));

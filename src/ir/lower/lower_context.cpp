@@ -30,6 +30,12 @@ std::optional<ParameterId> find_parameter(const LoweringContext& context, std::o
 
 }  // namespace
 
+void report_set_twice(LoweringContext& context, const diagnostics::Span& origin, std::string_view what,
+                      std::string_view name) {
+  std::string field = name.empty() ? std::string(what) : diagnostics::fill_message(what, {name});
+  context.defects.push_back(LoweringDefect{origin, "sets " + field + " again, over the value the model set already"});
+}
+
 std::optional<ParameterId> lookup_parameter(const LoweringContext& context, std::string_view name,
                                             const std::optional<std::string>& owner) {
   if (owner) {

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
+#include "diagnostics/message_text.hpp"
+#include "diagnostics/span.hpp"
 #include "ir/graph/graph_ids.hpp"
 #include "ir/graph/graph_substances.hpp"
 #include "ir/graph/model_graph.hpp"
+#include "ir/lower/lowering_defect.hpp"
 #include "ir/lower/read_ledger.hpp"
 #include "ir/lower/view_map.hpp"
 #include "sema/names/scoped_name.hpp"
@@ -25,6 +30,17 @@ struct ParameterDefinition {
   const syntax::Block* owner = nullptr;  // the block of a local parameter
 };
 
+// Where lowering put the expression of a statement, so that the graph's copy can be held to
+// the source after lowering: the value of a parameter, the alpha of a fractionation law, or the
+// stop condition of the run.
+struct LoweredExpression {
+  enum class Place : std::uint8_t { ParameterValue, LawAlpha, Stop };
+  const syntax::Statement* statement = nullptr;  // the assignment, the law or the until statement
+  Place place = Place::ParameterValue;
+  std::uint32_t record = 0;   // the parameter, or the process of a law
+  std::uint32_t isotope = 0;  // the isotope system of a law
+};
+
 // The hash parameters and their definitions are indexed by: of the owner and the name.
 std::uint32_t owned_name_hash(std::optional<std::string_view> owner, std::string_view name);
 
@@ -38,6 +54,9 @@ struct LoweringContext {
   // What lowering took of the tree. Reading changes nothing lowering makes, so passes that
   // only read the context record here too.
   mutable ReadLedger read;
+  // What lowering found it did not carry as written; see set_once.
+  std::vector<LoweringDefect> defects;
+  std::vector<LoweredExpression> expressions;  // in the order lowering placed them
 
   sema::UnitDefaults unit_defaults;
   std::unordered_map<std::string, SpeciesId> species_by_formula;
@@ -56,6 +75,41 @@ struct LoweringContext {
   ViewMap<const syntax::Statement*, ParameterId, std::hash<const syntax::Statement*>> declared_parameters;
   ViewMap<const syntax::Block*, ParameterId, std::hash<const syntax::Block*>> declared_blocks;
 };
+
+// Every single-valued field lowering fills from a statement or a block is written through
+// set_once. The model sets such a field at most once (the checks refuse a second statement of
+// a key, a second block of a kind that may appear once, a second block that would set the same
+// thing), so a write over a value already set is a lowering defect: it is reported, naming the
+// part at `origin` and the field (`what`, a pattern whose {} takes `name`), and the first value
+// stays. A write of nothing changes nothing and leaves the part to the read ledger. True when
+// the value was written.
+void report_set_twice(LoweringContext& context, const diagnostics::Span& origin, std::string_view what,
+                      std::string_view name);
+
+template <typename T, typename V>
+bool set_once(LoweringContext& context, std::optional<T>& field, std::optional<V> value,
+              const diagnostics::Span& origin, std::string_view what, std::string_view name = {}) {
+  if (!value) return false;
+  if (field) {
+    report_set_twice(context, origin, what, name);
+    return false;
+  }
+  field.emplace(std::move(*value));
+  return true;
+}
+
+// The same for a list that holds at most one record per key (a process's fractionations, one
+// per isotope system): a record whose key an earlier one has (`same`) is the second write.
+template <typename T, typename Same>
+bool add_once(LoweringContext& context, std::vector<T>& list, T record, Same same, const diagnostics::Span& origin,
+              std::string_view what, std::string_view name = {}) {
+  if (std::any_of(list.begin(), list.end(), same)) {
+    report_set_twice(context, origin, what, name);
+    return false;
+  }
+  list.push_back(std::move(record));
+  return true;
+}
 
 // The owner's own parameter first, then the model-wide one of that name.
 std::optional<ParameterId> lookup_parameter(const LoweringContext& context, std::string_view name,

@@ -18,7 +18,10 @@ void set_value(LoweringContext& context, ParameterId id, const syntax::Statement
                const syntax::AssignmentBody& assignment, const std::optional<std::string>& owner) {
   context.read.mark(statement);
   Expr value = with_written_unit(context, lower_expr(context, *assignment.expr, owner), assignment.unit);
-  context.graph.parameters[id.index].value = std::move(value);
+  Parameter& parameter = context.graph.parameters[id.index];
+  set_once(context, parameter.value, std::optional(std::move(value)), statement.span, "the value of parameter `{}`",
+           parameter.name);
+  context.expressions.push_back(LoweredExpression{&statement, LoweredExpression::Place::ParameterValue, id.index});
 }
 
 }  // namespace

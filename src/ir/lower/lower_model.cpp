@@ -9,6 +9,7 @@
 #include "ir/lower/lower_context.hpp"
 #include "ir/lower/lower_declared.hpp"
 #include "ir/lower/lower_values.hpp"
+#include "ir/lower/lowered_as_written.hpp"
 #include "sema/schema/block_table.hpp"
 
 namespace ovm::ir {
@@ -88,8 +89,8 @@ LoweredModel lower_model(const std::vector<syntax::Block>& blocks, std::string_v
   return lower_model(blocks, source, block_kinds(analysis), std::move(provenance));
 }
 
-LoweredModel lower_model(const std::vector<syntax::Block>& blocks, std::string_view source,
-                         std::span<const sema::BlockSpec* const> kinds, Provenance provenance) {
+LoweringContext lower_passes(const std::vector<syntax::Block>& blocks, std::string_view source,
+                             std::span<const sema::BlockSpec* const> kinds, Provenance provenance) {
   LoweringContext context;
   context.source = source;
   context.read = ReadLedger(source.size());
@@ -104,8 +105,15 @@ LoweredModel lower_model(const std::vector<syntax::Block>& blocks, std::string_v
     lower_blocks(context, blocks, kinds, passes, p);
   }
   context.graph.requires_ = required_capabilities(kinds);
+  return context;
+}
+
+LoweredModel lower_model(const std::vector<syntax::Block>& blocks, std::string_view source,
+                         std::span<const sema::BlockSpec* const> kinds, Provenance provenance) {
+  LoweringContext context = lower_passes(blocks, source, kinds, std::move(provenance));
+  check_lowered_as_written(context, blocks, kinds);
   std::vector<UnreadPart> unread = unread_parts(blocks, kinds, context.read);
-  return LoweredModel{std::move(context.graph), std::move(unread)};
+  return LoweredModel{std::move(context.graph), std::move(unread), std::move(context.defects)};
 }
 
 }  // namespace ovm::ir

@@ -9,6 +9,8 @@
 
 #include "ir/graph/graph_provenance.hpp"
 #include "ir/graph/model_graph.hpp"
+#include "ir/lower/lower_context.hpp"
+#include "ir/lower/lowering_defect.hpp"
 #include "ir/lower/unread_parts.hpp"
 #include "sema/analysis/analysis.hpp"
 #include "sema/schema/block_kind.hpp"
@@ -74,13 +76,19 @@ constexpr std::optional<std::uint8_t> lowering_pass(sema::BlockKind kind) {
 // that lowering reads of the analysis.
 std::vector<const sema::BlockSpec*> block_kinds(const sema::Analysis& analysis);
 
-// The graph of a model, and what of its tree lowering made nothing of. A model that passed the
-// semantic checks leaves nothing unread: every part of it reaches the graph, or `left_unread`
-// says why not.
+// The graph of a model, what of its tree lowering made nothing of, and what it did not carry
+// as written. A model that passed the semantic checks has neither: every part of it reaches
+// the graph once and as written, or `left_unread` says why not.
 struct LoweredModel {
   ModelGraph graph;
   std::vector<UnreadPart> unread;
+  std::vector<LoweringDefect> defects;  // in the order lowering met them
 };
+
+// The nine passes alone, and the state they leave: lower_model then holds what they made to
+// the source. Apart so that the checks on that state can be shown to find a graph that strays.
+LoweringContext lower_passes(const std::vector<syntax::Block>& blocks, std::string_view source,
+                             std::span<const sema::BlockSpec* const> kinds, Provenance provenance);
 
 // Lowers a model that passed the semantic checks. Never fails and reports nothing but what it
 // left unread. `blocks` are the tree's, whose texts view `source`; only the per-block kinds of

@@ -75,30 +75,35 @@ struct ProcessDraft {
 void read_process_statement(LoweringContext& context, const syntax::Statement& statement, ProcessDraft& draft) {
   Process& process = draft.process;
   ProcessEndpoints& ends = draft.endpoints;
+  const diagnostics::Span& at = statement.span;
+  const std::string& name = process.name;
   if (key_is(statement, sema::Key::Type)) {
-    draft.type = read_text(context, statement);
+    set_once(context, draft.type, read_text(context, statement), at, "the type of process `{}`", name);
   } else if (key_is(statement, sema::Key::Reactant)) {
-    ends.reactant = read_text(context, statement);
+    set_once(context, ends.reactant, read_text(context, statement), at, "the reactant of process `{}`", name);
   } else if (key_is(statement, sema::Key::Product)) {
-    ends.product = read_text(context, statement);
+    set_once(context, ends.product, read_text(context, statement), at, "the product of process `{}`", name);
   } else if (key_is(statement, sema::Key::Sorbent)) {
-    ends.sorbent = read_text(context, statement);
+    set_once(context, ends.sorbent, read_text(context, statement), at, "the sorbent of process `{}`", name);
   } else if (key_is(statement, sema::Key::PhaseA)) {
-    ends.phase_a = read_text(context, statement);
+    set_once(context, ends.phase_a, read_text(context, statement), at, "the phase_a of process `{}`", name);
   } else if (key_is(statement, sema::Key::PhaseB)) {
-    ends.phase_b = read_text(context, statement);
+    set_once(context, ends.phase_b, read_text(context, statement), at, "the phase_b of process `{}`", name);
   } else if (key_is(statement, sema::Key::From)) {
-    process.from = reservoir_of_statement(context, statement);
+    set_once(context, process.from, reservoir_of_statement(context, statement), at, "the `from` of process `{}`", name);
   } else if (key_is(statement, sema::Key::Into)) {
-    process.into = reservoir_of_statement(context, statement);
+    set_once(context, process.into, reservoir_of_statement(context, statement), at, "the `into` of process `{}`", name);
   } else if (key_is(statement, sema::Key::Location)) {
-    process.location = reservoir_of_statement(context, statement);
+    set_once(context, process.location, reservoir_of_statement(context, statement), at, "the location of process `{}`",
+             name);
   } else if (key_is(statement, sema::Key::Context)) {
-    process.context = read_enum<Context>(context, statement, sema::property_lists::process_contexts);
+    set_once(context, process.context, read_enum<Context>(context, statement, sema::property_lists::process_contexts), at,
+             "the context of process `{}`", name);
   } else if (key_is(statement, sema::Key::Regime)) {
-    process.regime = read_enum<Regime>(context, statement, sema::property_lists::process_regimes);
+    set_once(context, process.regime, read_enum<Regime>(context, statement, sema::property_lists::process_regimes), at,
+             "the regime of process `{}`", name);
   } else if (key_is(statement, sema::Key::Extent)) {
-    process.extent = extent_of(context, statement, process.name);
+    set_once(context, process.extent, extent_of(context, statement, name), at, "the extent of process `{}`", name);
   } else if (key_is(statement, sema::Key::Source)) {
     add_mixing_source(context, statement, process.name, ends.sources);
   } else if (key_is(statement, sema::Key::Parameter)) {
@@ -136,44 +141,41 @@ void lower_process(LoweringContext& context, const syntax::Block& block) {
 
 namespace {
 
-// Set in place: moving a finished factor into the optional trips a false maybe-uninitialized
+// Built in place: moving a finished factor into the optional trips a false maybe-uninitialized
 // warning of g++ 12 under the sanitizers.
 template <typename Node>
-void set_factor(std::optional<FractionationFactor>& factor, Node node) {
-  if (!factor) factor.emplace();
+std::optional<FractionationFactor> factor_of(Node node) {
+  std::optional<FractionationFactor> factor(std::in_place);
   factor->kind.template emplace<Node>(std::move(node));
+  return factor;
 }
 
-void set_constant(std::optional<FractionationFactor>& factor, std::optional<double> alpha) {
-  if (!alpha) {
-    factor.reset();
-    return;
-  }
-  set_factor(factor, FractionationFactor::Constant{*alpha});
+std::optional<FractionationFactor> constant_factor(std::optional<double> alpha) {
+  if (!alpha) return std::nullopt;
+  return factor_of(FractionationFactor::Constant{*alpha});
 }
 
-// alpha, epsilon and law set the same factor; a law without a value leaves it as it is.
-void read_factor(const LoweringContext& context, const syntax::Statement& statement, const std::string& owner,
-                 std::optional<FractionationFactor>& factor) {
-  if (key_is(statement, sema::Key::Alpha)) {
-    set_constant(factor, main_number(context, statement, owner));
-  } else if (key_is(statement, sema::Key::Epsilon)) {
+// The factor one alpha, epsilon or law statement gives; nothing for a statement it cannot read.
+std::optional<FractionationFactor> read_factor(LoweringContext& context, const syntax::Statement& statement,
+                                               const std::string& owner) {
+  if (key_is(statement, sema::Key::Alpha)) return constant_factor(main_number(context, statement, owner));
+  if (key_is(statement, sema::Key::Epsilon)) {
     std::optional<double> epsilon = main_number(context, statement, owner);
-    set_constant(factor, epsilon ? std::optional<double>(*epsilon / 1000 + 1) : std::nullopt);
-  } else if (const auto law = syntax::body_as<syntax::NestedBody>(statement); law && key_is(statement, sema::Key::Law)) {
+    return constant_factor(epsilon ? std::optional<double>(*epsilon / 1000 + 1) : std::nullopt);
+  }
+  if (const auto law = syntax::body_as<syntax::NestedBody>(statement); law && key_is(statement, sema::Key::Law)) {
     std::optional<Expr> alpha = lower_law(context, law->statements, owner);
-    if (alpha) {
-      context.read.mark(statement);
-      set_factor(factor, FractionationFactor::Law{std::move(*alpha)});
-    } else {
-      factor.reset();
-    }
-  } else if (key_is(statement, sema::Key::Law) || key_is(statement, sema::Key::LawFile)) {
+    if (!alpha) return std::nullopt;
+    context.read.mark(statement);
+    return factor_of(FractionationFactor::Law{std::move(*alpha)});
+  }
+  if (key_is(statement, sema::Key::Law) || key_is(statement, sema::Key::LawFile)) {
     // `law file <path>`, the two-word form; the one-word key passes the checks as well.
     if (std::optional<std::string> path = read_last_text(context, statement)) {
-      set_factor(factor, FractionationFactor::Table{std::move(*path)});
+      return factor_of(FractionationFactor::Table{std::move(*path)});
     }
   }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -187,31 +189,44 @@ void lower_fractionation(LoweringContext& context, const syntax::Block& block) {
   bool states_factor = false;
   std::optional<double> phase;
   const syntax::Statement* isotope_statement = nullptr;
+  const syntax::Statement* factor_statement = nullptr;
   for (const syntax::Statement& statement : block.statements) {
+    const diagnostics::Span& at = statement.span;
     if (key_is(statement, sema::Key::Isotope)) {
       const syntax::Value* first = sema::first_value(statement);
       if (!sema::is_kind(first, ValueKind::Ratio)) continue;
       auto found = context.isotopes_by_notation.find(std::string(sema::value_text(*first)));
-      isotope = found == context.isotopes_by_notation.end() ? std::nullopt : std::optional<IsotopeId>(found->second);
-      isotope_statement = isotope ? &statement : nullptr;
+      if (found == context.isotopes_by_notation.end()) continue;
+      if (set_once(context, isotope, std::optional(found->second), at, "the isotope system of a fractionation of `{}`",
+                   owner)) {
+        isotope_statement = &statement;
+      }
     } else if (key_is(statement, sema::Key::Phase)) {
-      phase = main_number(context, statement, owner);
+      set_once(context, phase, main_number(context, statement, owner), at, "the phase of a fractionation of `{}`", owner);
     } else if (sema::states_fractionation_factor(statement)) {
       states_factor = true;
-      read_factor(context, statement, owner, factor);
+      if (set_once(context, factor, read_factor(context, statement, owner), at, "the factor of a fractionation of `{}`",
+                   owner)) {
+        factor_statement = &statement;
+      }
     }
   }
   // A factor stated and unreadable leaves the process as it was, and its lines unread; one not
   // stated at all is the databases' to give.
-  if (!states_factor) set_factor(factor, FractionationFactor::Database{});
+  if (!states_factor) factor = factor_of(FractionationFactor::Database{});
   if (!isotope || !factor) return;
   mark_read(context, *isotope_statement, *sema::first_value(*isotope_statement));
-  auto same = std::find_if(process->fractionations.begin(), process->fractionations.end(),
-                           [&](const Fractionation& existing) { return existing.isotope == *isotope; });
-  Fractionation& target = same != process->fractionations.end() ? *same : process->fractionations.emplace_back();
-  target.isotope = *isotope;
-  target.factor = *factor;
-  target.phase_permil = phase;
+  const IsotopeId system = *isotope;
+  bool is_law = std::holds_alternative<FractionationFactor::Law>(factor->kind);
+  if (!add_once(context, process->fractionations, Fractionation{system, std::move(*factor), phase},
+                [system](const Fractionation& existing) { return existing.isotope == system; }, isotope_statement->span,
+                "the fractionation of process `{}` for this isotope system", owner)) {
+    return;
+  }
+  if (is_law) {
+    context.expressions.push_back(
+        LoweredExpression{factor_statement, LoweredExpression::Place::LawAlpha, process->id, system});
+  }
 }
 
 namespace {
@@ -264,18 +279,26 @@ void lower_kinetics(LoweringContext& context, const syntax::Block& block) {
   std::optional<std::string> rate;
   std::optional<Expr> constant;
   std::optional<Expr> half_saturation;
+  const syntax::Statement* rate_statement = nullptr;
   for (const syntax::Statement& statement : block.statements) {
+    const diagnostics::Span& at = statement.span;
     if (key_is(statement, sema::Key::Rate)) {
-      rate = read_text(context, statement);
+      if (set_once(context, rate, read_text(context, statement), at, "the rate law of the kinetics of `{}`", owner)) {
+        rate_statement = &statement;
+      }
     } else if (key_is(statement, sema::Key::Constant)) {
-      constant = rate_term(context, statement, "rate_constant", owner);
+      set_once(context, constant, rate_term(context, statement, "rate_constant", owner), at,
+               "the rate constant of the kinetics of `{}`", owner);
     } else if (key_is(statement, sema::Key::HalfSaturation) && law_reads(law, sema::Key::HalfSaturation)) {
-      half_saturation = rate_term(context, statement, "molality", owner);
+      set_once(context, half_saturation, rate_term(context, statement, "molality", owner), at,
+               "the half-saturation of the kinetics of `{}`", owner);
     }
   }
   if (!rate || !constant) return;
   std::optional<RateLaw> kinetics = rate_law(*rate, std::move(*constant), std::move(half_saturation));
-  if (kinetics) process->kinetics = Kinetics{std::move(*kinetics)};
+  if (!kinetics) return;
+  set_once(context, process->kinetics, std::optional<Kinetics>(Kinetics{std::move(*kinetics)}), rate_statement->span,
+           "the kinetics of process `{}`", owner);
 }
 
 }  // namespace ovm::ir

@@ -162,32 +162,51 @@ std::vector<Id> all_ids(const std::vector<Record>& records) {
 
 }  // namespace
 
+namespace {
+
+// The ids a `processes` or `reservoirs` list names; nothing for another body.
+template <typename Id>
+std::optional<std::vector<Id>> listed_ids(const LoweringContext& context, const syntax::Statement& statement,
+                                          std::vector<Id> (*collect)(const LoweringContext&, std::span<const syntax::Value>)) {
+  const auto list = syntax::body_as<syntax::ListBody>(statement);
+  if (!list) return std::nullopt;
+  context.read.mark(statement);
+  return collect(context, list->items);
+}
+
+}  // namespace
+
 void lower_simulation(LoweringContext& context, const syntax::Block& block) {
   Simulation simulation;
   if (block.name()) simulation.name = std::string(block.name()->text);
+  std::optional<std::vector<ProcessId>> processes;
+  std::optional<std::vector<ReservoirId>> reservoirs;
   for (const syntax::Statement& statement : block.statements) {
+    const diagnostics::Span& at = statement.span;
     if (key_is(statement, sema::Key::Step)) {
-      simulation.step_seconds = quantity_to_base(context, statement, "time");
+      set_once(context, simulation.step_seconds, quantity_to_base(context, statement, "time"), at, "the step of the run");
     } else if (key_is(statement, sema::Key::Until)) {
-      simulation.stop = stop_condition(context, statement);
+      if (set_once(context, simulation.stop, stop_condition(context, statement), at, "the stop condition of the run")) {
+        context.expressions.push_back(LoweredExpression{&statement, LoweredExpression::Place::Stop});
+      }
     } else if (key_is(statement, sema::Key::Progress)) {
       // Read here; which progress counts is the shared rule below.
       (void)read_enum<Progress>(context, statement, sema::property_lists::progress_values);
     } else if (key_is(statement, sema::Key::Processes)) {
-      const auto list = syntax::body_as<syntax::ListBody>(statement);
-      if (list) context.read.mark(statement);
-      simulation.processes = list ? collect_process_ids(context, list->items) : std::vector<ProcessId>{};
+      set_once(context, processes, listed_ids<ProcessId>(context, statement, collect_process_ids), at,
+               "the processes of the run");
     } else if (key_is(statement, sema::Key::Reservoirs)) {
-      const auto list = syntax::body_as<syntax::ListBody>(statement);
-      if (list) context.read.mark(statement);
-      simulation.reservoirs = list ? collect_reservoir_ids(context, list->items) : std::vector<ReservoirId>{};
+      set_once(context, reservoirs, listed_ids<ReservoirId>(context, statement, collect_reservoir_ids), at,
+               "the reservoirs of the run");
     }
   }
+  if (reservoirs) simulation.reservoirs = std::move(*reservoirs);
+  if (processes) simulation.processes = std::move(*processes);
   if (simulation.reservoirs.empty()) simulation.reservoirs = all_ids<ReservoirId>(context.graph.reservoirs);
   if (sema::advances_by_extent(block)) simulation.progress = Progress::Extent;
   if (simulation.processes.empty()) simulation.processes = all_ids<ProcessId>(context.graph.processes);
   if (!simulation.stop && simulation.progress != Progress::Extent) return;
-  context.graph.simulation = std::move(simulation);
+  set_once(context, context.graph.simulation, std::optional(std::move(simulation)), block.keyword_span, "the run");
 }
 
 namespace {
@@ -218,32 +237,40 @@ void lower_identify(LoweringContext& context, const syntax::Block& block) {
   std::optional<SampleId> source;
   std::optional<SampleId> product;
   std::optional<IdentificationMode> mode;
+  std::optional<std::vector<std::string>> candidates;
+  const std::string& name = identification.name;
   for (const syntax::Statement& statement : block.statements) {
+    const diagnostics::Span& at = statement.span;
     if (key_is(statement, sema::Key::Source)) {
-      source = sample_of_statement(context, statement);
+      set_once(context, source, sample_of_statement(context, statement), at, "the source of `{}`", name);
     } else if (key_is(statement, sema::Key::Product)) {
-      product = sample_of_statement(context, statement);
+      set_once(context, product, sample_of_statement(context, statement), at, "the product of `{}`", name);
     } else if (key_is(statement, sema::Key::Mode)) {
-      mode = read_enum<IdentificationMode>(context, statement, sema::property_lists::identify_modes);
+      set_once(context, mode, read_enum<IdentificationMode>(context, statement, sema::property_lists::identify_modes), at,
+               "the mode of `{}`", name);
     } else if (key_is(statement, sema::Key::Candidates)) {
       if (const auto list = syntax::body_as<syntax::ListBody>(statement)) {
         context.read.mark(statement);
-        identification.candidates = collect_value_texts(context, list->items);
+        set_once(context, candidates, std::optional(collect_value_texts(context, list->items)), at,
+                 "the candidates of `{}`", name);
       }
     } else if (key_is(statement, sema::Key::Context)) {
-      identification.context = read_text(context, statement);
+      set_once(context, identification.context, read_text(context, statement), at, "the context of `{}`", name);
     } else if (key_is(statement, sema::Key::Regime)) {
-      identification.regime = read_text(context, statement);
+      set_once(context, identification.regime, read_text(context, statement), at, "the regime of `{}`", name);
     } else if (key_is(statement, sema::Key::MaxChain)) {
-      identification.max_chain = count_of(context, statement);
+      set_once(context, identification.max_chain, count_of(context, statement), at, "the max_chain of `{}`", name);
     } else if (key_is(statement, sema::Key::Top)) {
-      identification.top = count_of(context, statement);
+      set_once(context, identification.top, count_of(context, statement), at, "the top of `{}`", name);
     } else if (key_is(statement, sema::Key::Tolerance)) {
-      identification.tolerance_permil = main_number(context, statement, std::nullopt);
+      set_once(context, identification.tolerance_permil, main_number(context, statement, std::nullopt), at,
+               "the tolerance of `{}`", name);
     } else if (key_is(statement, sema::Key::Extent)) {
-      identification.extent = main_number(context, statement, std::nullopt);
+      set_once(context, identification.extent, main_number(context, statement, std::nullopt), at, "the extent of `{}`",
+               name);
     }
   }
+  if (candidates) identification.candidates = std::move(*candidates);
   if (!source || !product || !mode) return;
   identification.source = *source;
   identification.product = *product;
@@ -280,7 +307,8 @@ std::optional<Output> output_of(const LoweringContext& context, const syntax::St
 void lower_output(LoweringContext& context, const syntax::Block& block) {
   for (const syntax::Statement& statement : block.statements) {
     if (key_is(statement, sema::Key::Every)) {
-      context.graph.sampling_seconds = quantity_to_base(context, statement, "time");
+      set_once(context, context.graph.sampling_seconds, quantity_to_base(context, statement, "time"), statement.span,
+               "the sampling interval");
     } else if (key_is(statement, sema::Key::Variable)) {
       if (std::optional<Output> output = output_of(context, statement)) context.graph.outputs.push_back(std::move(*output));
     }
@@ -292,9 +320,10 @@ void lower_export(LoweringContext& context, const syntax::Block& block) {
   std::optional<ExportFormat> format;
   for (const syntax::Statement& statement : block.statements) {
     if (key_is(statement, sema::Key::File)) {
-      path = read_text(context, statement);
+      set_once(context, path, read_text(context, statement), statement.span, "the file of an export");
     } else if (key_is(statement, sema::Key::Format)) {
-      format = read_enum<ExportFormat>(context, statement, sema::property_lists::export_formats);
+      set_once(context, format, read_enum<ExportFormat>(context, statement, sema::property_lists::export_formats),
+               statement.span, "the format of an export");
     }
   }
   if (!path || !format) return;

@@ -51,9 +51,10 @@ void lower_title(LoweringContext& context, const syntax::Block& block) {
   std::string_view line = context.source.substr(span.start, span.end - span.start);
   std::string_view title = sema::trim_white_space(text_before_comment(line));
   if (title.empty()) return;
-  context.graph.meta.title = std::string(title);
   // The title is the line as written, whatever it parsed as.
-  context.read.mark_whole(block.statements.front());
+  if (set_once(context, context.graph.meta.title, std::optional<std::string>(title), span, "the title")) {
+    context.read.mark_whole(block.statements.front());
+  }
 }
 
 namespace {
@@ -89,7 +90,9 @@ std::optional<std::string> meta_text(const LoweringContext& context, const synta
 void lower_meta(LoweringContext& context, const syntax::Block& block) {
   for (const syntax::Statement& statement : block.statements) {
     for (const MetaField& entry : meta_fields) {
-      if (key_is(statement, entry.key)) context.graph.meta.*entry.field = meta_text(context, statement);
+      if (!key_is(statement, entry.key)) continue;
+      set_once(context, context.graph.meta.*entry.field, meta_text(context, statement), statement.span, "the `{}` of META",
+               statement.key().text());
     }
   }
 }
@@ -104,16 +107,21 @@ void lower_database(LoweringContext& context, const syntax::Block& block) {
 void lower_conditions(LoweringContext& context, const syntax::Block& block) {
   Conditions& conditions = context.graph.conditions;
   for (const syntax::Statement& statement : block.statements) {
+    const diagnostics::Span& at = statement.span;
     if (key_is(statement, sema::Key::Temperature)) {
-      conditions.temperature_k = quantity_to_base(context, statement, "temperature");
+      set_once(context, conditions.temperature_k, quantity_to_base(context, statement, "temperature"), at,
+               "the temperature of the conditions");
     } else if (key_is(statement, sema::Key::Pressure)) {
-      conditions.pressure_bar = quantity_to_base(context, statement, "pressure");
+      set_once(context, conditions.pressure_bar, quantity_to_base(context, statement, "pressure"), at,
+               "the pressure of the conditions");
     } else if (key_is(statement, sema::Key::PH)) {
-      conditions.ph = main_number(context, statement, std::nullopt);
+      set_once(context, conditions.ph, main_number(context, statement, std::nullopt), at, "the pH of the conditions");
     } else if (key_is(statement, sema::Key::Eh)) {
-      conditions.eh_mv = quantity_to_base(context, statement, "potential");
+      set_once(context, conditions.eh_mv, quantity_to_base(context, statement, "potential"), at,
+               "the Eh of the conditions");
     } else if (key_is(statement, sema::Key::IonicStrength)) {
-      conditions.ionic_strength = quantity_to_base(context, statement, "molality");
+      set_once(context, conditions.ionic_strength, quantity_to_base(context, statement, "molality"), at,
+               "the ionic strength of the conditions");
     }
   }
 }
@@ -133,7 +141,11 @@ void lower_standard(LoweringContext& context, const syntax::Block& block) {
       uncertainty = number_or_name(context, body->values[*word + 1], std::nullopt);
       if (uncertainty) context.read.mark(body->values[*word]);
     }
-    context.standards_by_name[*name] = Standard{*name, *ratio, uncertainty};
+    // Every isotope system that names the standard reads it: a second of the name would
+    // replace the first for all of them.
+    if (!context.standards_by_name.try_emplace(*name, Standard{*name, *ratio, uncertainty}).second) {
+      report_set_twice(context, statement.span, "the standard `{}`", *name);
+    }
   }
 }
 
@@ -160,22 +172,26 @@ void lower_phreeqc(LoweringContext& context, const syntax::Block& block) {
   Backend backend;
   backend.name = std::string(block.name()->text);
   std::optional<std::string> input;
+  std::optional<BackendMode> mode;
   for (const syntax::Statement& statement : block.statements) {
+    const diagnostics::Span& at = statement.span;
     // `input file <path>` is the two-word form; the one-word key passes the checks as well and
     // must not lose the backend.
     if (key_is(statement, sema::Key::Input) || key_is(statement, sema::Key::InputFile)) {
-      input = read_last_text(context, statement);
+      set_once(context, input, read_last_text(context, statement), at, "the input of backend `{}`", backend.name);
     } else if (key_is(statement, sema::Key::Database)) {
-      backend.database = read_text(context, statement);
+      set_once(context, backend.database, read_text(context, statement), at, "the database of backend `{}`",
+               backend.name);
     } else if (key_is(statement, sema::Key::Mode)) {
-      backend.mode = read_enum<BackendMode>(context, statement, sema::property_lists::backend_modes)
-                         .value_or(BackendMode::Oneshot);
+      set_once(context, mode, read_enum<BackendMode>(context, statement, sema::property_lists::backend_modes), at,
+               "the mode of backend `{}`", backend.name);
     } else if (key_is(statement, sema::Key::Export)) {
       lower_backend_export(context, statement, backend);
     }
   }
   if (!input) return;
   backend.input_path = std::move(*input);
+  backend.mode = mode.value_or(BackendMode::Oneshot);
   context.graph.backends.push_back(std::move(backend));
 }
 

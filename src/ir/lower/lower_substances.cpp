@@ -83,11 +83,15 @@ void lower_isotopes(LoweringContext& context, const syntax::Block& block) {
     const auto* ratio = std::get_if<sema::IsotopeRatio>(&parsed);
     if (ratio == nullptr) continue;
     auto id = static_cast<IsotopeId>(context.graph.isotopes.size());
+    // Fractionations and references find a system by its notation: a second one would hide it.
+    if (!context.isotopes_by_notation.try_emplace(std::string(notation), id).second) {
+      report_set_twice(context, statement.span, "the isotope system `{}`", notation);
+      continue;
+    }
     IsotopeSystem system{id, std::string(notation), ratio->element, ratio->numerator, ratio->denominator,
                          std::nullopt, relative, std::nullopt};
     set_ratio_standard(context, sema::values_body(statement)->values, system);
     context.graph.isotopes.push_back(std::move(system));
-    context.isotopes_by_notation[std::string(notation)] = id;
     mark_read(context, statement, *first);
   }
 }
@@ -154,14 +158,18 @@ void distribute_compositions(const LoweringContext& context, Reservoir& reservoi
 }
 
 void lower_reservoir_word(LoweringContext& context, const syntax::Statement& statement, Reservoir& reservoir) {
+  const diagnostics::Span& at = statement.span;
   if (key_is(statement, sema::Key::Mass)) {
     std::optional<double> kilograms = quantity_to_base(context, statement, "mass", reservoir.name);
-    reservoir.extent = kilograms ? std::optional<Extent>(Extent{Extent::Mass{*kilograms}}) : std::nullopt;
+    set_once(context, reservoir.extent, kilograms ? std::optional<Extent>(Extent{Extent::Mass{*kilograms}}) : std::nullopt,
+             at, "the extent of reservoir `{}`", reservoir.name);
   } else if (key_is(statement, sema::Key::Volume)) {
     std::optional<double> litres = quantity_to_base(context, statement, "volume", reservoir.name);
-    reservoir.extent = litres ? std::optional<Extent>(Extent{Extent::Volume{*litres}}) : std::nullopt;
+    set_once(context, reservoir.extent, litres ? std::optional<Extent>(Extent{Extent::Volume{*litres}}) : std::nullopt,
+             at, "the extent of reservoir `{}`", reservoir.name);
   } else if (key_is(statement, sema::Key::Temperature)) {
-    reservoir.temperature_k = quantity_to_base(context, statement, "temperature", reservoir.name);
+    set_once(context, reservoir.temperature_k, quantity_to_base(context, statement, "temperature", reservoir.name), at,
+             "the temperature of reservoir `{}`", reservoir.name);
   } else if (key_is(statement, sema::Key::Parameter)) {
     // `parameter k = expression [unit]`: a parameter owned by the block.
     if (const syntax::AssignmentBody* assignment = local_assignment(statement)) {
@@ -213,6 +221,8 @@ void lower_sample(LoweringContext& context, const syntax::Block& block) {
   Sample sample;
   sample.id = static_cast<SampleId>(context.graph.samples.size());
   sample.name = *name;
+  std::optional<std::string> element;
+  std::optional<std::vector<double>> series;
   for (const syntax::Statement& statement : block.statements) {
     if (statement.key().kind == StatementKey::Kind::Delta) {
       std::optional<WrittenDelta> delta = written_delta(context, statement, statement.key().text(), std::nullopt);
@@ -224,21 +234,26 @@ void lower_sample(LoweringContext& context, const syntax::Block& block) {
       continue;
     }
     if (statement.key().kind != StatementKey::Kind::Word) continue;
+    const diagnostics::Span& at = statement.span;
     if (key_is(statement, sema::Key::Note)) {
-      sample.note = read_text(context, statement);
+      set_once(context, sample.note, read_text(context, statement), at, "the note of sample `{}`", sample.name);
     } else if (key_is(statement, sema::Key::Material)) {
-      sample.material = read_text(context, statement);
+      set_once(context, sample.material, read_text(context, statement), at, "the material of sample `{}`", sample.name);
     } else if (key_is(statement, sema::Key::Element)) {
-      sample.element = read_text(context, statement).value_or("");
+      set_once(context, element, read_text(context, statement), at, "the element of sample `{}`", sample.name);
     } else if (key_is(statement, sema::Key::Series)) {
       if (const auto list = syntax::body_as<syntax::ListBody>(statement)) {
         context.read.mark(statement);
-        sample.series = collect_numbers(context, list->items);
+        set_once(context, series, std::optional(collect_numbers(context, list->items)), at, "the series of sample `{}`",
+                 sample.name);
       }
     } else if (key_is(statement, sema::Key::Uncertainty)) {
-      sample.uncertainty_permil = main_number(context, statement, std::nullopt);
+      set_once(context, sample.uncertainty_permil, main_number(context, statement, std::nullopt), at,
+               "the uncertainty of sample `{}`", sample.name);
     }
   }
+  sample.element = element.value_or("");
+  if (series) sample.series = std::move(*series);
   context.graph.samples.push_back(std::move(sample));
   index_last_sample(context);
 }

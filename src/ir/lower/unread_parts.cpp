@@ -109,17 +109,25 @@ std::vector<UnreadPart> unread_parts(const std::vector<syntax::Block>& blocks,
   return found;
 }
 
-std::string unread_part_text(const UnreadPart& part, const diagnostics::SourceFile& source) {
-  diagnostics::LineColumn at = source.line_column(part.span.start);
+std::string part_location(const diagnostics::Span& span, const diagnostics::SourceFile& source) {
+  diagnostics::LineColumn at = source.line_column(span.start);
+  return "line " + std::to_string(at.line) + " column " + std::to_string(at.column);
+}
+
+std::string_view part_first_line(const diagnostics::Span& span, const diagnostics::SourceFile& source) {
   std::string_view text;
-  if (part.span.start <= part.span.end && part.span.end <= source.text.size()) {
-    text = std::string_view(source.text).substr(part.span.start, part.span.end - part.span.start);
+  if (span.start <= span.end && span.end <= source.text.size()) {
+    text = std::string_view(source.text).substr(span.start, span.end - span.start);
   }
   // A statement's span holds its nested lines: its first line says which it is.
   text = text.substr(0, std::min(text.find('\n'), text.size()));
   while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return "line " + std::to_string(at.line) + " column " + std::to_string(at.column) + ": " + std::string(part.part) +
-         " `" + std::string(text) + "`";
+  return text;
+}
+
+std::string unread_part_text(const UnreadPart& part, const diagnostics::SourceFile& source) {
+  return part_location(part.span, source) + ": " + std::string(part.part) + " `" +
+         std::string(part_first_line(part.span, source)) + "`";
 }
 
 }  // namespace ovm::ir

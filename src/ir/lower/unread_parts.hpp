@@ -60,6 +60,11 @@ struct UnreadPart {
 std::vector<UnreadPart> unread_parts(const std::vector<syntax::Block>& blocks,
                                      std::span<const sema::BlockSpec* const> kinds, const ReadLedger& ledger);
 
+// "line 4 column 13": where a part of the source starts.
+std::string part_location(const diagnostics::Span& span, const diagnostics::SourceFile& source);
+// The first line of the part's text as written, without trailing blanks.
+std::string_view part_first_line(const diagnostics::Span& span, const diagnostics::SourceFile& source);
+
 // "line 4 column 13: value `20`": where the part is, what it is and its text as written.
 std::string unread_part_text(const UnreadPart& part, const diagnostics::SourceFile& source);
 

@@ -48,13 +48,13 @@ inline constexpr auto standard_modifiers = std::to_array<ModifierSpec>({{"ratio"
 inline constexpr auto export_modifiers = std::to_array<ModifierSpec>({{"to", Identifier, true}});
 
 inline constexpr auto meta_properties = keyed(std::to_array<PropertySpec>({
-    {.id = Key::Author, .value_type = Text},
-    {.id = Key::Date, .value_type = Date},
-    {.id = Key::Version, .value_type = Version},
-    {.id = Key::Language, .value_type = Version, .recommended = true},
-    {.id = Key::Description, .value_type = String},
-    {.id = Key::License, .value_type = Text},
-    {.id = Key::Reference, .value_type = Text},
+    {.id = Key::Author, .value_type = Text, .once = true},
+    {.id = Key::Date, .value_type = Date, .once = true},
+    {.id = Key::Version, .value_type = Version, .once = true},
+    {.id = Key::Language, .value_type = Version, .once = true, .recommended = true},
+    {.id = Key::Description, .value_type = String, .once = true},
+    {.id = Key::License, .value_type = Text, .once = true},
+    {.id = Key::Reference, .value_type = Text, .once = true},
 }));
 
 inline constexpr auto database_properties = keyed(std::to_array<PropertySpec>({
@@ -62,13 +62,14 @@ inline constexpr auto database_properties = keyed(std::to_array<PropertySpec>({
 }));
 
 inline constexpr auto units_properties = keyed(std::to_array<PropertySpec>({
+    // One default for each of its two dimensions: it may be written twice.
     {.id = Key::Concentration, .value_type = Identifier, .admissible_dimensions = concentration_dimensions},
-    {.id = Key::Time, .value_type = Identifier, .admissible_dimensions = time_dimension},
-    {.id = Key::Temperature, .value_type = Identifier, .admissible_dimensions = temperature_dimension},
-    {.id = Key::Delta, .value_type = Identifier, .admissible_dimensions = delta_dimension},
-    {.id = Key::Volume, .value_type = Identifier, .admissible_dimensions = volume_dimension},
-    {.id = Key::Mass, .value_type = Identifier, .admissible_dimensions = mass_dimension},
-    {.id = Key::Pressure, .value_type = Identifier, .admissible_dimensions = pressure_dimension},
+    {.id = Key::Time, .value_type = Identifier, .admissible_dimensions = time_dimension, .once = true},
+    {.id = Key::Temperature, .value_type = Identifier, .admissible_dimensions = temperature_dimension, .once = true},
+    {.id = Key::Delta, .value_type = Identifier, .admissible_dimensions = delta_dimension, .once = true},
+    {.id = Key::Volume, .value_type = Identifier, .admissible_dimensions = volume_dimension, .once = true},
+    {.id = Key::Mass, .value_type = Identifier, .admissible_dimensions = mass_dimension, .once = true},
+    {.id = Key::Pressure, .value_type = Identifier, .admissible_dimensions = pressure_dimension, .once = true},
 }));
 
 inline constexpr auto species_properties = keyed(std::to_array<PropertySpec>({
@@ -76,66 +77,66 @@ inline constexpr auto species_properties = keyed(std::to_array<PropertySpec>({
 }));
 
 inline constexpr auto isotopes_properties = keyed(std::to_array<PropertySpec>({
-    {.id = Key::Mode, .value_type = Enum, .admissible_values = isotope_modes, .default_value = "absolute"},
+    {.id = Key::Mode, .value_type = Enum, .admissible_values = isotope_modes, .once = true, .default_value = "absolute"},
     {.id = Key::Ratio, .value_type = Ratio, .modifiers = ratio_modifiers, .required = true},
 }));
 
 inline constexpr auto reservoir_properties = keyed(std::to_array<PropertySpec>({
-    {.id = Key::Volume, .value_type = Number, .dimension = "volume"},
-    {.id = Key::Mass, .value_type = Number, .dimension = "mass"},
-    {.id = Key::Temperature, .value_type = Number, .dimension = "temperature", .min = absolute_zero},
+    {.id = Key::Volume, .value_type = Number, .dimension = "volume", .once = true},
+    {.id = Key::Mass, .value_type = Number, .dimension = "mass", .once = true},
+    {.id = Key::Temperature, .value_type = Number, .dimension = "temperature", .min = absolute_zero, .once = true},
 }));
 
 inline constexpr auto process_properties = keyed(std::to_array<PropertySpec>({
     {.id = Key::Type, .value_type = Enum, .admissible_values = process_type_values, .once = true, .required = true},
-    {.id = Key::From, .shape = Reference, .reference_kind = "Reservoir"},
-    {.id = Key::Into, .shape = Reference, .reference_kind = "Reservoir"},
-    {.id = Key::Extent, .value_type = Number, .dimension = "dimensionless", .min = 0.0, .max = 1.0, .evaluated = true},
-    {.id = Key::Context, .value_type = Enum, .admissible_values = process_contexts},
-    {.id = Key::Regime, .value_type = Enum, .admissible_values = process_regimes},
+    {.id = Key::From, .shape = Reference, .reference_kind = "Reservoir", .once = true},
+    {.id = Key::Into, .shape = Reference, .reference_kind = "Reservoir", .once = true},
+    {.id = Key::Extent, .value_type = Number, .dimension = "dimensionless", .min = 0.0, .max = 1.0, .once = true, .evaluated = true},
+    {.id = Key::Context, .value_type = Enum, .admissible_values = process_contexts, .once = true},
+    {.id = Key::Regime, .value_type = Enum, .admissible_values = process_regimes, .once = true},
     {.id = Key::Reactant, .shape = Reference, .reference_kind = "Species", .once = true},
     {.id = Key::Product, .shape = Reference, .reference_kind = "any", .once = true},
     // A mixing fraction is a share of the product: 0 to 1 (the sum is a rule of the block).
     {.id = Key::Source, .value_type = Number, .shape = NamedNumber, .reference_kind = "Reservoir",
      .dimension = "dimensionless", .min = 0.0, .max = 1.0},
-    {.id = Key::Sorbent, .shape = Reference, .reference_kind = "Species"},
-    {.id = Key::PhaseA, .shape = Reference, .reference_kind = "Species"},
-    {.id = Key::PhaseB, .shape = Reference, .reference_kind = "Species"},
-    {.id = Key::Location, .shape = Reference, .reference_kind = "Reservoir"},
+    {.id = Key::Sorbent, .shape = Reference, .reference_kind = "Species", .once = true},
+    {.id = Key::PhaseA, .shape = Reference, .reference_kind = "Species", .once = true},
+    {.id = Key::PhaseB, .shape = Reference, .reference_kind = "Species", .once = true},
+    {.id = Key::Location, .shape = Reference, .reference_kind = "Reservoir", .once = true},
     {.id = Key::Law, .shape = Reference, .reference_kind = "Law"},
 }));
 
 inline constexpr auto fractionation_properties = keyed(std::to_array<PropertySpec>({
-    {.id = Key::Isotope, .value_type = Ratio, .required = true},
-    {.id = Key::Alpha, .value_type = Number, .dimension = "dimensionless", .above = 0.0, .group = "mode"},
-    {.id = Key::Epsilon, .value_type = Number, .dimension = "delta", .above = delta_floor, .group = "mode"},
-    {.id = Key::Law, .shape = Law, .group = "mode"},
-    {.id = Key::LawFile, .label = "law file", .value_type = Path, .group = "mode"},
-    {.id = Key::Phase, .value_type = Number, .dimension = "delta"},
+    {.id = Key::Isotope, .value_type = Ratio, .once = true, .required = true},
+    {.id = Key::Alpha, .value_type = Number, .dimension = "dimensionless", .above = 0.0, .group = "mode", .once = true},
+    {.id = Key::Epsilon, .value_type = Number, .dimension = "delta", .above = delta_floor, .group = "mode", .once = true},
+    {.id = Key::Law, .shape = Law, .group = "mode", .once = true},
+    {.id = Key::LawFile, .label = "law file", .value_type = Path, .group = "mode", .once = true},
+    {.id = Key::Phase, .value_type = Number, .dimension = "delta", .once = true},
 }));
 
 inline constexpr auto kinetics_properties = keyed(std::to_array<PropertySpec>({
     {.id = Key::Rate, .value_type = Enum, .admissible_values = rate_law_names, .once = true, .required = true},
-    {.id = Key::Constant, .value_type = Number, .dimension = "rate_constant", .evaluated = true},
-    {.id = Key::HalfSaturation, .value_type = Number, .dimension = "molality", .evaluated = true},
+    {.id = Key::Constant, .value_type = Number, .dimension = "rate_constant", .once = true, .evaluated = true},
+    {.id = Key::HalfSaturation, .value_type = Number, .dimension = "molality", .once = true, .evaluated = true},
 }));
 
 inline constexpr auto model_properties = keyed(std::to_array<PropertySpec>({
-    {.id = Key::Reservoirs, .shape = List, .reference_kind = "Reservoir", .default_value = "all"},
-    {.id = Key::Processes, .shape = List, .reference_kind = "Process", .default_value = "all"},
-    {.id = Key::Step, .value_type = Number, .dimension = "time", .above = 0.0},
-    {.id = Key::Progress, .value_type = Enum, .admissible_values = progress_values, .default_value = "time"},
-    {.id = Key::Until, .shape = Condition},
+    {.id = Key::Reservoirs, .shape = List, .reference_kind = "Reservoir", .once = true, .default_value = "all"},
+    {.id = Key::Processes, .shape = List, .reference_kind = "Process", .once = true, .default_value = "all"},
+    {.id = Key::Step, .value_type = Number, .dimension = "time", .above = 0.0, .once = true},
+    {.id = Key::Progress, .value_type = Enum, .admissible_values = progress_values, .once = true, .default_value = "time"},
+    {.id = Key::Until, .shape = Condition, .once = true},
 }));
 
 inline constexpr auto output_properties = keyed(std::to_array<PropertySpec>({
     {.id = Key::Variable, .shape = Reference, .reference_kind = "any", .required = true},
-    {.id = Key::Every, .value_type = Number, .dimension = "time"},
+    {.id = Key::Every, .value_type = Number, .dimension = "time", .once = true},
 }));
 
 inline constexpr auto export_properties = keyed(std::to_array<PropertySpec>({
-    {.id = Key::Format, .value_type = Enum, .admissible_values = export_formats, .required = true},
-    {.id = Key::File, .value_type = Path, .required = true},
+    {.id = Key::Format, .value_type = Enum, .admissible_values = export_formats, .once = true, .required = true},
+    {.id = Key::File, .value_type = Path, .once = true, .required = true},
 }));
 
 inline constexpr auto standard_properties = keyed(std::to_array<PropertySpec>({
@@ -143,17 +144,17 @@ inline constexpr auto standard_properties = keyed(std::to_array<PropertySpec>({
 }));
 
 inline constexpr auto conditions_properties = keyed(std::to_array<PropertySpec>({
-    {.id = Key::Temperature, .value_type = Number, .dimension = "temperature", .min = absolute_zero},
-    {.id = Key::Pressure, .value_type = Number, .dimension = "pressure"},
-    {.id = Key::PH, .value_type = Number, .dimension = "dimensionless"},
-    {.id = Key::Eh, .value_type = Number, .dimension = "potential"},
-    {.id = Key::IonicStrength, .value_type = Number, .dimension = "molality"},
+    {.id = Key::Temperature, .value_type = Number, .dimension = "temperature", .min = absolute_zero, .once = true},
+    {.id = Key::Pressure, .value_type = Number, .dimension = "pressure", .once = true},
+    {.id = Key::PH, .value_type = Number, .dimension = "dimensionless", .once = true},
+    {.id = Key::Eh, .value_type = Number, .dimension = "potential", .once = true},
+    {.id = Key::IonicStrength, .value_type = Number, .dimension = "molality", .once = true},
 }));
 
 inline constexpr auto phreeqc_properties = keyed(std::to_array<PropertySpec>({
-    {.id = Key::InputFile, .label = "input file", .value_type = Path, .required = true},
-    {.id = Key::Database, .value_type = Path},
-    {.id = Key::Mode, .value_type = Enum, .admissible_values = backend_modes, .default_value = "oneshot"},
+    {.id = Key::InputFile, .label = "input file", .value_type = Path, .once = true, .required = true},
+    {.id = Key::Database, .value_type = Path, .once = true},
+    {.id = Key::Mode, .value_type = Enum, .admissible_values = backend_modes, .once = true, .default_value = "oneshot"},
     {.id = Key::Export, .value_type = String, .modifiers = export_modifiers},
 }));
 
@@ -189,25 +190,25 @@ inline constexpr auto exchange_properties = keyed(std::to_array<PropertySpec>({
 }));
 
 inline constexpr auto sample_properties = keyed(std::to_array<PropertySpec>({
-    {.id = Key::Element, .value_type = Identifier, .required = true},
-    {.id = Key::Uncertainty, .value_type = Number, .dimension = "delta"},
-    {.id = Key::Material, .value_type = Text},
-    {.id = Key::Note, .value_type = String},
-    {.id = Key::Series, .value_type = Number, .shape = List},
+    {.id = Key::Element, .value_type = Identifier, .once = true, .required = true},
+    {.id = Key::Uncertainty, .value_type = Number, .dimension = "delta", .once = true},
+    {.id = Key::Material, .value_type = Text, .once = true},
+    {.id = Key::Note, .value_type = String, .once = true},
+    {.id = Key::Series, .value_type = Number, .shape = List, .once = true},
 }));
 
 inline constexpr auto identify_properties = keyed(std::to_array<PropertySpec>({
-    {.id = Key::Source, .shape = Reference, .reference_kind = "Sample", .required = true},
-    {.id = Key::Product, .shape = Reference, .reference_kind = "Sample", .required = true},
-    {.id = Key::Mode, .value_type = Enum, .admissible_values = identify_modes, .required = true},
-    {.id = Key::Candidates, .value_type = Enum, .shape = List, .admissible_values = identify_candidates,
+    {.id = Key::Source, .shape = Reference, .reference_kind = "Sample", .once = true, .required = true},
+    {.id = Key::Product, .shape = Reference, .reference_kind = "Sample", .once = true, .required = true},
+    {.id = Key::Mode, .value_type = Enum, .admissible_values = identify_modes, .once = true, .required = true},
+    {.id = Key::Candidates, .value_type = Enum, .shape = List, .admissible_values = identify_candidates, .once = true,
      .default_value = "all"},
-    {.id = Key::Context, .value_type = Enum, .admissible_values = process_contexts},
-    {.id = Key::Regime, .value_type = Enum, .admissible_values = process_regimes},
-    {.id = Key::MaxChain, .value_type = Number, .dimension = "dimensionless", .count = true},
-    {.id = Key::Tolerance, .value_type = Number, .dimension = "delta"},
-    {.id = Key::Top, .value_type = Number, .dimension = "dimensionless", .count = true},
-    {.id = Key::Extent, .value_type = Number, .dimension = "dimensionless", .min = 0.0, .max = 1.0},
+    {.id = Key::Context, .value_type = Enum, .admissible_values = process_contexts, .once = true},
+    {.id = Key::Regime, .value_type = Enum, .admissible_values = process_regimes, .once = true},
+    {.id = Key::MaxChain, .value_type = Number, .dimension = "dimensionless", .count = true, .once = true},
+    {.id = Key::Tolerance, .value_type = Number, .dimension = "delta", .once = true},
+    {.id = Key::Top, .value_type = Number, .dimension = "dimensionless", .count = true, .once = true},
+    {.id = Key::Extent, .value_type = Number, .dimension = "dimensionless", .min = 0.0, .max = 1.0, .once = true},
 }));
 
 }  // namespace ovm::sema::property_lists

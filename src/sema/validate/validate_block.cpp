@@ -137,6 +137,26 @@ void check_line_once(ValidationContext& context, BlockState& state, const syntax
   state.lines.push_back(&statement);
 }
 
+// Each STANDARD statement gives the one ratio of the standard it names, which every isotope
+// system naming it reads: a second statement of the name is refused rather than one of the two
+// lost. The block holds no species or delta lines, so their list keeps the statements met.
+void check_standard_once(ValidationContext& context, BlockState& state, const syntax::Statement& statement) {
+  const syntax::Value* first = first_value(statement);
+  if (first == nullptr || first->kind == ValueKind::Unreadable) return;
+  std::string_view name = value_text(*first);
+  auto same_name = [&](std::size_t at) { return value_text(*first_value(*state.lines[at])) == name; };
+  std::uint32_t hash = NameIndex::hash(name);
+  if (std::optional<std::size_t> earlier = state.line_index.find(hash, same_name)) {
+    push_diagnostic(context.diagnostics,
+                    Diagnostic(DiagnosticCode::OV213, first->span)
+                        .with_label(diagnostics::fill_message("the standard `{}` is already given above", {name}))
+                        .with_note(first_value(*state.lines[*earlier])->span, "already given here"));
+    return;
+  }
+  state.line_index.add(hash, state.lines.size());
+  state.lines.push_back(&statement);
+}
+
 // The line's one value, checked with its unit against `dimensions`; nothing when the line is refused.
 std::optional<LineValue> check_line_value(ValidationContext& context, const BlockState& state,
                                       const syntax::Statement& statement, std::span<const std::string_view> dimensions) {
@@ -272,6 +292,7 @@ void check_word_statement(ValidationContext& context, BlockState& state, const B
   if (const auto values = syntax::body_as<syntax::ValuesBody>(statement)) {
     check_values(context, *property, statement, *values, state.scope);
     if (kind.kind == BlockKind::Fractionation && property->id == Key::Isotope) check_fractionation_isotope(context, statement);
+    if (kind.kind == BlockKind::Standard && property->id == Key::Standard) check_standard_once(context, state, statement);
     if (kind.kind == BlockKind::Isotopes && property->id == Key::Ratio) {
       check_ratio_declared_once(context, statement);
       check_ratio_standard(context, *values);

@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                  ProcessKind{ProcessKind::Transfer{0, 1, Mechanism::Evaporation}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LowerFractionationTest, EpsilonAlphaAndLawSetOneFactorAndTheLastWins) {
+// The checks refuse two of them in one block; lowering keeps the first.
+TEST(LowerFractionationTest, EpsilonAlphaAndLawSetOneFactorAndTheFirstStays) {
   ModelGraph graph = lower_checked(reduction() + "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    epsilon -1.5\n"
                                                  "    phase 0.2\n");
   const std::vector<Fractionation>& list = graph.processes.at(0).fractionations;
@@ -145,10 +146,10 @@ TEST(LowerFractionationTest, EpsilonAlphaAndLawSetOneFactorAndTheLastWins) {
                       {0, FractionationFactor{FractionationFactor::Constant{-1.5 / 1000 + 1}}, 0.2}}));
   EXPECT_EQ(std::get<FractionationFactor::Constant>(list.at(0).factor.kind).alpha, 0.9985);
 
-  ModelGraph replaced = lower_unchecked(reduction() + "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    epsilon -1.5\n"
-                                                      "    alpha 1.001\n");
-  EXPECT_EQ(replaced.processes.at(0).fractionations.at(0).factor,
-            (FractionationFactor{FractionationFactor::Constant{1.001}}));
+  ModelGraph kept = lower_unchecked(reduction() + "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    epsilon -1.5\n"
+                                                  "    alpha 1.001\n");
+  EXPECT_EQ(kept.processes.at(0).fractionations.at(0).factor,
+            (FractionationFactor{FractionationFactor::Constant{0.9985}}));
 }
 
 TEST(LowerFractionationTest, ALawIsAnExpressionOrATablePath) {
@@ -166,15 +167,14 @@ TEST(LowerFractionationTest, ALawIsAnExpressionOrATablePath) {
             (FractionationFactor{FractionationFactor::Law{alpha}}));
 }
 
-// The checks refuse a second block for one process and isotope system; lowering lets it
-// replace the first in place.
+// A second block for one isotope system, which the checks refuse, never replaces the first.
 TEST(LowerFractionationTest, OneFractionationPerIsotopeSystemInBlockOrder) {
   ModelGraph graph = lower_unchecked(reduction() +
                                      "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    alpha 0.998\n\n"
                                      "FRACTIONATION Red\n    isotope 50Cr/52Cr\n    alpha 0.999\n\n"
                                      "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    alpha 0.997\n");
   std::vector<Fractionation> expected = {
-      {0, FractionationFactor{FractionationFactor::Constant{0.997}}, std::nullopt},
+      {0, FractionationFactor{FractionationFactor::Constant{0.998}}, std::nullopt},
       {1, FractionationFactor{FractionationFactor::Constant{0.999}}, std::nullopt},
   };
   EXPECT_EQ(graph.processes.at(0).fractionations, expected);
@@ -195,13 +195,6 @@ TEST(LowerFractionationTest, AFactorNotStatedIsLeftToTheDatabases) {
       lower_checked(database + reduction() + "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    phase 0.2\n");
   EXPECT_EQ(graph.processes.at(0).fractionations,
             (std::vector<Fractionation>{{0, FractionationFactor{FractionationFactor::Database{}}, 0.2}}));
-
-  // A second block for the process and isotope system is refused by the checks.
-  ModelGraph replaced = lower_unchecked(database + reduction() +
-                                        "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    alpha 0.998\n\n"
-                                        "FRACTIONATION Red\n    isotope 53Cr/52Cr\n");
-  EXPECT_EQ(replaced.processes.at(0).fractionations,
-            (std::vector<Fractionation>{{0, FractionationFactor{FractionationFactor::Database{}}, std::nullopt}}));
 
   ModelGraph unreadable = lower_unchecked(database + reduction() +
                                           "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    alpha 0.998\n\n"
@@ -299,9 +292,10 @@ TEST(LowerKineticsTest, MonodNeedsItsHalfSaturation) {
                                                  "    half_saturation 5 umol/kgw\n");
   EXPECT_EQ(graph.processes.at(0).kinetics,
             (Kinetics{RateLaw{RateLaw::Monod{constant_expr(1), constant_expr(5 * 1e-6)}}}));
+  // A second block, which the checks refuse, never replaces the first kinetics.
   ModelGraph second = lower_unchecked(reduction() + "KINETICS Red\n    rate second_order\n    constant 1 1/s\n\n"
                                                   "KINETICS Red\n    rate first_order\n    constant 2 1/s\n");
-  EXPECT_EQ(second.processes.at(0).kinetics, (Kinetics{RateLaw{RateLaw::FirstOrder{constant_expr(2)}}}));
+  EXPECT_EQ(second.processes.at(0).kinetics, (Kinetics{RateLaw{RateLaw::SecondOrder{constant_expr(1)}}}));
 }
 
 }  // namespace

@@ -113,8 +113,9 @@ TEST(LowerModelBlockTest, OnlyATimeDrivenModelWithAStopIsStored) {
   EXPECT_FALSE(with_sea("MODEL Run\n    step 1 d\n", false).simulation);
 }
 
-TEST(LowerModelBlockTest, AnUntilThatCannotBeUsedClearsTheEarlierOne) {
-  EXPECT_FALSE(with_sea("MODEL Run\n    until time > 5\n    until Nowhere.Cr(VI) < 1\n", false).simulation);
+TEST(LowerModelBlockTest, AnUntilThatCannotBeUsedStoresNoStop) {
+  // A second until, which the checks refuse, never replaces the first.
+  EXPECT_EQ(with_sea("MODEL Run\n    until time > 5\n    until Nowhere.Cr(VI) < 1\n", false).simulation->stop->value, 5.0);
   // The right side is a product, not a constant.
   EXPECT_FALSE(with_sea("MODEL Run\n    until Sea.Cr(VI) < 2 * k\n", false).simulation);
 }
@@ -158,7 +159,8 @@ TEST(LowerOutputTest, ReferencesThatDoNotResolveAreSkipped) {
       "    variable time\n    every 2 h\n\nOUTPUT\n    every 1 min\n",
       false);
   EXPECT_EQ(graph.outputs, (std::vector<Output>{{Variable{Variable::Time{}}, "time"}}));
-  EXPECT_EQ(graph.sampling_seconds, 60.0);
+  // OUTPUT may appear once: a second block's interval never replaces the first's.
+  EXPECT_EQ(graph.sampling_seconds, 7200.0);
 }
 
 constexpr const char* samples = "SAMPLE A\n    element Cr\n\nSAMPLE B\n    element Cr\n\n";
@@ -200,8 +202,8 @@ TEST(LowerIdentifyTest, CountsAreHeldExactlyAndNoOtherNumberBecomesOne) {
               (Counts{std::nullopt, std::nullopt}))
         << refused;
   }
-  // The last line wins, and one that gives no count clears the count above it.
-  EXPECT_EQ(counts("    top 3\n    top 2.7\n"), (Counts{std::nullopt, std::nullopt}));
+  // A second line, which the checks refuse, does not replace the count above it.
+  EXPECT_EQ(counts("    top 3\n    top 2.7\n"), (Counts{std::nullopt, 3u}));
 }
 
 TEST(LowerIdentifyTest, WithoutSourceProductOrModeNothingIsAdded) {

@@ -57,12 +57,13 @@ TEST(LowerTitleTest, TakesTheFirstLineTrimmed) {
   EXPECT_EQ(lower_checked("TITLE\n    Run #2 of the Rhine\n").meta.title, "Run");
 }
 
-TEST(LowerMetaTest, TheLastStatementOfAKeyWinsAndOneWithoutValueClears) {
+// The checks refuse a key written twice; lowering keeps the first value and never clears it.
+TEST(LowerMetaTest, TheFirstStatementOfAKeyStays) {
   ModelGraph graph = lower_unchecked(
       "META\n    author \"A. One\"\n    author \"B. Two\"\n    date 2024-05-01\n    version 1.0\n"
       "    language 0.5\n    description \"d\"\n    license MIT\n    reference doi\n");
   Meta expected;
-  expected.author = "B. Two";
+  expected.author = "A. One";
   expected.date = "2024-05-01";
   expected.version = "1.0";
   expected.language = "0.5";  // a number keeps its digits as written
@@ -70,7 +71,7 @@ TEST(LowerMetaTest, TheLastStatementOfAKeyWinsAndOneWithoutValueClears) {
   expected.license = "MIT";
   expected.reference = "doi";
   EXPECT_EQ(graph.meta, expected);
-  EXPECT_FALSE(lower_unchecked("META\n    author \"A. One\"\n    author\n").meta.author);
+  EXPECT_EQ(lower_unchecked("META\n    author \"A. One\"\n    author\n").meta.author, "A. One");
   EXPECT_EQ(lower_unchecked("META\n    version 1.10\n    language 00.50\n").meta.version, "1.10");
   EXPECT_EQ(lower_unchecked("META\n    language 00.50\n").meta.language, "00.50");
 }
@@ -97,17 +98,18 @@ TEST(LowerConditionsTest, WithoutAUsableUnitTheFieldIsAbsent) {
   ModelGraph graph = lower_unchecked("CONDITIONS\n    temperature 25\n    pH 7.2 mV\n");
   EXPECT_FALSE(graph.conditions.temperature_k);
   EXPECT_EQ(graph.conditions.ph, 7.2);
-  // A later statement that cannot be read clears what an earlier one set.
-  EXPECT_FALSE(lower_unchecked("CONDITIONS\n    temperature 25 C\n    temperature 30\n").conditions.temperature_k);
+  // A later statement (which the checks refuse) never replaces what an earlier one set.
+  EXPECT_EQ(lower_unchecked("CONDITIONS\n    temperature 25 C\n    temperature 30\n").conditions.temperature_k, 298.15);
 }
 
-TEST(LowerStandardTest, ALaterStatementOfTheSameNameReplacesTheStandard) {
-  ModelGraph graph = lower_checked(
+// The checks refuse a second statement of a name; lowering keeps the first.
+TEST(LowerStandardTest, ALaterStatementOfTheSameNameLeavesTheFirstStandard) {
+  ModelGraph graph = lower_unchecked(
       "STANDARD\n    standard NIST979 0.1 ratio 53Cr/52Cr\n"
       "    standard NIST979 0.113386 ratio 53Cr/52Cr uncertainty 0.000005\n\n"
       "ISOTOPES\n    ratio 53Cr/52Cr standard NIST979\n");
   ASSERT_EQ(graph.isotopes.size(), 1u);
-  EXPECT_EQ(graph.isotopes[0].standard, (Standard{"NIST979", 0.113386, 0.000005}));
+  EXPECT_EQ(graph.isotopes[0].standard, (Standard{"NIST979", 0.1, std::nullopt}));
 }
 
 TEST(LowerStandardTest, AStatementWithoutARatioNumberIsSkipped) {

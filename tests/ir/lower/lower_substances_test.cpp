@@ -245,11 +245,12 @@ TEST(FormulaElementsTest, ElementSymbolsOfAFormula) {
   }
 }
 
-TEST(LowerReservoirTest, MassAndVolumeSetOneExtentAndTheLastDecides) {
-  ModelGraph mass = lower_unchecked("RESERVOIR A\n    volume 2 L\n    mass 3 kg\n");
-  EXPECT_EQ(mass.reservoirs.at(0).extent, (Extent{Extent::Mass{3}}));
-  ModelGraph cleared = lower_unchecked("RESERVOIR A\n    mass 3 kg\n    volume L\n");
-  EXPECT_FALSE(cleared.reservoirs.at(0).extent);
+// The checks refuse both in one block; lowering keeps the first and never clears it.
+TEST(LowerReservoirTest, MassAndVolumeSetOneExtentAndTheFirstStays) {
+  ModelGraph volume_first = lower_unchecked("RESERVOIR A\n    volume 2 L\n    mass 3 kg\n");
+  EXPECT_EQ(volume_first.reservoirs.at(0).extent, (Extent{Extent::Volume{2}}));
+  ModelGraph unreadable = lower_unchecked("RESERVOIR A\n    mass 3 kg\n    volume L\n");
+  EXPECT_EQ(unreadable.reservoirs.at(0).extent, (Extent{Extent::Mass{3}}));
   ModelGraph volume = lower_checked("RESERVOIR A\n    volume 300 m^3\n    temperature 25 C\n");
   EXPECT_EQ(volume.reservoirs.at(0).extent, (Extent{Extent::Volume{300 * 1000.0}}));
   EXPECT_EQ(volume.reservoirs.at(0).temperature_k, 298.15);

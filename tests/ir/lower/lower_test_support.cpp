@@ -29,11 +29,14 @@ ModelGraph lower(std::string_view text, sema::Profile profile, bool must_check) 
     }
   }
   LoweredModel lowered = lower_model(tree.blocks, source, analysis, Provenance{});
-  // What the checks accept reaches the graph whole.
+  // What the checks accept reaches the graph whole, once and as written.
   if (must_check) {
     diagnostics::SourceFile file("model.ovm", 0, source);
     for (const UnreadPart& part : lowered.unread) {
       ADD_FAILURE() << "lowering left unread: " << unread_part_text(part, file) << "\nin:\n" << text;
+    }
+    for (const LoweringDefect& defect : lowered.defects) {
+      ADD_FAILURE() << "lowering did not carry as written: " << lowering_defect_text(defect, file) << "\nin:\n" << text;
     }
   }
   return std::move(lowered.graph);

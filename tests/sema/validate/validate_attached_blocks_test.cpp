@@ -42,10 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
              {{"OV105", "`Red` already has a KINETICS block", "KINETICS", 1, kinetics_help,
                Notes{{"first given here", "KINETICS", 0}}}}},
         // The isotope compared is the last line's, the one lowering reads.
-        Case{"isotope_of_the_last_line",
+        // A second `isotope` line is refused where it stands; the block is still compared by it.
+        Case{"second_isotope_line",
              processes + fractionation("Red", "50Cr/52Cr") +
                  "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    isotope 50Cr/52Cr\n    alpha 0.998\n",
-             {{"OV105", "`Red` already has a FRACTIONATION block for 50Cr/52Cr", "FRACTIONATION", 1}}},
+             {{"OV213", "`isotope` is already set above", "isotope", 2},
+              {"OV105", "`Red` already has a FRACTIONATION block for 50Cr/52Cr", "FRACTIONATION", 1}}},
         // A block without an isotope ratio is refused for that, and attaches nothing.
         Case{"fractionation_without_its_isotope",
              processes + fractionation("Red", "53Cr/52Cr") + "FRACTIONATION Red\n    alpha 0.998\n",

@@ -94,10 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         // be printed as one.
         Case{"several_left_out", run("    processes [Blend, Red]\n    reservoirs [Estuary]\n"),
              {{"OV214", left_out("Red", "Sea"), "reservoirs", 0}}},
-        // The last list of each key is the one lowering reads.
-        Case{"later_lists_read",
+        // A second list of a key is refused where it stands; the list is still held to the
+        // processes of the last one.
+        Case{"second_lists_refused",
              run("    reservoirs [Sea]\n    processes [Ox]\n    reservoirs [River]\n    processes [Red]\n"),
-             {{"OV214", left_out("Red", "Sea"), "reservoirs", 1}}},
+             {{"OV213", "`reservoirs` is already set above", "reservoirs", 1},
+              {"OV213", "`processes` is already set above", "processes", 1},
+              {"OV214", left_out("Red", "Sea"), "reservoirs", 1}}},
         // A process that names no reservoir acts in the model's only one. The unknown name is
         // resolution's to report, and covers no reservoir.
         Case{"only_reservoir_left_out", lone_sea + "    reservoirs [Lake]\n",

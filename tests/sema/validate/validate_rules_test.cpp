@@ -199,9 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"until_in_another_form",
              "MODEL Run\n    step 1 d\n    Until 5\n",
              {{"OV202", "`Until` takes a comparison, not values", "Until", 0, "write `Until time >= 60 d`"}}},
-        // Lowering advances by extent once any `progress` says so: the rule reads it the same way.
-        Case{"first_progress_decides", "MODEL Run\n    progress extent\n    progress time\n", {}},
-        Case{"later_extent_counts", "MODEL Run\n    progress time\n    progress extent\n", {}},
+        // A second `progress` is refused; the stop rule still reads the model as extent-driven
+        // once any says so, and adds nothing.
+        Case{"first_progress_decides", "MODEL Run\n    progress extent\n    progress time\n",
+             {{"OV213", "`progress` is already set above", "progress", 1}}},
+        Case{"later_extent_counts", "MODEL Run\n    progress time\n    progress extent\n",
+             {{"OV213", "`progress` is already set above", "progress", 1}}},
         // A progress in another form is refused for it, and the stop rule does not guess
         // what it meant.
         Case{"progress_of_another_form",
@@ -226,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "    reactant Cr(VI)\n    product Cr(VI)\n    location Lower\n    into Upper\n",
              {}},
         // Everything else keeps it in one reservoir: into the one it came from, from one alone,
-        // into one alone, `from` over `location`, and a later `into` over an earlier one.
+        // into one alone, `from` over `location`; a second `into` is refused and the last compared.
         Case{"kept_in_one_reservoir",
              two_waters + "PROCESS Same\n    type diffusion\n    reactant Cr(VI)\n    product Cr(VI)\n"
                           "    from Upper\n    into Upper\n\nPROCESS Out\n    type diffusion\n"
@@ -240,6 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 3},
               {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 5},
               {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 7},
+              {"OV213", "`into` is already set above", "into", 4},
               {"OV214", "a process whose product is its own reactant transfers nothing", "Cr(VI)", 9},
               // Into another reservoir from none: the run has nowhere to draw from.
               {"OV211", "`PROCESS` requires `location` or `from` when the model holds several reservoirs", "In", 0,
@@ -271,8 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 const std::string two_samples = "SAMPLE Ore\n    element Cr\n\nSAMPLE Slag\n    element Cr\n\n";
 
-// An identification compares two samples, read as lowering reads them: the last `source` and
-// the last `product`.
+// An identification compares two samples: a second `source` or `product` is refused, and the
+// comparison reads the last.
 INSTANTIATE_TEST_SUITE_P(
     IdentifiedSamples, ValidationCaseTest,
     ::testing::Values(
@@ -283,10 +287,11 @@ INSTANTIATE_TEST_SUITE_P(
                "name the sample the change ends in as the product"}}},
         Case{"last_product_is_the_source",
              two_samples + "IDENTIFY Smelting\n    source Ore\n    product Slag\n    product Ore\n    mode single\n",
-             {{"OV214", "an identification whose product is its own source compares a sample with itself", "Ore", 2}}},
+             {{"OV213", "`product` is already set above", "product", 1},
+              {"OV214", "an identification whose product is its own source compares a sample with itself", "Ore", 2}}},
         Case{"last_source_differs",
              two_samples + "IDENTIFY Smelting\n    source Slag\n    source Ore\n    product Slag\n    mode single\n",
-             {}}),
+             {{"OV213", "`source` is already set above", "source", 1}}}),
     case_name);
 
 const std::string mixing = "PROCESS Blend\n    type mixing\n    product Estuary\n";

@@ -62,9 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"mixing_or_unlisted_transfer", sea + blend + reduce + "\nMODEL Run\n    progress extent\n    processes [Blend]\n",
              {}},
         Case{"transfer_with_its_extent", sea + reduce + "    extent 0.5\n\nMODEL Run\n    progress extent\n", {}},
-        // A later `progress extent` decides, as lowering reads it.
+        // A second `progress` is refused; one saying extent still decides, as lowering reads it.
         Case{"extent_after_time", sea + reduce + "\nMODEL Run\n    progress time\n    progress extent\n",
-             {{"OV211", extent_label, "Reduce", 0, extent_help}}},
+             {{"OV213", "`progress` is already set above", "progress", 1},
+              {"OV211", extent_label, "Reduce", 0, extent_help}}},
         Case{"time_driven_model", sea + reduce + "\nMODEL Run\n    step 1 s\n    until time >= 10 s\n", {}}),
     case_name);
 

@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
              {{"OV211", "`Cr(VI)` needs a value", "Cr(VI)"}}}),
     case_name);
 
-// A key read once where lowering would read the last is refused when written again, as is a
-// second line of one species or delta in a block; other keys may repeat.
+// A key that sets one value is refused when written again, as is a second line of one species
+// or delta in a block: lowering keeps one value of each.
 INSTANTIATE_TEST_SUITE_P(
     RepeatedKeys, ValidationCaseTest,
     ::testing::Values(
@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"second_rate",
              "KINETICS Reduce\n    rate first_order\n    constant 0.1 1/d\n    rate zero_order\n",
              {{"OV213", "`rate` is already set above", "rate", 1}}},
-        Case{"volume_may_repeat", "RESERVOIR Ocean\n    volume 1 L\n    volume 2 L\n", {}},
+        Case{"second_volume", "RESERVOIR Ocean\n    volume 1 L\n    volume 2 L\n",
+             {{"OV213", "`volume` is already set above", "volume", 1}}},
         Case{"species_line_repeated",
              "RESERVOIR Ocean\n    Cr(VI) 2 umol/kgw\n    Cr(III) 1 umol/kgw\n    Cr(VI) 3 umol/kgw\n",
              {{"OV213", "`Cr(VI)` is already set above", "Cr(VI)", 1}}},
@@ -239,13 +240,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"each_later_member_is_reported",
              "FRACTIONATION Reduce\n    isotope 53Cr/52Cr\n    alpha 0.9984\n    alpha 0.9990\n"
              "    law file \"f.law\"\n" + ratio_declared_below,
-             {{"OV213", "`alpha` cannot be combined with the property above", "alpha", 1},
+             {{"OV213", "`alpha` is already set above", "alpha", 1},
+              {"OV213", "`alpha` cannot be combined with the property above", "alpha", 1},
               {"OV213", "`law` cannot be combined with the property above", "law"},
               {"OV201", "a fractionation factor read from a law file is not run by ovm", "\"f.law\""}}},
-        // Repeating a key outside any group is not reported; each statement is checked.
+        // A key repeated outside any group is reported as set twice; each statement is checked.
         Case{"repeated_key",
              "RESERVOIR Ocean\n    volume 2 L\n    volume -2 L\n",
-             {{"OV201", "`volume` cannot be negative", "-2"}}}),
+             {{"OV213", "`volume` is already set above", "volume", 1}, {"OV201", "`volume` cannot be negative", "-2"}}}),
     case_name);
 
 // Lowering reads each statement in one form; any other is refused at its key, and nothing in

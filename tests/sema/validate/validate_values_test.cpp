@@ -18,6 +18,16 @@ const std::string ocean_lacks_cr6 = "`Ocean` holds no `Cr(VI)` and no process br
 const std::string chromium = "ISOTOPES\n    ratio 53Cr/52Cr standard NIST979\n\n"
                              "STANDARD\n    standard NIST979 0.11339 ratio 53Cr/52Cr\n\n";
 
+// An IDENTIFY block of samples A and B for each line, as a key is written once in a block.
+std::string identify_each(std::initializer_list<const char*> lines) {
+  std::string text;
+  int i = 0;
+  for (const char* line : lines) {
+    text += "IDENTIFY I" + std::to_string(++i) + "\n    source A\n    product B\n    mode chain\n    " + line + "\n\n";
+  }
+  return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ValidationCaseTest,
     ::testing::Values(
@@ -98,11 +108,19 @@ INSTANTIATE_TEST_SUITE_P(
              "KINETICS P\n    rate monod\n    constant k_bare\n    constant k_bare 1/d\n    constant k_day 1/h\n"
              "    constant t_half\n    constant k_day\n    constant k_expr\n    constant k_expr 1/h\n"
              "    half_saturation K_s\n    half_saturation k_day\n",
+             // Each form after the first is a second statement of its key as well.
              {{"OV205", "`k_bare` has no unit, and several units measure rate_constant", "k_bare", 1,
                "write its unit after the value where `k_bare` is set"},
+              {"OV213", "`constant` is already set above", "constant", 1},
+              {"OV213", "`constant` is already set above", "constant", 2},
               {"OV204", "`k_day` is given in `1/d` already", "1/h", 0,
                "write no unit after the name, or none after the parameter's value"},
+              {"OV213", "`constant` is already set above", "constant", 3},
               {"OV204", "`t_half` is given in `d`, which measures time, not rate_constant", "t_half", 1},
+              {"OV213", "`constant` is already set above", "constant", 4},
+              {"OV213", "`constant` is already set above", "constant", 5},
+              {"OV213", "`constant` is already set above", "constant", 6},
+              {"OV213", "`half_saturation` is already set above", "half_saturation", 1},
               {"OV204", "`k_day` is given in `1/d`, which measures rate_constant, not molality", "k_day", 3},
               {"OV201", "`monod` kinetics are not run by ovm", "monod"},
               {"OV306", ocean_lacks_cr6, "Cr(VI)"}}},
@@ -205,10 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
         // written or named; nothing else is rounded or clamped into one.
         Case{"identification_counts",
              "PARAMETERS\n    half_count = 2.5\n    whole_count = 3\n\nSAMPLE A\n    element Cr\n\n"
-             "SAMPLE B\n    element Cr\n\nIDENTIFY I\n    source A\n    product B\n    mode chain\n"
-             "    max_chain 2.5\n    max_chain 0\n    max_chain -1\n    max_chain 1e12\n    max_chain 4294967296\n"
-             "    max_chain half_count\n    max_chain 1\n    max_chain 4294967295\n    max_chain whole_count\n"
-             "    top 2.7\n    top 3\n",
+             "SAMPLE B\n    element Cr\n\n" +
+                 identify_each({"max_chain 2.5", "max_chain 0", "max_chain -1", "max_chain 1e12",
+                                "max_chain 4294967296", "max_chain half_count", "max_chain 1", "max_chain 4294967295",
+                                "max_chain whole_count", "top 2.7", "top 3"}),
              {{"OV201", "`max_chain` must be a whole number from 1 to 4294967295", "2.5", 1},
               {"OV201", "`max_chain` must be a whole number from 1 to 4294967295", "0"},
               {"OV201", "`max_chain` must be a whole number from 1 to 4294967295", "-1"},
