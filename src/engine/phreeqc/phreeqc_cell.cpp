@@ -1,5 +1,6 @@
 #include "engine/phreeqc/phreeqc_cell.hpp"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -10,12 +11,24 @@
 namespace ovm::engine {
 namespace {
 
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
+
 std::size_t skip_digits(std::string_view text, std::size_t at) {
   while (at < text.size() && syntax::is_digit(text[at])) ++at;
   return at;
 }
 
-// digits[.digits] with digits on at least one side, then [e|E[+|-]digits], and nothing else.
+// e|E[+|-]digits, and nothing else.
+bool is_exponent(std::string_view text) {
+  if (text.empty() || (text[0] != 'e' && text[0] != 'E')) return false;
+  std::size_t at = 1;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  std::size_t after = skip_digits(text, at);
+  return after > at && after == text.size();
+}
+
+// digits[.digits] with digits on at least one side, then an optional exponent.
 bool is_decimal(std::string_view text) {
   std::size_t at = skip_digits(text, 0);
   bool whole = at > 0;
@@ -26,23 +39,39 @@ bool is_decimal(std::string_view text) {
     at = after;
   }
   if (!whole && !fraction) return false;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    std::size_t after = skip_digits(text, at);
-    if (after == at) return false;
-    at = after;
-  }
-  return at == text.size();
+  return at == text.size() || is_exponent(text.substr(at));
+}
+
+// "nan", or "nan(" letters, digits and underscores ")" as C's own reading allows.
+bool is_nan_word(std::string_view text) {
+  constexpr std::string_view nan = "nan";
+  if (text.size() < nan.size() || !diagnostics::equals_ascii_folded(text.substr(0, nan.size()), nan)) return false;
+  std::string_view note = text.substr(nan.size());
+  if (note.empty()) return true;
+  if (note.size() < 2 || note.front() != '(' || note.back() != ')') return false;
+  return std::all_of(note.begin() + 1, note.end() - 1, syntax::is_word);
+}
+
+// The older Windows C runtime writes the letters of INF, QNAN, SNAN or IND in the place of the
+// digits, cut or rounded to the format's precision like digits ("1.#IO", "1.#QNB") or followed
+// by zeros and an exponent ("1.#INF00e+000").
+std::optional<double> read_windows_word(std::string_view text) {
+  constexpr std::string_view start = "1.#";
+  if (!text.starts_with(start)) return std::nullopt;
+  text.remove_prefix(start.size());
+  auto capital = [](char c) { return syntax::is_upper(c) || syntax::is_digit(c); };
+  auto end = static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), capital) - text.begin());
+  if (end == 0 || (end < text.size() && !is_exponent(text.substr(end)))) return std::nullopt;
+  return text.starts_with("INF") ? infinity : not_a_number;
 }
 
 std::optional<double> read_word(std::string_view text) {
   static constexpr std::array<std::string_view, 2> infinities = {"inf", "infinity"};
   for (std::string_view word : infinities) {
-    if (diagnostics::equals_ascii_folded(text, word)) return std::numeric_limits<double>::infinity();
+    if (diagnostics::equals_ascii_folded(text, word)) return infinity;
   }
-  if (diagnostics::equals_ascii_folded(text, "nan")) return std::numeric_limits<double>::quiet_NaN();
-  return std::nullopt;
+  if (is_nan_word(text)) return not_a_number;
+  return read_windows_word(text);
 }
 
 }  // namespace

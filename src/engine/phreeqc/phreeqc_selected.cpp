@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view selected_output_extension = "sel";
 constexpr std::size_t selected_output_limit = std::size_t{1} << 32;
+constexpr std::string_view time_column_name = "time";
 
 EngineError failure(std::string message) { return EngineError{backend_failure_code, std::move(message)}; }
 
@@ -45,17 +46,53 @@ std::variant<Table, EngineError> read_table(std::string_view text, const std::st
 
 EngineError no_values(const std::string& backend) { return failure(quoted(backend) + " wrote headers but no values"); }
 
+// A number cell with the text it was read from, so that a value the model cannot use is
+// named as PHREEQC wrote it.
+struct CellNumber {
+  double value = 0;
+  std::string_view text;
+};
+
+using RowNumbers = std::map<std::string, CellNumber>;
+
 // Names and cells paired by position, as many as the shorter list holds; only numeric cells
 // count, and a later column of the same name wins.
-std::map<std::string, double> row_values(const Table& table, std::string_view line) {
+RowNumbers row_numbers(const Table& table, std::string_view line) {
   std::vector<std::string_view> cells = table.cells(line);
-  std::map<std::string, double> values;
+  RowNumbers numbers;
   for (std::size_t i = 0; i < std::min(table.names.size(), cells.size()); ++i) {
     if (std::optional<double> number = read_cell_number(cells[i])) {
-      values.insert_or_assign(std::string(table.names[i]), *number);
+      numbers.insert_or_assign(std::string(table.names[i]), CellNumber{*number, cells[i]});
     }
   }
+  return numbers;
+}
+
+std::map<std::string, double> values_of(const RowNumbers& numbers) {
+  std::map<std::string, double> values;
+  for (const auto& [name, number] : numbers) values.emplace_hint(values.end(), name, number.value);
   return values;
+}
+
+// PHREEQC writes inf or nan where its arithmetic overflows or has no result (the logarithm of
+// a total that is zero, a root of a negative number); no step can use such a value, so a
+// column the model reads that holds one ends the backend's run before any step takes it.
+EngineError non_finite_cell(const std::string& backend, const std::string& column, std::string_view text,
+                            std::size_t line_index) {
+  return failure(quoted(backend) + " wrote " + diagnostics::display_text(text) + " in the column " + quoted(column) +
+                 " on line " + std::to_string(line_index + 1) +
+                 " of its selected output; the model reads that column and can use only a finite number");
+}
+
+std::optional<EngineError> first_non_finite(const std::string& backend, const RowNumbers& numbers,
+                                            const ReadColumns& read, std::size_t line_index) {
+  for (const std::string& column : read) {
+    auto found = numbers.find(column);
+    if (found != numbers.end() && !std::isfinite(found->second.value)) {
+      return non_finite_cell(backend, column, found->second.text, line_index);
+    }
+  }
+  return std::nullopt;
 }
 
 std::string column_list(const LastRow& last_row) {
@@ -96,21 +133,26 @@ std::vector<fs::path> list_selected_outputs(const fs::path& directory) {
   return files;
 }
 
-std::variant<LastRow, EngineError> last_row_values(std::string_view text, const std::string& backend) {
-  std::variant<Table, EngineError> read = read_table(text, backend);
-  if (auto* error = std::get_if<EngineError>(&read)) return std::move(*error);
-  const Table& table = std::get<Table>(read);
+std::variant<LastRow, EngineError> last_row_values(std::string_view text, const std::string& backend,
+                                                   const ReadColumns& read) {
+  std::variant<Table, EngineError> parsed = read_table(text, backend);
+  if (auto* error = std::get_if<EngineError>(&parsed)) return std::move(*error);
+  const Table& table = std::get<Table>(parsed);
   for (std::size_t i = table.lines.size(); i > table.header + 1; --i) {
-    if (!is_blank_line(table.lines[i - 1])) return row_values(table, table.lines[i - 1]);
+    if (is_blank_line(table.lines[i - 1])) continue;
+    RowNumbers numbers = row_numbers(table, table.lines[i - 1]);
+    if (auto error = first_non_finite(backend, numbers, read, i - 1)) return std::move(*error);
+    return values_of(numbers);
   }
   return no_values(backend);
 }
 
-std::variant<std::vector<SeriesRow>, EngineError> series_rows(std::string_view text, const std::string& backend) {
-  std::variant<Table, EngineError> read = read_table(text, backend);
-  if (auto* error = std::get_if<EngineError>(&read)) return std::move(*error);
-  const Table& table = std::get<Table>(read);
-  auto time_column = std::find(table.names.begin(), table.names.end(), "time");
+std::variant<std::vector<SeriesRow>, EngineError> series_rows(std::string_view text, const std::string& backend,
+                                                              const ReadColumns& read) {
+  std::variant<Table, EngineError> parsed = read_table(text, backend);
+  if (auto* error = std::get_if<EngineError>(&parsed)) return std::move(*error);
+  const Table& table = std::get<Table>(parsed);
+  auto time_column = std::find(table.names.begin(), table.names.end(), time_column_name);
   if (time_column == table.names.end()) {
     return failure(quoted(backend) + " is declared `mode series` and its selected output has no `time` column; add `-time` to its SELECTED_OUTPUT");
   }
@@ -121,7 +163,8 @@ std::variant<std::vector<SeriesRow>, EngineError> series_rows(std::string_view t
     std::vector<std::string_view> cells = table.cells(table.lines[i]);
     if (cells.size() <= time_index) continue;
     std::optional<double> time = read_cell_number(cells[time_index]);
-    if (!time || std::isnan(*time)) continue;
+    if (!time) continue;
+    if (!std::isfinite(*time)) return non_finite_cell(backend, std::string(time_column_name), cells[time_index], i);
     double at = *time < 0 ? 0.0 : *time;
     // Each simulation of an input starts its clock again; rows of several would interleave
     // two histories, so they are never sorted into one.
@@ -132,7 +175,9 @@ std::variant<std::vector<SeriesRow>, EngineError> series_rows(std::string_view t
                      "simulation, so give each its own backend");
     }
     last_time = cells[time_index];
-    rows.push_back(SeriesRow{at, row_values(table, table.lines[i])});
+    RowNumbers numbers = row_numbers(table, table.lines[i]);
+    if (auto error = first_non_finite(backend, numbers, read, i)) return std::move(*error);
+    rows.push_back(SeriesRow{at, values_of(numbers)});
   }
   if (rows.empty()) return no_values(backend);
   return rows;
@@ -149,12 +194,14 @@ BackendSeries column_series(const std::vector<SeriesRow>& rows, const std::strin
 
 std::variant<ExtractedExports, EngineError> extract_exports(const ir::Backend& backend, std::string_view text,
                                                             const SelectedOutputFiles& files) {
-  std::variant<LastRow, EngineError> last = last_row_values(text, backend.name);
+  ReadColumns exported;
+  for (const ir::BackendExport& item : backend.exports) exported.push_back(item.column);
+  std::variant<LastRow, EngineError> last = last_row_values(text, backend.name, exported);
   if (auto* error = std::get_if<EngineError>(&last)) return std::move(*error);
   const LastRow& last_row = std::get<LastRow>(last);
   std::vector<SeriesRow> rows;
   if (backend.mode == ir::BackendMode::Series) {
-    std::variant<std::vector<SeriesRow>, EngineError> read = series_rows(text, backend.name);
+    std::variant<std::vector<SeriesRow>, EngineError> read = series_rows(text, backend.name, exported);
     if (auto* error = std::get_if<EngineError>(&read)) return std::move(*error);
     rows = std::move(std::get<std::vector<SeriesRow>>(read));
   }

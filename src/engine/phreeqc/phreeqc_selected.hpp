@@ -39,12 +39,20 @@ std::vector<std::filesystem::path> collect_selected_output_files(const std::vect
 // listed.
 std::vector<std::filesystem::path> list_selected_outputs(const std::filesystem::path& directory);
 
-// The header's column names paired by position with the numeric cells of the last row.
-std::variant<LastRow, EngineError> last_row_values(std::string_view text, const std::string& backend);
+// The columns the model reads from a selected output, each of which must hold a finite number
+// wherever it is read.
+using ReadColumns = std::vector<std::string>;
+
+// The header's column names paired by position with the numeric cells of the last row. A
+// column of `read` whose cell there is inf or nan is an error naming it and the text.
+std::variant<LastRow, EngineError> last_row_values(std::string_view text, const std::string& backend,
+                                                   const ReadColumns& read = {});
 
 // Every row with a number in the "time" column, in file order (a negative time reads as 0).
-// A time that goes back means the input holds several simulations, and is an error.
-std::variant<std::vector<SeriesRow>, EngineError> series_rows(std::string_view text, const std::string& backend);
+// A time that goes back means the input holds several simulations, and is an error; so is a
+// time that is inf or nan, and such a cell of a column of `read` in any of these rows.
+std::variant<std::vector<SeriesRow>, EngineError> series_rows(std::string_view text, const std::string& backend,
+                                                              const ReadColumns& read = {});
 
 // The (time, value) pairs of the rows that hold the column.
 BackendSeries column_series(const std::vector<SeriesRow>& rows, const std::string& column);
@@ -56,7 +64,8 @@ struct SelectedOutputFiles {
 };
 
 // The value (mode oneshot) or series (mode series) of every export of the backend, from the
-// text of the file `files.read`; a missing column names that file and the others.
+// text of the file `files.read`; a missing column names that file and the others. An exported
+// cell that is inf or nan, in the last row or in a row of the series, is an error.
 std::variant<ExtractedExports, EngineError> extract_exports(const ir::Backend& backend, std::string_view text,
                                                             const SelectedOutputFiles& files);
 

@@ -114,12 +114,80 @@ TEST(SelectedOutputTest, TheTimeColumnIsTheFirstOneNamedExactlyTime) {
   }
 }
 
-// A time that is not a number has no place in the series, like a time that is no number.
-TEST(SelectedOutputTest, SeriesTimesThatAreNotNumbersAreLeftOut) {
-  std::vector<SeriesRow> rows = value_of(series_rows("time v\nnan 1\n1 2\nNaN 3\n3 4\n", "b"));
+// A row whose time cell is text has no place in the series and is passed over.
+TEST(SelectedOutputTest, SeriesRowsWithoutATimeNumberAreLeftOut) {
+  std::vector<SeriesRow> rows = value_of(series_rows("time v\nnone 1\n1 2\n(s) 3\n3 4\n", "b"));
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], (SeriesRow{1.0, {{"time", 1.0}, {"v", 2.0}}}));
   EXPECT_EQ(rows[1], (SeriesRow{3.0, {{"time", 3.0}, {"v", 4.0}}}));
+}
+
+// What PHREEQC writes where its arithmetic has no finite result, as glibc, the Windows C
+// runtime and the older one write it with the formats PHREEQC punches with; a number too large
+// for a double reads as an infinity too.
+constexpr const char* non_finite_cells[] = {
+    "inf",    "-inf",   "nan",     "-nan",        "nan(ind)",    "-nan(ind)",           "nan(snan)",
+    "1.#INF", "-1.#INF", "1.#QNAN", "-1.#IND",    "1.#SNAN",     "1.#INFe+000",         "-1.#INDe+000",
+    "1.#QNBe+000", "1.#INF00000000e+000", "1.#QNAN0000000e+000", "1.#IO", "1.#QNB", "1e999"};
+
+std::string unusable(const std::string& backend, const std::string& cell, const std::string& column, int line) {
+  return "`" + backend + "` wrote " + cell + " in the column `" + column + "` on line " + std::to_string(line) +
+         " of its selected output; the model reads that column and can use only a finite number";
+}
+
+// A row as PHREEQC lays it out: each cell right-aligned in 12 characters and followed by a tab.
+std::string row(const std::vector<std::string>& cells) {
+  std::string line;
+  for (const std::string& cell : cells) line += std::string(cell.size() < 12 ? 12 - cell.size() : 0, ' ') + cell + "\t";
+  return line + "\n";
+}
+
+TEST(SelectedOutputTest, ANonFiniteCellOfAnExportedColumnEndsTheRun) {
+  for (std::string cell : non_finite_cells) {
+    SCOPED_TRACE(cell);
+    // Oneshot: the last row is read; the same cell elsewhere is not.
+    std::string text = row({"pH", "log_cr", "k_red"}) + row({"7", "-3", cell}) + row({"7", cell, "1e-05"});
+    EXPECT_EQ(error_of(extract_exports(backend(ir::BackendMode::Oneshot, {"k_red", "log_cr"}), text, one_file)),
+              (EngineError{"OV402", unusable("calcite", cell, "log_cr", 3)}));
+    auto extracted = value_of(extract_exports(backend(ir::BackendMode::Oneshot, {"k_red", "pH"}), text, one_file));
+    EXPECT_EQ(extracted.columns, (std::map<std::string, double>{{"k_red", 1e-5}, {"pH", 7.0}}));
+
+    // Series: every row of the series is read, and so is the last row.
+    std::string series = row({"time", "Cr", "k_red"}) + row({"-99", "2e-05", "1e-05"}) +
+                         row({"3600", cell, "1e-05"}) + row({"7200", "1e-05", "2e-05"});
+    EXPECT_EQ(error_of(extract_exports(backend(ir::BackendMode::Series, {"k_red", "Cr"}), series, one_file)),
+              (EngineError{"OV402", unusable("calcite", cell, "Cr", 3)}));
+    EXPECT_EQ(error_of(series_rows(series, "kinetics", {"Cr"})), (EngineError{"OV402", unusable("kinetics", cell, "Cr", 3)}));
+    std::string last = row({"time", "Cr"}) + row({"-99", "2e-05"}) + row({"end", cell});
+    EXPECT_EQ(error_of(extract_exports(backend(ir::BackendMode::Series, {"Cr"}), last, one_file)),
+              (EngineError{"OV402", unusable("calcite", cell, "Cr", 3)}));
+    EXPECT_EQ(value_of(extract_exports(backend(ir::BackendMode::Series, {"k_red"}), series, one_file)).columns,
+              (std::map<std::string, double>{{"k_red", 2e-5}}));
+
+    // The time column of a series is read whether or not it is exported; a oneshot reads it only
+    // when it is.
+    std::string clock = row({"time", "k_red"}) + row({"-99", "1e-05"}) + row({cell, "2e-05"}) + row({"60", "3e-05"});
+    EXPECT_EQ(error_of(series_rows(clock, "kinetics")), (EngineError{"OV402", unusable("kinetics", cell, "time", 3)}));
+    EXPECT_EQ(error_of(extract_exports(backend(ir::BackendMode::Series, {"k_red"}), clock, one_file)),
+              (EngineError{"OV402", unusable("calcite", cell, "time", 3)}));
+    EXPECT_EQ(value_of(extract_exports(backend(ir::BackendMode::Oneshot, {"k_red"}), clock, one_file)).columns,
+              (std::map<std::string, double>{{"k_red", 3e-5}}));
+    std::string ends = row({"time", "k_red"}) + row({"60", "1e-05"}) + row({cell, "2e-05"});
+    EXPECT_EQ(error_of(extract_exports(backend(ir::BackendMode::Oneshot, {"time"}), ends, one_file)),
+              (EngineError{"OV402", unusable("calcite", cell, "time", 3)}));
+  }
+}
+
+// The cell read is the one a later column of the same name holds, and blank lines count in the
+// line number as PHREEQC's own file would show them.
+TEST(SelectedOutputTest, TheNonFiniteCellReadIsTheOneNamed) {
+  EXPECT_EQ(value_of(last_row_values("x x\n-inf 1\n", "b", {"x"})), (LastRow{{"x", 1.0}}));
+  EXPECT_EQ(error_of(last_row_values("x x\n1 -inf\n", "b", {"x"})), (EngineError{"OV402", unusable("b", "-inf", "x", 2)}));
+  EXPECT_EQ(error_of(last_row_values("\nx y\n\n1 2\n\n3 nan\n\n", "b", {"x", "y"})),
+            (EngineError{"OV402", unusable("b", "nan", "y", 6)}));
+  // A column nobody reads may hold anything.
+  EXPECT_TRUE(std::isinf(value_of(last_row_values("x y\n1 -inf\n", "b", {"x"})).at("y")));
+  EXPECT_EQ(value_of(series_rows("time v w\n1 2 inf\nend nan 3\n", "b", {"v"})).size(), 1u);
 }
 
 TEST(SelectedOutputTest, OneshotExportsTakeTheLastRow) {
@@ -237,6 +305,18 @@ TEST(SelectedOutputTest, TabSeparatedCellsKeepTheirColumns) {
   EXPECT_EQ(error_of(series_rows(sample("series2/two_simulations.sel"), "b")).message,
             "`b` wrote a `time` that goes back from 3600 to -99 in its selected output: its input holds several "
             "simulations; a series backend takes one simulation, so give each its own backend");
+
+  // An overflow, the logarithm of an absent element's total and square roots of -1.
+  struct Punched {
+    std::string column;
+    std::string cell;
+  };
+  std::string non_finite = sample("nonfinite/non_finite.sel");
+  for (const Punched& punched : {Punched{"big", "inf"}, Punched{"log_na", "-inf"}, Punched{"root", "-nan"},
+                                 Punched{"minus_root", "nan"}}) {
+    EXPECT_EQ(error_of(extract_exports(backend(ir::BackendMode::Oneshot, {punched.column}), non_finite, one_file)),
+              (EngineError{"OV402", unusable("calcite", punched.cell, punched.column, 2)}));
+  }
 
   // What a failed run leaves behind.
   EXPECT_EQ(error_of(last_row_values(sample("err/bad_input.sel"), "b")),

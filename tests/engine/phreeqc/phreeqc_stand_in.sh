@@ -26,7 +26,9 @@
 #                           SELECTED_OUTPUT, holding the header when one is given (cells
 #                           right-aligned in 12 characters, each followed by a tab); a file
 #                           that cannot be created is an input error;
-#   punch FILE CELL...      one row of that selected output, in the same layout;
+#   punch FILE CELL...      one row of that selected output, in the same layout, each cell
+#                           as given: PHREEQC writes a value that is no finite number as the C
+#                           library prints it (inf, -inf, nan, -nan on Linux);
 #   include FILE            INCLUDE$: a file that cannot be opened stops the run with exit
 #                           status 1 and no prompt; one that can is run in place;
 #   run_seconds S           the time the end of the run reports (0.01 unless given).

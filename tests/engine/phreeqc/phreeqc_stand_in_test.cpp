@@ -90,7 +90,8 @@ TEST(PhreeqcStandInTest, ReproducesEveryFinishedSample) {
   for (const Sample& sample : {Sample{"ok", "series"}, Sample{"ok", "speciation"}, Sample{"ok", "text_cells"},
                                Sample{"err", "bad_input"}, Sample{"inc", "missing_include"},
                                Sample{"inc", "missing_sel_folder"}, Sample{"warn", "element_missing"},
-                               Sample{"series2", "two_simulations"}, Sample{"echo", "error_words"}}) {
+                               Sample{"series2", "two_simulations"}, Sample{"echo", "error_words"},
+                               Sample{"nonfinite", "non_finite"}}) {
     SCOPED_TRACE(sample.folder + "/" + sample.name);
     testing::TempDir dir;
     dir.write("db/phreeqc.dat", read_file(samples / "db/phreeqc.dat").value());

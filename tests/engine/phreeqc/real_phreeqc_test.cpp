@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -137,6 +138,39 @@ TEST_F(RealPhreeqcTest, TheWordErrorInATitleOrAPrintIsNoError) {
   const auto* calcium = std::get_if<BackendExportValue::Oneshot>(&std::get<BackendResults>(ran).values.at(0).kind);
   ASSERT_NE(calcium, nullptr);
   EXPECT_NEAR(calcium->value, 1e-3, 1e-9);
+}
+
+// The program punches inf, -inf, nan or -nan where its arithmetic has no finite result: the
+// backend's run ends on such a cell of a column the model reads, which it names as written, in
+// a one-shot export, a series export and a series' time column alike.
+TEST_F(RealPhreeqcTest, ACellWithoutAFiniteNumberEndsTheBackendsRun) {
+  struct Case {
+    std::string expression;
+    std::string written;
+  };
+  for (const Case& c : {Case{"EXP(1000)", "inf"}, Case{"-EXP(1000)", "-inf"}, Case{"LOG10(TOT(\"Na\"))", "-inf"},
+                        Case{"SQRT(-1)", "-nan"}, Case{"-SQRT(-1)", "nan"}}) {
+    SCOPED_TRACE(c.expression);
+    auto input = [&](const std::string& options, const std::string& headings) {
+      return "SOLUTION 1\n    pH 7\nSELECTED_OUTPUT\n    -file cells.sel\n    -reset false\n" + options +
+             "USER_PUNCH\n    -headings " + headings + "\n10 PUNCH " + c.expression + ", 7\nEND\n";
+    };
+    auto refused = [&](const std::variant<BackendResults, EngineError>& ran, const std::string& column) {
+      ASSERT_TRUE(std::holds_alternative<EngineError>(ran)) << column;
+      EXPECT_EQ(std::get<EngineError>(ran),
+                (EngineError{"OV402", "`cells` wrote " + c.written + " in the column `" + column +
+                                          "` on line 2 of its selected output; the model reads that column and can "
+                                          "use only a finite number"}));
+    };
+    refused(run(backend("cells", input("", "value seven"), {"seven", "value"})), "value");
+    refused(run(backend("cells", input("    -time true\n", "value seven"), {"value"}, ir::BackendMode::Series)),
+            "value");
+    refused(run(backend("cells", input("", "time seven"), {"seven"}, ir::BackendMode::Series)), "time");
+    // A column the model does not read may hold anything.
+    auto ran = run(backend("cells", input("", "value seven"), {"seven"}));
+    ASSERT_TRUE(std::holds_alternative<BackendResults>(ran)) << std::get<EngineError>(ran).message;
+    EXPECT_EQ(std::get<BackendResults>(ran).runs.at(0).exports, (std::map<std::string, double>{{"seven", 7.0}}));
+  }
 }
 
 // The example's speciation: a database named by the block, found beside the program, and the
