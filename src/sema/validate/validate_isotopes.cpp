@@ -98,8 +98,14 @@ void check_ratio_standard(ValidationContext& context, const syntax::ValuesBody& 
   std::optional<std::size_t> word = modifier_position(body.values, "standard");
   if (!word || *word + 1 >= body.values.size()) return;
   const syntax::Value& named = body.values[*word + 1];
-  if (named.kind != syntax::ValueKind::Identifier && named.kind != syntax::ValueKind::Species) return;
-  std::string_view name = value_text(named);
+  if (named.kind != syntax::ValueKind::Identifier && named.kind != syntax::ValueKind::Species &&
+      named.kind != syntax::ValueKind::Qualified) {
+    return;
+  }
+  // A dotted name is a name too: lowering looks it up with its parts joined by dots.
+  std::string dotted;
+  for (std::string_view part : named.parts()) dotted += (dotted.empty() ? "" : ".") + std::string(part);
+  std::string_view name = named.kind == syntax::ValueKind::Qualified ? std::string_view(dotted) : value_text(named);
   check_standard_pair(context, body.values.front(), named);
   // Only an absolute system takes its standard from a database; a relative one falls back to
   // the unit standard, so an undeclared name would be dropped without a word.

@@ -31,6 +31,12 @@ INSTANTIATE_TEST_SUITE_P(
              ratio_with_standard + "DATABASE\n    file \"chromium.ovdb\"\n\n" + ocean_delta, {}},
         Case{"relative_values_need_no_standard",
              "ISOTOPES\n    ratio 53Cr/52Cr\n    mode relative\n\n" + ocean_delta, {}},
+        // A dotted standard name is looked up as written, in relative mode too, where a
+        // database cannot give it.
+        Case{"dotted_standard_name_in_relative_mode",
+             "ISOTOPES\n    mode relative\n    ratio 53Cr/52Cr standard SRM31.oa\n\nDATABASE\n    file \"cr.ovdb\"\n",
+             {{"OV106", "no STANDARD block declares `SRM31.oa`", "SRM31.oa", 0,
+               "in relative mode only a standard that a STANDARD block declares is taken"}}},
         // The mass of the numerator decides; the denominator plays no part.
         Case{"no_ratio_for_the_isotope",
              ratio_with_standard + nist979 + "RESERVOIR Ocean\n    delta52Cr 1.0\n    delta53Cr 0.1\n\n"
