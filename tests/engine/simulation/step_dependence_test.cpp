@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,15 @@ struct Case {
   std::function<void(SimulationState&)> build;
   std::optional<std::string> expected;
 };
+
+// Each case built on the nitrogen state gives its warning, or none.
+void expect_warnings(std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    SimulationState state = nitrogen_state();
+    c.build(state);
+    EXPECT_EQ(warning_of(state), c.expected) << c.name;
+  }
+}
 
 // Which pools a run's transfers share, and which of those transfers the run applies at all.
 TEST(StepDependenceTest, PoolsTwoTransfersShare) {
@@ -164,11 +174,7 @@ TEST(StepDependenceTest, PoolsTwoTransfersShare) {
        depends("`N2Ored` drains `Aquifer.N2O(g)`, which `ToN2O` feeds; `Outflow` drains `Aquifer.NO2-`, which "
                "`N2Ored` feeds")},
   };
-  for (const Case& c : cases) {
-    SimulationState state = nitrogen_state();
-    c.build(state);
-    EXPECT_EQ(warning_of(state), c.expected) << c.name;
-  }
+  expect_warnings(cases);
 }
 
 // Rate constants that read the clock, themselves or through parameters, and the closed form.
@@ -233,11 +239,7 @@ TEST(StepDependenceTest, RatesThatChangeAndTheClosedForm) {
                "`Anammox` and `Denitrification` fractionate in the closed-system form (`regime equilibrium`) anew "
                "in each step")},
   };
-  for (const Case& c : cases) {
-    SimulationState state = nitrogen_state();
-    c.build(state);
-    EXPECT_EQ(warning_of(state), c.expected) << c.name;
-  }
+  expect_warnings(cases);
 }
 
 // The run says it once, before what its stop names, and only when it takes a step; an extent
