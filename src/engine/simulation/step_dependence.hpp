@@ -18,8 +18,9 @@ namespace ovm::engine {
 // - a process that fractionates in the closed-system form (`regime equilibrium`): applied
 //   anew in each step, it tends to the Rayleigh value as the step shrinks.
 // Only the transfers with KINETICS the simulation lists count, each once: the run applies no
-// other. Decided from the model before the first step; nothing when the rows do not depend on
-// the step.
+// other. Of those, one whose reactant pool holds nothing at the start and that no counted
+// transfer feeds never acts, and does not count either. Decided from the model and the starting
+// state before the first step; nothing when the rows do not depend on the step.
 std::optional<ir::ResultsDiagnostic> step_dependence_warning(const SimulationState& state,
                                                              const ir::Simulation& simulation);
 
