@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # readme_test.sh <ovm> <source folder>: does what the README shows a modeller, in a scratch
-# folder on copies of the examples (examples/ must be left as it was), and runs a small model
-# for each limit the README lists, asserting that the limit holds.
+# folder on copies of the examples (examples/ must be left as it was), runs a small model for
+# each limit the README lists, asserting that the limit holds, and holds the rows of the models
+# in steps/ to what the README says a time-driven run gives, whatever its step or not.
 set -uo pipefail
 ovm=$1
 root=$2
@@ -34,6 +35,13 @@ rows_of() { grep -c '^    \[$' "$work/$1"; }
 column_of() {
   awk -v n="$2" '/"rows"/ { r = 1; next } /"diagnostics"/ { r = 0 }
     r && /^    \[$/ { i = 0; next } r && /^      / { i++; if (i == n) { v = $1; sub(/,$/, "", v); print v } }' "$work/$1"
+}
+
+# table_of <results file>: every row on a line of its own, its cells separated by tabs.
+table_of() {
+  awk '/"rows"/ { r = 1; next } /"diagnostics"/ { r = 0 }
+    r && /^    \[$/ { row = ""; next } r && /^    \]/ { print row; next }
+    r && /^      / { v = $1; sub(/,$/, "", v); row = row (row == "" ? "" : "\t") v }' "$work/$1"
 }
 
 before=$(cd "$root/examples" && ls -A)
@@ -197,6 +205,92 @@ expect 0 run closed_per_ten_days.ovmir.json
 [ "$(last_value closed_per_step.results.json)" != "$(last_value closed_per_ten_days.results.json)" ] ||
   fail "closed-system fractionation gave the same result for two steps"
 
+# What a time-driven run gives whatever its step, and where it warns that its rows depend on it.
+cp "$root"/tests/readme/steps/*.ovm "$work"/
+# step_warning <the reasons>: the OV308 warning of the last run.
+step_warning() { has .err "[OV308] the results depend on the step: $1 (run again with a smaller step to see by how much)"; }
+# first_order_exact <results file>: k = 0.05 1/d, epsilon -3.4 permil: every row holds
+# C0 e^(-kt), the Rayleigh delta at that f, and the product the rest of the chromium.
+first_order_exact() {
+  table_of "$1" | awk '
+    function off(a, b, within) { return (a - b > within || b - a > within) }
+    NR == 1 { c0 = $2; d0 = $3; next }
+    { f = exp(-0.05 / 86400 * $1); left = (d0 + 1000) * f ^ (0.9966 - 1) - 1000; made = (d0 - f * left) / (1 - f)
+      if (off($2, c0 * f, 1e-12 * c0) || off($3, left, 1e-9) || off($4, made, 1e-8)) { print "at " $1 " s: " $0; bad = 1 } }
+    END { exit bad }'
+}
+for step in "0.1 d" "10 d"; do
+  sed "s|^    step 10 d$|    step $step|" "$work/first_order.ovm" >"$work/first_order_by_step.ovm"
+  expect 0 build first_order_by_step.ovm
+  expect 0 run first_order_by_step.ovmir.json
+  lacks .err "OV308"
+  first_order_exact first_order_by_step.results.json || fail "a first-order drain in steps of $step left its closed form"
+done
+[ "$(rows_of first_order_by_step.results.json)" = 5 ] || fail "steps of 10 d to 32 d recorded $(rows_of first_order_by_step.results.json) rows"
+# 28 mmol/kgw less 0.5 mmol/kgw a day, epsilon -30 permil, in steps of 1 d and of 6 d to 40 d.
+for step in "1 d" "6 d"; do
+  sed "s|^    step 6 d$|    step $step|" "$work/zero_order.ovm" >"$work/zero_order_by_step.ovm"
+  expect 0 build zero_order_by_step.ovm
+  expect 0 run zero_order_by_step.ovmir.json
+  lacks .err "OV308"
+  table_of zero_order_by_step.results.json | awk '
+    function off(a, b, within) { return (a - b > within || b - a > within) }
+    NR == 1 { c0 = $2; d0 = $3; next }
+    { left_amount = c0 - 0.0005 / 86400 * $1; f = left_amount / c0
+      left = (d0 + 1000) * f ^ (0.97 - 1) - 1000; made = (d0 - f * left) / (1 - f)
+      if (off($2, left_amount, 1e-12 * c0) || off($3, left, 1e-9) || off($4, made, 1e-8)) { print "at " $1 " s: " $0; bad = 1 } }
+    END { exit bad }' || fail "a zero-order drain in steps of $step left its closed form"
+done
+# An extent run gives the closed-system value: 60 % reduced, f = 0.4.
+expect 0 build closed_by_extent.ovm
+expect 0 run closed_by_extent.ovmir.json
+lacks .err "OV308"
+table_of closed_by_extent.results.json | awk '
+  NR == 1 { d0 = $2 } END { want = (d0 + 1000) / (0.9966 * 0.6 + 0.4) - 1000; if ($2 - want > 1e-9 || want - $2 > 1e-9) { print $2 " against " want; exit 1 } }' ||
+  fail "an extent run at equilibrium left the closed-system formula"
+
+# both_orders <model> <its step line> <its processes the other way round> <reasons> <reasons
+# then>: runs the model as written, and as <model>_reversed with its processes applied the other
+# way round, each with its step warning.
+both_orders() {
+  expect 0 build "$1.ovm"
+  expect 0 run "$1.ovmir.json"
+  step_warning "$4"
+  sed "s|^    $2\$|&\n    processes [$3]|" "$work/$1.ovm" >"$work/$1_reversed.ovm"
+  expect 0 build "$1_reversed.ovm"
+  expect 0 run "$1_reversed.ovmir.json"
+  step_warning "$5"
+}
+# A chain: which process comes first changes the nitrite left.
+chain_reasons="\`NO2red\` drains \`Aquifer.NO2-\`, which \`NO3red\` feeds"
+both_orders nitrate_chain "step 1 d" "NO2red, NO3red" "$chain_reasons" "$chain_reasons"
+[ "$(last_value nitrate_chain.results.json)" != "$(last_value nitrate_chain_reversed.results.json)" ] ||
+  fail "the order of a chain's processes changed nothing"
+# Two drains: the pool left is the same whichever comes first, what each makes is not.
+both_orders two_drains "step 10 d" "OnSediment, InWater" "\`InWater\` and \`OnSediment\` drain \`Aquifer.Cr(VI)\` in turn" \
+  "\`OnSediment\` and \`InWater\` drain \`Aquifer.Cr(VI)\` in turn"
+[ "$(column_of two_drains.results.json 2)" = "$(column_of two_drains_reversed.results.json 2)" ] ||
+  fail "the order of two drains changed the pool they drain"
+made_by_in_water() { table_of "$1" | tail -n 1 | cut -f 3,4; }
+[ "$(made_by_in_water two_drains.results.json | cut -f 1)" != "$(made_by_in_water two_drains_reversed.results.json | cut -f 1)" ] &&
+  [ "$(made_by_in_water two_drains.results.json | cut -f 2)" != "$(made_by_in_water two_drains_reversed.results.json | cut -f 2)" ] ||
+  fail "the order of two drains left what InWater made, $(made_by_in_water two_drains.results.json), as it was"
+# A rate of time through two parameters, read at the start of each step: 0 in the first.
+expect 0 build rate_of_time.ovm
+expect 0 run rate_of_time.ovmir.json
+step_warning "the rate of \`Reduction\` reads \`time\`"
+[ "$(column_of rate_of_time.results.json 2 | sed -n 1p)" = "$(column_of rate_of_time.results.json 2 | sed -n 2p)" ] ||
+  fail "the first step of a rate of time moved: $(column_of rate_of_time.results.json 2 | tr '\n' ' ')"
+# Equilibrium step by step tends to the Rayleigh value, 1000.5 e^0.0034 - 1000 at f = e^-1.
+sed 's/^    step 1 d$/    step 0.01 d/' "$work/closed_per_step.ovm" >"$work/closed_per_hundredth_day.ovm"
+expect 0 build closed_per_hundredth_day.ovm
+expect 0 run closed_per_hundredth_day.ovmir.json
+step_warning "\`Reduction\` fractionates in the closed-system form (\`regime equilibrium\`) anew in each step"
+off_rayleigh() { awk -v d="$(last_value "$1")" 'BEGIN { r = (0.5 + 1000) * exp(0.0034) - 1000; print (d > r ? d - r : r - d) }'; }
+awk -v fine="$(off_rayleigh closed_per_hundredth_day.results.json)" -v coarse="$(off_rayleigh closed_per_ten_days.results.json)" \
+  'BEGIN { exit !(fine < 0.005 && coarse > 0.5) }' ||
+  fail "equilibrium in steps of 0.01 d and of 10 d ends $(off_rayleigh closed_per_hundredth_day.results.json) and $(off_rayleigh closed_per_ten_days.results.json) off the Rayleigh value"
+
 # The same model without its FRACTIONATION phase gives the same rows.
 grep -v '^    phase ' "$work/phase_not_read.ovm" >"$work/without_phase.ovm"
 expect 0 build phase_not_read.ovm
@@ -255,7 +349,7 @@ for line in 'Cr(VI) reduction: a test' '20 umol/kgw' '"A title"' "Majoube's fact
 done
 
 # The run's own codes are outside the catalogue explain reads.
-for code in OV000 OV300 OV307 OV405; do
+for code in OV000 OV300 OV307 OV308 OV405; do
   expect 2 explain $code
   has .err "$code is not a known diagnostic code"
 done

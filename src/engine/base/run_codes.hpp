@@ -11,6 +11,7 @@ namespace ovm::engine {
 inline constexpr char note_code[] = "OV000";
 inline constexpr char factor_range_warning_code[] = "OV300";
 inline constexpr char unknown_composition_warning_code[] = "OV307";  // known and unknown matter met
+inline constexpr char step_dependence_warning_code[] = "OV308";  // time-driven rows that a smaller step would change
 inline constexpr char backend_warning_code[] = "OV405";
 
 // The catalogue's.

@@ -13,6 +13,7 @@
 #include "engine/simulation/database_factors.hpp"
 #include "engine/simulation/evaluate_expr.hpp"
 #include "engine/simulation/fractionation.hpp"
+#include "engine/simulation/process_reservoirs.hpp"
 #include "engine/simulation/unknown_composition.hpp"
 
 namespace ovm::engine {
@@ -120,19 +121,13 @@ void deliver(SimulationState& state, const PoolAddition& addition, PoolState& po
   pool.amount = a_old + moved;
 }
 
-// The reservoir a process delivers into: `into`, else the one it draws from. Only called once
-// the one it draws from is known to be named.
-ir::ReservoirId destination(const ir::Process& process) {
-  return process.into.value_or(process.from ? *process.from : *process.location);
-}
-
 // Fills in what the target still lacks, in the order a call needs it: the source pool, and once
 // that holds an amount above 0 (a not-a-number amount is not at or below 0), the database
 // factors, the product pool (created if missing) and the form. Leaves the product pool unset
 // when the call does not act.
 std::optional<EngineError> find_target(SimulationState& state, const ir::Process& process, ir::SpeciesId source,
                                        ir::SpeciesId product, ProcessTarget& target) {
-  std::optional<ir::ReservoirId> from = process.from ? process.from : process.location;
+  std::optional<ir::ReservoirId> from = drawn_reservoir(process);
   if (!from) {
     return EngineError{backend_failure_code, diagnostics::fill_message("`{}` names neither from, into nor location", {process.name})};
   }
@@ -149,7 +144,7 @@ std::optional<EngineError> find_target(SimulationState& state, const ir::Process
     target.database_factors = std::get<std::vector<DatabaseFactor>>(std::move(found));
   }
   // Pools live in maps, so the source pool stays valid when the product pool is created here.
-  target.product = &reservoir_at(state, destination(process), "a process").pools[product];
+  target.product = &reservoir_at(state, *delivered_reservoir(process), "a process").pools[product];
   target.form = fractionation_form(process);
   return std::nullopt;
 }
@@ -157,7 +152,7 @@ std::optional<EngineError> find_target(SimulationState& state, const ir::Process
 }  // namespace
 
 const PoolState* drawn_pool(const SimulationState& state, const ir::Process& process, ir::SpeciesId species) {
-  std::optional<ir::ReservoirId> from = process.from ? process.from : process.location;
+  std::optional<ir::ReservoirId> from = drawn_reservoir(process);
   if (!from || *from >= state.reservoirs.size()) return nullptr;
   return pool_of(state.reservoirs[*from], species);
 }
@@ -187,7 +182,7 @@ std::optional<EngineError> apply_process(SimulationState& state, const ir::Proce
   // Pools of one kind (or both without) take each other's matter as they are.
   if (product_pool.kind != source_pool.kind) {
     auto unlike = take_amount_kind(product_pool, source_pool.kind, process.name, formula_text(state.model, product),
-                                   reservoir_at(state, destination(process), "a process").name);
+                                   reservoir_at(state, *delivered_reservoir(process), "a process").name);
     if (unlike) return unlike;
   }
 
@@ -212,7 +207,7 @@ std::optional<EngineError> apply_process(SimulationState& state, const ir::Proce
   carry_unfractionated(source_pool, product_deltas);
 
   source_pool.amount = a0 - moved;
-  deliver(state, PoolAddition{process.name, destination(process), product}, product_pool, moved, product_deltas);
+  deliver(state, PoolAddition{process.name, *delivered_reservoir(process), product}, product_pool, moved, product_deltas);
   return std::nullopt;
 }
 

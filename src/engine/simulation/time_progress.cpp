@@ -14,6 +14,7 @@
 #include "engine/simulation/idle_processes.hpp"
 #include "engine/base/run_codes.hpp"
 #include "engine/simulation/record_state.hpp"
+#include "engine/simulation/step_dependence.hpp"
 #include "engine/simulation/stop_comparison.hpp"
 #include "ir/graph/debug_text.hpp"
 
@@ -181,6 +182,7 @@ std::optional<EngineError> progress_by_time(SimulationState& state, const ir::Si
   const ir::StopCondition& stop = *simulation.stop;
 
   std::vector<KineticStep> kinetic = kinetic_steps(state, simulation);
+  std::optional<ir::ResultsDiagnostic> step_dependence = step_dependence_warning(state, simulation);
 
   for (std::uint32_t n = 0;; ++n) {
     EvalResult v = eval_stop_subject(state, stop);
@@ -194,6 +196,8 @@ std::optional<EngineError> progress_by_time(SimulationState& state, const ir::Si
       if (state.clock > state.last_recorded) return record_state(state);
       return std::nullopt;
     }
+    // Said once the run takes its first step: a run that simulates nothing depends on no step.
+    if (n == 0 && step_dependence) state.diagnostics.push_back(std::move(*step_dependence));
 
     double dt = step;
     if (std::holds_alternative<ir::Subject::Time>(stop.subject.kind) && 0 < stop.value - state.clock) {

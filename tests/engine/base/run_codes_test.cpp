@@ -41,7 +41,8 @@ TEST(RunCodesTest, CatalogueCodesNameTheirPhase) {
 TEST(RunCodesTest, CodesOutsideTheCatalogueAreNotInIt) {
   for (std::string_view code :
        {std::string_view(note_code), std::string_view(factor_range_warning_code),
-        std::string_view(unknown_composition_warning_code), std::string_view(backend_warning_code)}) {
+        std::string_view(unknown_composition_warning_code), std::string_view(step_dependence_warning_code),
+        std::string_view(backend_warning_code)}) {
     EXPECT_FALSE(DiagnosticCode::parse(code).has_value()) << code;
     EXPECT_EQ(code.size(), 5u);
     EXPECT_EQ(code.substr(0, 2), "OV");

@@ -314,7 +314,8 @@ TEST(SimulateTest, StepLimitNamesTheProcessesThatMovedNothing) {
 
 // A run that ends by its stop names, once and in list order, the kinetic transfers that moved
 // nothing in any step: one whose reactant no pool holds, and one whose rate is 0; not one whose
-// reactant another process made on the way, nor one that moved only in a later step.
+// reactant another process made on the way, nor one that moved only in a later step. Two of
+// them drain one pool and feed the next, which the step dependence warning says first.
 TEST(SimulateTest, StopNamesTheProcessesThatMovedNothing) {
   for (ir::Comparison comparison : {ir::Comparison::GreaterEqual, ir::Comparison::Less}) {
     SimulationState state = decaying(1, comparison, comparison == ir::Comparison::Less ? 7.5 : 5);
@@ -329,6 +330,9 @@ TEST(SimulateTest, StopNamesTheProcessesThatMovedNothing) {
     ir::ResultsFile results = results_of(std::move(state));
     EXPECT_EQ(results.diagnostics,
               (std::vector<ir::ResultsDiagnostic>{
+                  {"OV308", ir::ResultsSeverity::Warning,
+                   "the results depend on the step: `decay` and `leach` drain `tank.A` in turn; `chained` drains "
+                   "`tank.B`, which `decay` and `leach` feed (run again with a smaller step to see by how much)"},
                   {"OV306", ir::ResultsSeverity::Warning, "`starved`, `decay` moved nothing in the whole run"}}))
         << static_cast<int>(comparison);
   }
