@@ -217,7 +217,7 @@ TEST(SimulateTest, ZeroOrderStepsThatDrainAPoolEmptyIt) {
     double stop_days;
     std::optional<double> left;  // on the last day; empty: nothing, with no delta
   };
-  for (const Case& test : {Case{20e-6, 0.5e-6, 1, 41, std::nullopt}, Case{28e-3, 0.5e-3, 7, 63, std::nullopt},
+  for (const Case& test : {Case{20e-6, 0.5e-6, 1, 40, std::nullopt}, Case{28e-3, 0.5e-3, 7, 56, std::nullopt},
                            // 2e-9 of the pool is more than a rounding: it stays, with its delta.
                            Case{1, 1 - 2e-9, 1, 1, 2e-9}}) {
     SimulationState state = decaying(test.step_days * 86400, ir::Comparison::GreaterEqual, test.stop_days * 86400);
