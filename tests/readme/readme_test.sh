@@ -183,6 +183,13 @@ expect 0 run zero_order_overdrawn.ovmir.json
 [ "$(last_value zero_order_overdrawn.results.json)" = "      0.0" ] ||
   fail "an overdrawn step left $(last_value zero_order_overdrawn.results.json)"
 grep -qF '"diagnostics": []' "$work/zero_order_overdrawn.results.json" || fail "an overdrawn step was noted"
+# 0.5 mmol/kgw a day in 7 d steps drains the 28 mmol/kgw on day 56 to nothing, not to a rounding.
+sed 's/^    constant 0.5 1\/d$/    constant 0.0005 1\/d/; s/^    step 1 d$/    step 7 d/; s/^    until time >= 1 d$/    until time >= 56 d/' \
+  "$work/zero_order_overdrawn.ovm" >"$work/zero_order_drained.ovm"
+expect 0 build zero_order_drained.ovm
+expect 0 run zero_order_drained.ovmir.json
+[ "$(last_value zero_order_drained.results.json)" = "      0.0" ] ||
+  fail "steps that drain a pool left $(last_value zero_order_drained.results.json)"
 
 # The nitrate and the water start at the reservoir's one delta18O; a second one is refused.
 expect 0 build one_delta_per_reservoir.ovm

@@ -101,7 +101,8 @@ FractionationLookup lookup_fractionation(const DatabaseSet& set, const Fractiona
   const FractionationEntry& entry = *candidates.front();
   std::optional<std::string> warning;
   if (is_outside(entry, query)) warning = outside_warning(entry);
-  return FractionationMatch{entry.database_name, entry.citation, entry.alpha, std::move(warning)};
+  return FractionationMatch{entry.database_name, entry.citation, entry.alpha, std::move(warning), entry.file,
+                            entry.position};
 }
 
 }  // namespace ovm::engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ struct FractionationMatch {
   std::string citation;
   double alpha = 1;
   std::optional<std::string> warning;  // the model's conditions lie outside a stated range
+  std::string file;                    // the entry's file, as messages show it
+  std::size_t position = 0;            // the entry's place among the file's [[fractionation]] tables
 
   friend bool operator==(const FractionationMatch&, const FractionationMatch&) = default;
 };

@@ -1,6 +1,7 @@
 #include "engine/ovdb/ovdb_parse.hpp"
 
 #include <cmath>
+#include <cstddef>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -143,8 +144,11 @@ std::optional<EngineError> parse_database_text(DatabaseSet& set, const std::stri
       set.standards.push_back(std::move(*standard));
     }
   }
-  for (const toml::table* entry : entries_of(root, "fractionation")) {
-    if (std::optional<FractionationEntry> fractionation = fractionation_of(*entry, database)) {
+  std::vector<const toml::table*> fractionations = entries_of(root, "fractionation");
+  for (std::size_t i = 0; i < fractionations.size(); ++i) {
+    if (std::optional<FractionationEntry> fractionation = fractionation_of(*fractionations[i], database)) {
+      fractionation->file = shown;
+      fractionation->position = i + 1;  // a dropped table counts too, as a reader counts them in the file
       set.fractionations.push_back(std::move(*fractionation));
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,6 +34,8 @@ struct FractionationEntry {
   double alpha = 1;
   std::optional<NumberRange> temperature_range;  // kelvin
   std::optional<NumberRange> ph_range;
+  std::string file;           // the file it came from, as messages show it
+  std::size_t position = 0;   // its place among the file's [[fractionation]] tables, from 1
 
   friend bool operator==(const FractionationEntry&, const FractionationEntry&) = default;
 };

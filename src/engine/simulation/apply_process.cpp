@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,11 @@ EvalResult own_alpha(const SimulationState& state, const ir::FractionationFactor
   return EngineError{backend_failure_code, diagnostics::fill_message("tabulated fractionation (`{}`) is not implemented yet", {table.path})};
 }
 
+// Where one of the factors the process states comes from, as an error names it.
+std::string_view own_origin(const ir::FractionationFactor& factor) {
+  return std::holds_alternative<ir::FractionationFactor::Law>(factor.kind) ? "its law" : "its FRACTIONATION block";
+}
+
 // What every factor of one call shares.
 struct Reaction {
   const ir::Process& process;
@@ -35,29 +41,45 @@ struct Reaction {
   FractionationForm form;
 };
 
-// Fractionates the source pool's delta of `isotope`, when it has one, and notes the product's.
-std::optional<EngineError> fractionate_isotope(PoolState& source, const Reaction& reaction, ir::IsotopeId isotope,
-                                               double alpha, ProductDeltas& product_deltas) {
-  auto delta = source.deltas.find(isotope);
+// A factor a call uses: its isotope system, its alpha and where it came from.
+struct UsedFactor {
+  ir::IsotopeId isotope;
+  double alpha;
+  std::string_view origin;  // "its law", or the database file and entry
+};
+
+// Only a finite alpha above 0 (an epsilon above -1000 permil) is a fractionation factor: any
+// other gives numbers of no composition, or none at all, so the run ends instead of printing
+// them, whether or not the source pool has a delta it would change.
+std::optional<EngineError> refuse_unsound(const SimulationState& state, const Reaction& reaction,
+                                          const UsedFactor& factor) {
+  if (factor.alpha > 0 && std::isfinite(factor.alpha)) return std::nullopt;
+  const auto& isotopes = state.model.isotopes;
+  std::string system = factor.isotope < isotopes.size() ? isotopes[factor.isotope].notation : "";
+  return EngineError{non_finite_code,
+                     diagnostics::fill_message("`{}` took an alpha of {} on {} from {} at {} s (extent {}), and a "
+                                               "fractionation factor is a finite number above 0 (an epsilon above "
+                                               "-1000 permil)",
+                                               {reaction.process.name, diagnostics::plain_decimal(factor.alpha), system,
+                                                factor.origin, diagnostics::plain_decimal(state.clock),
+                                                diagnostics::plain_decimal(reaction.fraction)})};
+}
+
+// The one way every factor of a call takes: refused when it is no factor, then fractionating
+// the source pool's delta of its system, when it has one, and noting the product's.
+std::optional<EngineError> fractionate_isotope(const SimulationState& state, PoolState& source, const Reaction& reaction,
+                                               const UsedFactor& factor, ProductDeltas& product_deltas) {
+  if (auto refused = refuse_unsound(state, reaction, factor)) return refused;
+  auto delta = source.deltas.find(factor.isotope);
   if (delta == source.deltas.end()) return std::nullopt;
-  FractionatedDeltas deltas = fractionate(delta->second, alpha, reaction.f, reaction.form);
+  FractionatedDeltas deltas = fractionate(delta->second, factor.alpha, reaction.f, reaction.form);
   if (!std::isfinite(deltas.remaining) || !std::isfinite(deltas.product)) {
     return EngineError{non_finite_code, diagnostics::fill_message("`{}` produced a non-finite composition at extent {}",
                                                    {reaction.process.name, diagnostics::plain_decimal(reaction.fraction)})};
   }
   delta->second = deltas.remaining;
-  product_deltas.emplace_back(isotope, deltas.product);
+  product_deltas.emplace_back(factor.isotope, deltas.product);
   return std::nullopt;
-}
-
-// A law may take alpha where no fractionation can be: at or below 0 the formulas give numbers
-// of no composition (or none at all), so the run ends instead of printing them.
-std::optional<EngineError> refuse_alpha(const SimulationState& state, const Reaction& reaction, double alpha) {
-  if (!(alpha <= 0)) return std::nullopt;  // NaN goes on to the check of what it makes
-  return EngineError{non_finite_code, diagnostics::fill_message("`{}` reached an alpha of {} at {} s (extent {}), and a fractionation factor is above 0",
-                                                 {reaction.process.name, diagnostics::plain_decimal(alpha),
-                                                  diagnostics::plain_decimal(state.clock),
-                                                  diagnostics::plain_decimal(reaction.fraction)})};
 }
 
 bool distinct_isotopes(const ProductDeltas& deltas) {
@@ -93,9 +115,13 @@ bool moves_delta(const ProductDeltas& product_deltas, ir::IsotopeId isotope) {
 
 // Adds `moved` of the product. A delta both the pool's matter and the moved matter have is
 // mixed by amount; a pool that holds no matter takes the moved matter's. Where only one side
-// of the addition knows a system's composition, the pool loses it.
+// of the addition knows a system's composition, the pool loses it. Moving nothing changes
+// nothing.
 void deliver(SimulationState& state, const PoolAddition& addition, PoolState& pool, double moved,
              const ProductDeltas& product_deltas) {
+  // Nothing that arrives has no composition to give: the pool stays as it was, as it would
+  // after a move too small to tell a delta from none.
+  if (moved == 0) return;
   double a_old = pool.amount;
   bool holds_matter = a_old > 0;
   bool adds_matter = moved > 0;
@@ -195,18 +221,22 @@ std::optional<EngineError> apply_process(SimulationState& state, const ir::Proce
     if (std::holds_alternative<ir::FractionationFactor::Database>(own.factor.kind)) continue;
     EvalResult alpha = own_alpha(state, own.factor);
     if (auto* error = std::get_if<EngineError>(&alpha)) return std::move(*error);
-    if (auto refused = refuse_alpha(state, reaction, std::get<double>(alpha))) return refused;
-    auto failed = fractionate_isotope(source_pool, reaction, own.isotope, std::get<double>(alpha), product_deltas);
-    if (failed) return failed;
+    UsedFactor used{own.isotope, std::get<double>(alpha), own_origin(own.factor)};
+    if (auto failed = fractionate_isotope(state, source_pool, reaction, used, product_deltas)) return failed;
   }
   for (const DatabaseFactor& factor : from_databases) {
-    auto failed = fractionate_isotope(source_pool, reaction, factor.isotope, factor.alpha, product_deltas);
-    if (failed) return failed;
+    UsedFactor used{factor.isotope, factor.alpha, factor.origin};
+    if (auto failed = fractionate_isotope(state, source_pool, reaction, used, product_deltas)) return failed;
   }
 
   carry_unfractionated(source_pool, product_deltas);
 
   source_pool.amount = a0 - moved;
+  // An empty pool has no composition: what the formulas leave for a remainder of nothing is no delta.
+  if (source_pool.amount <= 0) {
+    source_pool.amount = 0;
+    source_pool.deltas.clear();
+  }
   deliver(state, PoolAddition{process.name, *delivered_reservoir(process), product}, product_pool, moved, product_deltas);
   return std::nullopt;
 }

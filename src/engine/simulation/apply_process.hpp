@@ -13,10 +13,13 @@ namespace ovm::engine {
 // Moves `fraction` of the source reservoir's pool of `source` into the destination reservoir's
 // pool of `product`, fractionating on the way every isotope system that has a factor: the
 // process's own factors first, in their order, then those the databases supply for the other
-// systems. The source reservoir is `from`, else `location`; the destination `into`, else the
-// source reservoir. A missing source pool, or one whose amount is at or below 0, makes the call
-// do nothing. Changes are made in place as they go, so an error leaves the state half changed:
-// the run then ends.
+// systems. Every factor must be a finite alpha above 0, whether or not the source pool has a
+// delta it would change; another ends the call with an error naming the process, the isotope
+// system and where the factor came from. The source reservoir is `from`, else `location`; the
+// destination `into`, else the source reservoir. A missing source pool, or one whose amount is
+// at or below 0, makes the call do nothing. A source pool the call empties keeps no delta, and
+// a product pool that receives nothing keeps its deltas as they were. Changes are made in place
+// as they go, so an error leaves the state half changed: the run then ends.
 std::optional<EngineError> apply_process(SimulationState& state, const ir::Process& process, ir::SpeciesId source,
                                          ir::SpeciesId product, double fraction);
 

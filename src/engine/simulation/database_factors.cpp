@@ -93,7 +93,10 @@ std::variant<std::vector<DatabaseFactor>, EngineError> database_factors(Simulati
                                       {process.name, system.notation, *process_name})};
     }
     if (!match) continue;
-    factors.push_back(DatabaseFactor{system.id, match->alpha});
+    factors.push_back(DatabaseFactor{system.id, match->alpha,
+                                     diagnostics::fill_message("fractionation entry {} (`{}`) of {}",
+                                                               {std::to_string(match->position), match->citation,
+                                                                match->file})});
     note_factor(state, FactorNote{diagnostics::fill_message("{} on {}", {process.name, system.notation}),
                                   match->database_name, match->citation, match->warning});
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace ovm::engine {
 struct DatabaseFactor {
   ir::IsotopeId isotope = 0;
   double alpha = 1;
+  std::string origin;  // the file and entry, as an error names them
 
   friend bool operator==(const DatabaseFactor&, const DatabaseFactor&) = default;
 };

@@ -6,12 +6,14 @@
 namespace ovm::engine {
 
 // The value of a quantity of the current state, which it only reads: the clock, a pool's
-// amount (0 when missing) or delta (0 when the pool holds none of the isotope), a reservoir's
-// mean delta (0 without a positive summed amount), or a pool's remaining or reacted fraction of
-// its start amount. The delta of an empty pool fails, as does a delta lost to matter of unknown
-// composition (OV402 naming the pool), a fraction without a positive start amount and a mean
-// over pools of unlike amount kinds. The subject's ids are in range, as the graph check covers
-// them.
+// amount (0 when missing) or delta, a reservoir's mean delta, or a pool's remaining or reacted
+// fraction of its start amount. A quantity that has no value fails with OV402 naming the pool
+// or reservoir and why, as a stop on it could only compare a number the run does not know: the
+// delta of an empty pool or of one whose matter is of unknown composition (lost, or never
+// stated), the mean delta of a reservoir that holds nothing, holds matter of unknown
+// composition, or whose weighing adds up to no finite number, anything read from an amount
+// that is not finite, a fraction without a positive start amount and a mean over pools of
+// unlike amount kinds. The subject's ids are in range, as the graph check covers them.
 EvalResult eval_subject(const SimulationState& state, const ir::Subject& subject);
 
 // The stop's subject as the stop compares it: a pool's amount held in another kind than the

@@ -9,7 +9,7 @@ bool equal_within_rounding(double v, double value) {
   if (v == value) return true;
   // An infinity is equal only to itself: its distance to any other number is not a rounding.
   if (!std::isfinite(v) || !std::isfinite(value)) return false;
-  return std::fabs(v - value) <= 1e-9 * std::max(std::fabs(v), std::fabs(value));
+  return std::fabs(v - value) <= drain_rounding * std::max(std::fabs(v), std::fabs(value));
 }
 
 bool stop_holds(ir::Comparison comparison, double v, double value) {

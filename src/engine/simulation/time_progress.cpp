@@ -71,7 +71,11 @@ EvalResult zero_order_fraction(const SimulationState& state, const ir::Process& 
   // A rate that is not a number gives an extent of NaN, which the process refuses; only a
   // not-a-number amount (whose quotient is not a number either) reacts the whole pool.
   if (std::isnan(quotient) && !std::isnan(pool->amount)) return quotient;
-  return quotient < 1 ? quotient : 1.0;
+  if (!(quotient < 1)) return 1.0;
+  // Steps meant to drain the pool leave a rounding of it, which would show as matter with an
+  // absurd delta: a step that leaves no more than that takes the whole pool.
+  if (quotient > 0 && pool->amount - quotient * pool->amount <= drain_rounding * pool->amount) return 1.0;
+  return quotient;
 }
 
 // A kinetic process of the run as the steps use it, resolved once before the first.

@@ -174,6 +174,12 @@ TEST(DatabaseFileTest, FractionationRequiredAndOptionalKeys) {
   EXPECT_EQ(bare.regime, std::nullopt);
   EXPECT_EQ(bare.context, std::nullopt);
   EXPECT_EQ(bare.temperature_range, std::nullopt);
+  // Where each kept entry is, for the run's messages: the file as shown, and the entry's place
+  // among the file's fractionation tables, the dropped ones counted.
+  EXPECT_TRUE(full.file.ends_with("/x.ovdb")) << full.file;
+  EXPECT_EQ(bare.file, full.file);
+  EXPECT_EQ(full.position, 1u);
+  EXPECT_EQ(bare.position, 5u);
 }
 
 TEST(DatabaseFileTest, Ranges) {

@@ -3,19 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <string>
 
 namespace ovm::engine {
 namespace {
 
-FractionationEntry entry(const std::string& citation, double alpha = 0.9966) {
+// An entry of "cr.ovdb", its `position`th fractionation table.
+FractionationEntry entry(const std::string& citation, double alpha = 0.9966, std::size_t position = 1) {
   FractionationEntry result;
   result.ratio = "53Cr/52Cr";
   result.process = "reduction";
   result.citation = citation;
   result.database_name = "crdb";
   result.alpha = alpha;
+  result.file = "cr.ovdb";
+  result.position = position;
   return result;
 }
 
@@ -67,7 +71,7 @@ TEST(LookupFractionationTest, RatioAndProcessCompareByteForByte) {
   EXPECT_TRUE(std::holds_alternative<NoFractionationMatch>(lookup_fractionation(set, q)));
   EXPECT_TRUE(std::holds_alternative<NoFractionationMatch>(lookup_fractionation(DatabaseSet{}, query())));
   EXPECT_EQ(expect_match(lookup_fractionation(set, query())),
-            (FractionationMatch{"crdb", "A", 0.9966, std::nullopt}));
+            (FractionationMatch{"crdb", "A", 0.9966, std::nullopt, "cr.ovdb", 1}));
 }
 
 TEST(LookupFractionationTest, OptionalNamesMatchIgnoringAsciiCase) {
@@ -143,24 +147,25 @@ TEST(LookupFractionationTest, RangeFitAndSpecificity) {
 
 TEST(LookupFractionationTest, StatedRangeBeatsNoRangeWhenTheModelStatesNoTemperature) {
   FractionationEntry plain = entry("plain");
-  FractionationEntry ranged = entry("ranged", 0.998);
+  FractionationEntry ranged = entry("ranged", 0.998, 2);
   ranged.temperature_range = NumberRange{273.15, 323.15};
   DatabaseSet set = set_of({plain, ranged});
   EXPECT_EQ(expect_match(lookup_fractionation(set, query())),
-            (FractionationMatch{"crdb", "ranged", 0.998, std::nullopt}));
+            (FractionationMatch{"crdb", "ranged", 0.998, std::nullopt, "cr.ovdb", 2}));
 }
 
 TEST(LookupFractionationTest, EntryOutsideItsRangeLosesToOneWithout) {
   FractionationEntry a = entry("Ellis 2002", 0.9966);
   a.temperature_range = NumberRange{273.15, 323.15};
-  FractionationEntry b = entry("B", 0.998);
+  FractionationEntry b = entry("B", 0.998, 2);
   FractionationQuery q = query();
   q.temperature = 350;
   EXPECT_EQ(expect_match(lookup_fractionation(set_of({a, b}), q)),
-            (FractionationMatch{"crdb", "B", 0.998, std::nullopt}));
+            (FractionationMatch{"crdb", "B", 0.998, std::nullopt, "cr.ovdb", 2}));
   EXPECT_EQ(expect_match(lookup_fractionation(set_of({a}), q)),
             (FractionationMatch{"crdb", "Ellis 2002", 0.9966,
-                                "`Ellis 2002` was measured within 273.15 to 323.15 K and is applied outside it"}));
+                                "`Ellis 2002` was measured within 273.15 to 323.15 K and is applied outside it",
+                                "cr.ovdb", 1}));
 }
 
 TEST(LookupFractionationTest, WarningListsEveryStatedRange) {

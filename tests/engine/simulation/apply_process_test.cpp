@@ -98,31 +98,35 @@ TEST(ApplyProcessTest, OnlyEquilibriumSelectsTheClosedForm) {
 TEST(ApplyProcessTest, WholeAndEmptyFractions) {
   SimulationState whole = chromium_state();
   ASSERT_FALSE(apply(whole, 1));
-  // The remainder is taken as 1e-12 of the pool: 1000 ((1e-12)^-0.01 - 1) = 1000 (10^0.12 - 1),
-  // and the product (0 - 1e-12 * 318.26) / (1 - 1e-12).
-  const PoolState emptied{0, {{0, 318.256738556407}}};
-  EXPECT_EQ(near_to(pool(whole, 0, 0), emptied), emptied);
+  // The emptied pool keeps no delta: an empty pool has none. The remainder is taken as 1e-12 of
+  // the pool: 1000 ((1e-12)^-0.01 - 1) = 1000 (10^0.12 - 1) = 318.26, and the product
+  // (0 - 1e-12 * 318.26) / (1 - 1e-12).
+  EXPECT_EQ(pool(whole, 0, 0), (PoolState{0, {}}));
   EXPECT_EQ(pool(whole, 0, 1).amount, 2);
   EXPECT_NEAR(pool(whole, 0, 1).deltas.at(0), -3.18256738556725e-10, 1e-20);
 
-  // Nothing moves, yet the product pool is created and takes the product's delta.
+  // Nothing moves: the product pool is created, and gets no delta from the nothing it took.
   SimulationState none = chromium_state();
   ASSERT_FALSE(apply(none, 0));
-  // The remainder is taken as 1 - 1e-12 of the pool: 1000 ((1 - 1e-12)^-0.01 - 1) = 1e-11, and
-  // the product the instantaneous one, (alpha - 1) 1000 = -10, give or take the rounding of
-  // 1 - f in doubles (5e-3 here).
+  // The remainder is taken as 1 - 1e-12 of the pool: 1000 ((1 - 1e-12)^-0.01 - 1) = 1e-11.
   EXPECT_EQ(pool(none, 0, 0).amount, 2);
   EXPECT_NEAR(pool(none, 0, 0).deltas.at(0), 1e-11, 1e-14);
-  EXPECT_EQ(pool(none, 0, 1).amount, 0);
-  EXPECT_NEAR(pool(none, 0, 1).deltas.at(0), -10, 0.01);
+  EXPECT_EQ(pool(none, 0, 1), (PoolState{0, {}}));
 
-  // Nothing moves into an empty pool that still states a delta: it takes the product's delta
-  // as a pool without matter does, rather than weighing nothing against nothing (0 / 0).
-  SimulationState into_empty = chromium_state();
-  into_empty.reservoirs[0].pools[1] = PoolState{0, {{0, 5}}};
-  ASSERT_FALSE(apply(into_empty, 0));
-  EXPECT_EQ(pool(into_empty, 0, 1).amount, 0);
-  EXPECT_NEAR(pool(into_empty, 0, 1).deltas.at(0), -10, 0.01);
+  // Nor does an empty pool that states a delta lose it, nor a pool of matter without a delta
+  // gain one, while the least that moves makes the latter's composition unknown, with a warning.
+  for (const PoolState& held : {PoolState{0, {{0, 5}}}, PoolState{3, {}}}) {
+    SimulationState nothing_arrives = chromium_state();
+    nothing_arrives.reservoirs[0].pools[1] = held;
+    ASSERT_FALSE(apply(nothing_arrives, 0));
+    EXPECT_EQ(pool(nothing_arrives, 0, 1), held);
+    EXPECT_TRUE(nothing_arrives.diagnostics.empty());
+  }
+  SimulationState little_arrives = chromium_state();
+  little_arrives.reservoirs[0].pools[1] = PoolState{3, {}};
+  ASSERT_FALSE(apply(little_arrives, 0.001));
+  EXPECT_EQ(pool(little_arrives, 0, 1), with_unknown(PoolState{3.002, {}}, {0}));
+  EXPECT_EQ(little_arrives.diagnostics.size(), 1u);
 }
 
 TEST(ApplyProcessTest, ProductMixesByAmountWithWhatThePoolHolds) {
@@ -304,26 +308,72 @@ TEST(ApplyProcessTest, RefusedCalls) {
   only_into.model.processes[0].into = 1;
   EXPECT_EQ(failure(apply(only_into, 0.5)), (EngineError{"OV402", "`reduce` names neither from, into nor location"}));
 
-  // An alpha that is not a number gives a composition that is none.
+  // A sound factor on a delta near the largest number overflows it: 1.5e308 x 1e-12^-0.01 = 2e308.
   SimulationState overflow = chromium_state();
-  overflow.model.processes[0].fractionations[0].factor.kind = ir::FractionationFactor::Constant{nan};
+  overflow.reservoirs[0].pools[0].deltas[0] = 1.5e308;
   EXPECT_EQ(failure(apply(overflow, 1)),
             (EngineError{"OV302", "`reduce` produced a non-finite composition at extent 1"}));
+}
 
-  // An alpha at or below 0 (a law may reach one) fractionates nothing: the call ends the run
-  // before the pool changes; the smallest positive one is a factor still.
-  for (double alpha : {-100.0, 0.0, -0.0}) {
+// Every factor a call uses must be a finite alpha above 0 (an epsilon above -1000 permil),
+// whether the process states it or a database supplies it, and whether or not the source pool
+// has a delta of its system: any other ends the run before the pool changes, naming the
+// process, the system and where the factor came from. The smallest positive alpha is a factor.
+TEST(ApplyProcessTest, EveryFactorMustBeAFiniteAlphaAbove0) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const std::string rule = "and a fractionation factor is a finite number above 0 (an epsilon above -1000 permil)";
+  struct Case {
+    const char* situation;
+    ir::FractionationFactor own;  // the process's factor on chromium
+    double database_alpha;        // the database's factor on copper
+    bool source_deltas;
+    std::string message;          // empty: the call succeeds
+  };
+  auto stated = [](double alpha) { return ir::FractionationFactor{ir::FractionationFactor::Constant{alpha}}; };
+  auto law = [](double alpha) { return ir::FractionationFactor{ir::FractionationFactor::Law{ir::constant_expr(alpha)}}; };
+  const ir::FractionationFactor constant_0_99 = stated(0.99);
+  for (const Case& test : std::vector<Case>{
+           {"stated below 0", stated(-100), 0.998, true,
+            "`reduce` took an alpha of -100 on 53Cr/52Cr from its FRACTIONATION block at 3600 s (extent 0.5), " + rule},
+           {"stated 0", stated(0), 0.998, true,
+            "`reduce` took an alpha of 0 on 53Cr/52Cr from its FRACTIONATION block at 3600 s (extent 0.5), " + rule},
+           {"stated -0", stated(-0.0), 0.998, true,
+            "`reduce` took an alpha of -0 on 53Cr/52Cr from its FRACTIONATION block at 3600 s (extent 0.5), " + rule},
+           {"stated infinite", stated(inf), 0.998, true,
+            "`reduce` took an alpha of inf on 53Cr/52Cr from its FRACTIONATION block at 3600 s (extent 0.5), " + rule},
+           {"a law of no number, no delta to change", law(nan), 0.998, false,
+            "`reduce` took an alpha of NaN on 53Cr/52Cr from its law at 3600 s (extent 0.5), " + rule},
+           {"a law below 0", law(-0.5), 0.998, true,
+            "`reduce` took an alpha of -0.5 on 53Cr/52Cr from its law at 3600 s (extent 0.5), " + rule},
+           {"a database epsilon of -1000", constant_0_99, -1000.0 / 1000 + 1, true,
+            "`reduce` took an alpha of 0 on 65Cu/63Cu from fractionation entry 2 (`Cu paper`) of db/cu.ovdb at 3600 s "
+            "(extent 0.5), " + rule},
+           {"a database alpha below 0, no delta to change", constant_0_99, -0.5, false,
+            "`reduce` took an alpha of -0.5 on 65Cu/63Cu from fractionation entry 2 (`Cu paper`) of db/cu.ovdb at "
+            "3600 s (extent 0.5), " + rule},
+           {"a database alpha of no number", constant_0_99, nan, true,
+            "`reduce` took an alpha of NaN on 65Cu/63Cu from fractionation entry 2 (`Cu paper`) of db/cu.ovdb at "
+            "3600 s (extent 0.5), " + rule},
+           {"the smallest positive alpha", stated(5e-324), 5e-324, true, ""},
+       }) {
+    SCOPED_TRACE(test.situation);
     SimulationState state = chromium_state();
     state.clock = 3600;
-    state.model.processes[0].fractionations[0].factor.kind = ir::FractionationFactor::Constant{alpha};
-    EXPECT_EQ(failure(apply(state, 0.5)),
-              (EngineError{"OV302", "`reduce` reached an alpha of " + diagnostics::plain_decimal(alpha) +
-                                        " at 3600 s (extent 0.5), and a fractionation factor is above 0"}));
+    add_isotope(state, "65Cu/63Cu");
+    state.reservoirs[0].pools[0].deltas = test.source_deltas ? std::map<ir::IsotopeId, double>{{0, 0}, {1, 1}}
+                                                             : std::map<ir::IsotopeId, double>{};
+    state.model.processes[0].fractionations[0].factor = test.own;
+    state.databases.fractionations = {testing::reduction_entry("65Cu/63Cu", "Cu paper", "cudb", test.database_alpha)};
+    state.databases.fractionations[0].file = "db/cu.ovdb";
+    state.databases.fractionations[0].position = 2;
+    if (test.message.empty()) {
+      EXPECT_FALSE(apply(state, 0.5).has_value());
+      continue;
+    }
+    EXPECT_EQ(failure(apply(state, 0.5)), (EngineError{"OV302", test.message}));
     EXPECT_EQ(pool(state, 0, 0).amount, 2);
+    EXPECT_FALSE(state.reservoirs[0].pools.contains(1) && pool(state, 0, 1).amount != 0);
   }
-  SimulationState tiny = chromium_state();
-  tiny.model.processes[0].fractionations[0].factor.kind = ir::FractionationFactor::Constant{5e-324};
-  EXPECT_FALSE(apply(tiny, 0.5).has_value());
 }
 
 // Copper in a second system: the process fractionates chromium itself and asks the databases

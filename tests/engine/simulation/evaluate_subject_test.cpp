@@ -43,12 +43,9 @@ TEST(EvalSubjectTest, ClockAmountsAndDeltas) {
            {Subject{Subject::Amount{0, 1}}, 0},  // the reservoir holds no such pool
            {Subject{Subject::Amount{1, 0}}, 0},
            {Subject{Subject::PoolComposition{0, 0, 1}}, 4},
-           {Subject{Subject::PoolComposition{0, 3, 1}}, 0},  // the pool holds no delta of the isotope
            // (2 x 1.5 + 6 x -0.25) / (2 + 6); only the pool of species 0 holds isotope 1.
            {Subject{Subject::Composition{0, 0}}, 0.1875},
            {Subject{Subject::Composition{0, 1}}, 4},
-           {Subject{Subject::Composition{0, 2}}, 0},
-           {Subject{Subject::Composition{1, 0}}, 0},
        }) {
     EXPECT_EQ(value_of(eval_subject(state, test.subject)), test.expected);
   }
@@ -112,28 +109,64 @@ TEST(EvalSubjectTest, CompositionWeighsOnlyPoolsWithPositiveAmounts) {
   // A pool of amount 0 takes no part, even with an infinite delta.
   state.reservoirs[0].pools[3] = PoolState{0, {{0, std::numeric_limits<double>::infinity()}}};
   EXPECT_EQ(value_of(eval_subject(state, Subject{Subject::Composition{0, 0}})), 1.5);
+  // With no pool left to weigh, the lake holds nothing and has no bulk delta.
   state.reservoirs[0].pools[0].amount = 0;
-  EXPECT_EQ(value_of(eval_subject(state, Subject{Subject::Composition{0, 0}})), 0);
-  // A not-a-number amount takes part, and a mean that takes it has no value rather than 0.
-  state.reservoirs[0].pools[0].amount = nan;
-  EXPECT_TRUE(std::isnan(value_of(eval_subject(state, Subject{Subject::Composition{0, 0}}))));
+  EXPECT_EQ(testing::error_of(eval_subject(state, Subject{Subject::Composition{0, 0}})),
+            (EngineError{"OV402", "`lake` holds nothing, so it has no bulk delta to stop on"}));
 }
 
-// Two pools near the largest number overflow the summed amount, although each is at +0.5: the
-// mean is lost, not 0.
-TEST(EvalSubjectTest, CompositionWhoseSumsOverflowIsNotANumber) {
-  SimulationState state;
-  ReservoirState huge{"huge", {}};
-  huge.pools[0] = PoolState{1.5e308, {{0, 0.5}}};
-  huge.pools[1] = PoolState{1.5e308, {{0, 0.5}}};
-  state.reservoirs = {huge};
-  EXPECT_TRUE(std::isnan(value_of(eval_subject(state, Subject{Subject::Composition{0, 0}}))));
-  huge.pools[1].amount = 1e307;  // the sum holds, the weighted sum too: a plain mean
-  state.reservoirs = {huge};
+// A quantity the run has no value for is never compared as a number: a stop on it would
+// compare one the run does not know, or never hold and run on to the step limit. The run ends
+// at once, naming the pool or reservoir and why.
+TEST(EvalSubjectTest, AQuantityWithoutValueFails) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* situation;
+    std::map<ir::SpeciesId, PoolState> pools;  // of the lake; "empty" holds nothing
+    Subject subject;
+    std::string message;
+  };
+  const std::string overflow =
+      "the amounts of `lake` weighed by their 53Cr/52Cr deltas add up to no finite number, so its bulk delta has no "
+      "value to compare";
+  for (const Case& test : std::vector<Case>{
+           {"a pool of matter without a delta", {{0, PoolState{2, {{1, 4}}}}}, Subject{Subject::PoolComposition{0, 0, 0}},
+            "`lake.Cr(VI)` holds matter of unknown 53Cr/52Cr composition, so its delta has no value to compare"},
+           {"a reservoir of matter without a delta", {{0, PoolState{2, {{1, 4}}}}}, Subject{Subject::Composition{0, 0}},
+            "`lake` holds matter of unknown 53Cr/52Cr composition, so its bulk delta has no value to compare"},
+           {"a reservoir of empty pools", {{0, PoolState{0, {{0, 4}}}}}, Subject{Subject::Composition{0, 0}},
+            "`lake` holds nothing, so it has no bulk delta to stop on"},
+           {"a reservoir without pools", {}, Subject{Subject::Composition{1, 0}},
+            "`empty` holds nothing, so it has no bulk delta to stop on"},
+           // Two pools near the largest number, each at +0.5: the summed amount overflows.
+           {"a summed amount that overflows", {{0, PoolState{1.5e308, {{0, 0.5}}}}, {3, PoolState{1.5e308, {{0, 0.5}}}}},
+            Subject{Subject::Composition{0, 0}}, overflow},
+           {"a weighted sum that overflows", {{0, PoolState{1.5e308, {{0, 0.5}}}}, {3, PoolState{1e307, {{0, 1e308}}}}},
+            Subject{Subject::Composition{0, 0}}, overflow},
+           {"a bulk over a pool of no amount", {{0, PoolState{nan, {{0, 0.5}}}}, {3, PoolState{1, {{0, 0.5}}}}},
+            Subject{Subject::Composition{0, 0}}, overflow},
+           {"the amount of a pool of no amount", {{0, PoolState{nan, {{0, 0.5}}}}}, Subject{Subject::Amount{0, 0}},
+            "`lake.Cr(VI)` holds an amount that is not a finite number, so it has no value to compare"},
+           {"the amount of a pool that overflowed", {{0, PoolState{inf, {{0, 0.5}}}}}, Subject{Subject::Amount{0, 0}},
+            "`lake.Cr(VI)` holds an amount that is not a finite number, so it has no value to compare"},
+           {"the delta of a pool of no amount", {{0, PoolState{nan, {{0, 0.5}}}}}, Subject{Subject::PoolComposition{0, 0, 0}},
+            "`lake.Cr(VI)` holds an amount that is not a finite number, so its delta has no value to compare"},
+           {"the fraction of a pool that overflowed", {{0, PoolState{inf, {}}}}, Subject{Subject::FractionReacted{0, 0}},
+            "`lake.Cr(VI)` holds an amount that is not a finite number, so its fraction has no value to compare"},
+       }) {
+    SCOPED_TRACE(test.situation);
+    SimulationState state = lake_state();
+    state.model.species = {ir::Species{0, "Cr(VI)", std::nullopt}};
+    state.model.isotopes.resize(1);
+    state.model.isotopes[0].notation = "53Cr/52Cr";
+    state.reservoirs[0].pools = test.pools;
+    state.start_amounts[{"lake", 0}] = 2;
+    EXPECT_EQ(testing::error_of(eval_subject(state, test.subject)), (EngineError{"OV402", test.message}));
+  }
+  // Weighed within the largest number, the same pools have a plain mean.
+  SimulationState state = lake_state();
+  state.reservoirs[0].pools = {{0, PoolState{1.5e308, {{0, 0.5}}}}, {3, PoolState{1e307, {{0, 0.5}}}}};
   EXPECT_EQ(value_of(eval_subject(state, Subject{Subject::Composition{0, 0}})), 0.5);
-  huge.pools[1].deltas[0] = 1e308;  // the weighted sum overflows
-  state.reservoirs = {huge};
-  EXPECT_TRUE(std::isnan(value_of(eval_subject(state, Subject{Subject::Composition{0, 0}}))));
 }
 
 // No unit converts a mass concentration into a molality, so no mean weighs one against the
@@ -155,8 +188,7 @@ TEST(EvalSubjectTest, CompositionOverUnlikeAmountKindsFails) {
   EXPECT_EQ(value_of(eval_subject(state, Subject{Subject::Composition{0, 0}})), 0.1875);
 }
 
-// An empty pool has no delta, so a stop on it cannot compare; one that holds matter without a
-// delta of the isotope still reads 0.
+// An empty pool has no delta, so a stop on it cannot compare.
 TEST(EvalSubjectTest, DeltaOfAnEmptyPoolFails) {
   SimulationState state = lake_state();
   for (const char* formula : {"Cr(VI)", "Cr(III)", "Fe(II)", "Fe(III)"}) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -202,6 +204,45 @@ TEST(SimulateTest, ZeroOrderRates) {
   EXPECT_EQ(last_row(results_of(std::move(nowhere))), (ir::ResultsRow{2, 8}));
 }
 
+// Equal zero-order steps meant to drain a pool leave a rounding of it: 20 umol/kgw at
+// 0.5 umol/kgw a day in 1 d steps left 4.87e-21 mol/kgw on day 40, 28 mmol/kgw at 0.5 mmol/kgw
+// a day in 7 d steps 2.6e-18 mol/kgw on day 56, each with an absurd delta. A step that leaves
+// no more than 1e-9 of what the pool held takes it whole: nothing of it is left, nor a delta;
+// a step that leaves more than that leaves it.
+TEST(SimulateTest, ZeroOrderStepsThatDrainAPoolEmptyIt) {
+  struct Case {
+    double amount;    // mol/kgw at the start
+    double per_day;   // mol/kgw a day
+    double step_days;
+    double stop_days;
+    std::optional<double> left;  // on the last day; empty: nothing, with no delta
+  };
+  for (const Case& test : {Case{20e-6, 0.5e-6, 1, 40, std::nullopt}, Case{28e-3, 0.5e-3, 7, 56, std::nullopt},
+                           // 2e-9 of the pool is more than a rounding: it stays, with its delta.
+                           Case{1, 1 - 2e-9, 1, 1, 2e-9}}) {
+    SimulationState state = decaying(test.step_days * 86400, ir::Comparison::GreaterEqual, test.stop_days * 86400);
+    testing::add_isotope(state, "53Cr/52Cr");
+    state.reservoirs[0].pools[0] = PoolState{test.amount, {{0, 0.5}}};
+    state.model.processes[0].kinetics->rate.kind = ir::RateLaw::ZeroOrder{ir::constant_expr(test.per_day / 86400)};
+    state.model.processes[0].fractionations.push_back(
+        ir::Fractionation{0, {ir::FractionationFactor::Constant{0.9966}}, std::nullopt});
+    state.model.outputs.push_back(ir::Output{{ir::Variable::PoolComposition{0, 0, 0}}, "tank.A.d53Cr"});
+    state.model.outputs.push_back(ir::Output{{ir::Variable::Composition{0, 0}}, "tank.d53Cr"});
+    ir::ResultsRow last = last_row(results_of(std::move(state)));
+    ASSERT_EQ(last.size(), 4u);
+    SCOPED_TRACE(test.amount);
+    if (!test.left) {
+      EXPECT_EQ(last[1], 0.0);
+      EXPECT_EQ(last[2], std::nullopt);
+    } else {
+      EXPECT_NEAR(last[1].value_or(nan), *test.left, 1e-15);
+      EXPECT_TRUE(last[2].has_value());
+    }
+    // The bulk delta is what the chromium held at the start, now all in B: +0.5.
+    EXPECT_NEAR(last[3].value_or(nan), 0.5, 1e-9);
+  }
+}
+
 TEST(SimulateTest, ProcessesTheLoopPassesOverOrRefuses) {
   // Without kinetics, a mixing included, nothing happens; an id outside the list is passed over.
   SimulationState idle = decaying(1, ir::Comparison::GreaterEqual, 2);
@@ -283,6 +324,20 @@ TEST(SimulateTest, ProcessesATimeDrivenRunNeverAppliesAreNamed) {
 
   state.model.simulation->processes = {0};
   EXPECT_EQ(results_of(state).diagnostics, (std::vector<ir::ResultsDiagnostic>{decay_idle}));
+
+  // A mixing given KINETICS (which only a lowered model written by hand holds) is never
+  // applied either: named so in a run whose stop holds at the start, which reaches no step
+  // that would refuse it.
+  SimulationState kinetic_mixing = state;
+  kinetic_mixing.model.processes[1].kinetics = kinetic_mixing.model.processes[0].kinetics;
+  kinetic_mixing.model.simulation->processes = {0, 1};
+  kinetic_mixing.model.simulation->stop->value = 0;
+  EXPECT_EQ(results_of(std::move(kinetic_mixing)).diagnostics,
+            (std::vector<ir::ResultsDiagnostic>{
+                {"OV306", ir::ResultsSeverity::Warning,
+                 "the model advances by time and applies only transfers with KINETICS, so it never applies `blend`"},
+                {"OV306", ir::ResultsSeverity::Warning, "the stopping condition holds at the start, so nothing was simulated"}}));
+
   state.model.simulation->processes = {3, 0};
   state.model.processes[0].kinetics->rate.kind = ir::RateLaw::SecondOrder{ir::constant_expr(1)};
   EXPECT_EQ(error_of(std::move(state)).code, "OV402");  // the failed run has no warnings
@@ -368,6 +423,47 @@ TEST(SimulateTest, RefusedSetUps) {
   SimulationState no_start = decaying(1, ir::Comparison::GreaterEqual, 0.5);
   no_start.model.simulation->stop->subject = ir::Subject{ir::Subject::FractionReacted{0, 1}};
   EXPECT_EQ(error_of(std::move(no_start)).code, "OV402");  // B has no start amount to react a fraction of
+}
+
+// A stop on a quantity that has no value ends the run before the step in which it has none,
+// naming the pool or reservoir and why, rather than comparing a number the run does not know
+// or never holding and running on to the step limit.
+TEST(SimulateTest, StopOnAQuantityWithoutValueEndsTheRunAtOnce) {
+  struct Case {
+    const char* situation;
+    std::map<ir::SpeciesId, PoolState> pools;
+    ir::Subject subject;
+    std::string message;
+  };
+  for (const Case& test : std::vector<Case>{
+           {"A holds no delta", {{0, PoolState{8, {}}}}, ir::Subject{ir::Subject::PoolComposition{0, 0, 0}},
+            "`tank.A` holds matter of unknown 53Cr/52Cr composition, so its delta has no value to compare"},
+           {"the tank holds no delta", {{0, PoolState{8, {}}}}, ir::Subject{ir::Subject::Composition{0, 0}},
+            "`tank` holds matter of unknown 53Cr/52Cr composition, so its bulk delta has no value to compare"},
+           {"the tank's amounts overflow", {{0, PoolState{1.5e308, {{0, 0.5}}}}, {1, PoolState{1.5e308, {{0, 0.5}}}}},
+            ir::Subject{ir::Subject::Composition{0, 0}},
+            "the amounts of `tank` weighed by their 53Cr/52Cr deltas add up to no finite number, so its bulk delta "
+            "has no value to compare"},
+       }) {
+    SCOPED_TRACE(test.situation);
+    SimulationState state = decaying(1, ir::Comparison::Greater, 1);
+    state.step_limit = 10;
+    testing::add_isotope(state, "53Cr/52Cr");
+    state.reservoirs[0].pools = test.pools;
+    state.model.simulation->stop->subject = test.subject;
+    EXPECT_EQ(error_of(std::move(state)), (EngineError{"OV402", test.message}));
+  }
+
+  // A, drained whole in the first step, has no delta from then on: the run ends at the test
+  // after that step, before another.
+  SimulationState drained = decaying(1, ir::Comparison::Greater, 1);
+  drained.step_limit = 10;
+  testing::add_isotope(drained, "53Cr/52Cr");
+  drained.reservoirs[0].pools[0].deltas[0] = 0.5;
+  drained.model.processes[0].kinetics->rate.kind = ir::RateLaw::ZeroOrder{ir::constant_expr(8)};
+  drained.model.simulation->stop->subject = ir::Subject{ir::Subject::PoolComposition{0, 0, 0}};
+  EXPECT_EQ(error_of(std::move(drained)),
+            (EngineError{"OV402", "`tank.A` holds nothing, so it has no delta to stop on"}));
 }
 
 TEST(SimulateTest, NaNStopValueNeverHoldsButAsNotEqual) {

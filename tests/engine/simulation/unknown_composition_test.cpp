@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <variant>
+
+#include "engine/simulation/evaluate_subject.hpp"
 #include "process_test_support.hpp"
+#include "state_test_support.hpp"
 
 namespace ovm::engine {
 namespace {
@@ -42,6 +46,27 @@ TEST(UnknownCompositionTest, MarkedOnceWarnedOnce) {
                  "`Inflow` adds matter of unknown 18O/16O composition to `Porewater.SO4-2`, so its delta has no value "
                  "from then on"},
             }));
+}
+
+// The lost composition goes with the matter that held it: once the pool holding matter of
+// unknown composition has drained out of the reservoir, the reservoir's bulk delta is the mean
+// of what it still holds, though the pool keeps its mark.
+TEST(UnknownCompositionTest, ABulkDeltaHasAValueAgainOnceThePoolOfUnknownCompositionHasDrained) {
+  SimulationState state;
+  add_species(state, "Cr(VI)");
+  add_species(state, "Cr(III)");
+  add_isotope(state, "53Cr/52Cr");
+  add_reservoir(state, "Aquifer");
+  state.reservoirs[0].pools[0] = testing::with_unknown(PoolState{3, {}}, {0});
+  state.reservoirs[0].pools[1] = PoolState{2, {{0, 0.5}}};
+  const ir::Subject bulk{ir::Subject::Composition{0, 0}};
+  EXPECT_TRUE(reservoir_composition_unknown(state.reservoirs[0], 0));
+  EXPECT_TRUE(std::holds_alternative<EngineError>(eval_subject(state, bulk)));
+
+  state.reservoirs[0].pools[0].amount = 0;
+  EXPECT_FALSE(reservoir_composition_unknown(state.reservoirs[0], 0));
+  EXPECT_TRUE(composition_unknown(state.reservoirs[0].pools[0], 0));
+  EXPECT_EQ(testing::value_of(eval_subject(state, bulk)), 0.5);
 }
 
 }  // namespace
