@@ -34,9 +34,10 @@ void write_diagnostics(const diagnostics::SourceMap& sources, const diagnostics:
 }
 
 // Records where each database of the model was found and its digest, when the file can be
-// read; a database that cannot be read is left for the run to report.
-void record_databases(ir::Provenance& provenance, const std::string& source_path) {
+// read; a database that cannot be read is left for the run to report. Returns the files read.
+std::vector<FileRead> record_databases(ir::Provenance& provenance, const std::string& source_path) {
   std::optional<fs::path> model_directory = fs::path(source_path).parent_path();
+  std::vector<FileRead> read;
   for (ir::DatabaseRef& database : provenance.databases) {
     fs::path resolved = engine::resolve_database_path(model_directory, database.path);
     auto digest = engine::sha256_file_hex(resolved.string());
@@ -45,8 +46,11 @@ void record_databases(ir::Provenance& provenance, const std::string& source_path
     if (auto* hex = std::get_if<std::string>(&digest)) {
       database.resolved = diagnostics::display_text(resolved.string());
       database.sha256 = std::move(*hex);
+      read.push_back(FileRead{resolved.string(), "the isotope database " + *database.resolved + " that " +
+                                                     diagnostics::display_text(source_path) + " names"});
     }
   }
+  return read;
 }
 
 }  // namespace
@@ -133,8 +137,9 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
   }
   if (!lowered.unread.empty() || !lowered.defects.empty()) return 3;
   ir::ModelGraph& graph = lowered.graph;
-  record_databases(graph.provenance, path);
+  std::vector<FileRead> read = record_databases(graph.provenance, path);
   std::string target = output ? *output : ir_output_path(path);
+  if (output_is_a_file_read(target, read, console)) return 2;
   // The run reads the model's relative paths from the folder the file is written to.
   relocate_paths(graph, fs::path(path).parent_path(), fs::path(target).parent_path());
   // The graph holds what it needs of them: their memory goes before the file is written.

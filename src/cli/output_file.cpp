@@ -5,6 +5,16 @@
 
 namespace ovm::cli {
 
+bool output_is_a_file_read(const std::string& output, std::span<const FileRead> read, Console& console) {
+  for (const FileRead& file : read) {
+    if (!files::same_file(file.path, output)) continue;
+    write_err(console, diagnostics::display_text(output) + ": is the same file as " + file.described +
+                           "; refusing to overwrite it\n");
+    return true;
+  }
+  return false;
+}
+
 bool write_output_file(const std::string& input, const std::string& output, const std::string& text,
                        Console& console) {
   return write_output_file(

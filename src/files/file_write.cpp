@@ -15,7 +15,7 @@
 namespace ovm::files {
 namespace {
 
-FileError from_errno(int error) { return FileError{std::strerror(error)}; }
+FileError from_errno(int error) { return FileError{error_reason(error)}; }
 
 bool write_all(int fd, std::string_view text) {
   std::size_t done = 0;
@@ -30,14 +30,28 @@ bool write_all(int fd, std::string_view text) {
   return true;
 }
 
+// Whether following this link is what the kernel's protected-links rule forbids: a link in a
+// folder anyone may write and whose sticky bit is set, owned neither by the user nor by the
+// folder's owner, may have been planted there by another user to lead the write elsewhere.
+// Links are followed here rather than by the kernel, so the rule is applied here too.
+bool planted_link(const std::string& link, const struct stat& info) {
+  std::string::size_type slash = link.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : link.substr(0, slash);
+  struct stat holder {};
+  if (::stat(folder.c_str(), &holder) != 0) return false;
+  bool open_to_all = (holder.st_mode & S_ISVTX) != 0 && (holder.st_mode & S_IWOTH) != 0;
+  return open_to_all && info.st_uid != ::geteuid() && info.st_uid != holder.st_uid;
+}
+
 // The file a write lands on: the end of a chain of symbolic links, so that every link stays a
 // link. A dangling link names the file to create. A chain that does not end is left to the
-// stat that follows, which refuses it.
-std::string write_target(const std::string& path) {
+// stat that follows, which refuses it; a link another user may have planted is refused.
+std::variant<std::string, FileError> write_target(const std::string& path) {
   std::string target = path;
   for (int hop = 0; hop < 40; ++hop) {
     struct stat info {};
     if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+    if (planted_link(target, info)) return FileError{planted_link_reason};
     char link[PATH_MAX];
     ssize_t length = ::readlink(target.c_str(), link, sizeof link);
     if (length <= 0) return target;
@@ -196,7 +210,9 @@ std::optional<FileError> write_file(const std::string& path, const std::string& 
 }
 
 std::optional<FileError> write_file(const std::string& path, const TextPieces& pieces) {
-  std::string target = write_target(path);
+  std::variant<std::string, FileError> followed = write_target(path);
+  if (auto* refused = std::get_if<FileError>(&followed)) return std::move(*refused);
+  const std::string& target = std::get<std::string>(followed);
   struct stat info {};
   bool exists = ::stat(target.c_str(), &info) == 0;
   if (!exists && errno != ENOENT) return from_errno(errno);
@@ -222,7 +238,9 @@ std::optional<FileError> write_file(const std::string& path, const TextPieces& p
 }
 
 std::optional<FileError> replace_file(const std::string& path, const std::string& text) {
-  std::string target = write_target(path);
+  std::variant<std::string, FileError> followed = write_target(path);
+  if (auto* refused = std::get_if<FileError>(&followed)) return std::move(*refused);
+  const std::string& target = std::get<std::string>(followed);
   FileDescriptor file(open_for_writing(target, O_RDWR));
   if (!file.valid()) return from_errno(errno);
   struct stat info {};
@@ -243,6 +261,12 @@ std::optional<FileError> replace_file(const std::string& path, const std::string
     return rewrite_in_place(file, text);
   }
   return commit(temporary, removal, target, whole(text));
+}
+
+std::string error_reason(int error) {
+  // The platform's text alone ("No space left on device") is easily read as a fault of ovm's.
+  if (error == ENOSPC || error == EDQUOT) return std::string("the disk is full (") + std::strerror(error) + ")";
+  return std::strerror(error);
 }
 
 bool same_file(const std::string& a, const std::string& b) {

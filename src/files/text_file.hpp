@@ -23,6 +23,9 @@ inline constexpr const char* not_regular_reason = "not a regular file";
 // file written to be read back must be shorter too.
 inline constexpr std::uint64_t max_text_size = std::uint64_t{1} << 32;
 inline constexpr const char* too_large_reason = "file is 4 GiB or larger";
+inline constexpr const char* planted_link_reason =
+    "is a link in a sticky folder anyone may write, owned neither by you nor by the folder's owner; refusing to "
+    "follow it";
 
 // Opens an existing regular file for reading. A named pipe, a device or a socket is refused
 // from its metadata before it is opened, and the open itself never waits, so nothing can
@@ -44,7 +47,9 @@ std::optional<FileError> append_to_end(int fd, std::string& text, std::size_t li
 // program as it would) removes the temporary. An existing file the
 // user may not write is refused; one that is replaced keeps its permission bits (and its
 // owner and group where the user may keep them); a symbolic link stays a link and its
-// target is replaced (a dangling link's target is created). An existing target that is not a
+// target is replaced (a dangling link's target is created), except a link in a world-writable
+// sticky folder (such as /tmp) that belongs neither to the user nor to the folder's owner,
+// which is refused as the kernel's protected-links rule refuses it. An existing target that is not a
 // regular file is refused at once, /dev/null alone excepted: a named pipe would wait for a
 // reader for ever.
 std::optional<FileError> write_file(const std::string& path, const std::string& text);
@@ -67,6 +72,10 @@ std::optional<FileError> write_file(const std::string& path, const TextPieces& p
 // user cannot give a new file is written in place (and put back as it was when that write
 // fails). A file that cannot be opened for writing is not replaced.
 std::optional<FileError> replace_file(const std::string& path, const std::string& text);
+
+// The reason a write failed with this errno: the platform's text, except that a write for
+// which there was no room says the disk is full.
+std::string error_reason(int error);
 
 // Whether both paths name one existing file (links followed): the same device and inode.
 bool same_file(const std::string& a, const std::string& b);

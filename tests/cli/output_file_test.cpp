@@ -11,8 +11,10 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "read_back.hpp"
+#include "scratch_devices.hpp"
 
 namespace ovm::cli {
 namespace {
@@ -91,7 +93,37 @@ TEST_F(OutputFileTest, WritesPiecesAndKeepsTheFileWhenTheyFail) {
   if (::geteuid() != 0) {
     EXPECT_EQ(write(full, false), full + ": Permission denied\n");
   }
-  EXPECT_EQ(write("/dev/full", false), "/dev/full: not a regular file\n");
+  // A device made here: a regression must never rename a file over the system's own.
+  std::string device = (dir_ / "full.dev").string();
+  if (test::make_device(device, "/dev/full")) {
+    EXPECT_EQ(write(device, false), device + ": not a regular file\n");
+  }
+}
+
+// An output that is a file the command reads besides its input is refused with both of its
+// uses named, however it is spelled or linked, and the file keeps its text; other outputs pass.
+TEST_F(OutputFileTest, RefusesAFileTheCommandReads) {
+  std::ofstream(dir_ / "c.ovdb") << "[standards]\n";
+  fs::create_symlink("c.ovdb", dir_ / "link.json");
+  std::vector<FileRead> read = {
+      FileRead{(dir_ / "missing.ovdb").string(), "the isotope database missing.ovdb that the run loads"},
+      FileRead{(dir_ / "c.ovdb").string(), "the isotope database c.ovdb that the run loads"}};
+  for (const fs::path& output : {dir_ / "c.ovdb", dir_ / "." / "c.ovdb", dir_ / "link.json"}) {
+    std::FILE* err = std::tmpfile();
+    Console console{stdout, err};
+    EXPECT_TRUE(output_is_a_file_read(output.string(), read, console));
+    EXPECT_EQ(read_back(err), output.string() +
+                                  ": is the same file as the isotope database c.ovdb that the run loads; refusing to "
+                                  "overwrite it\n");
+    std::fclose(err);
+    EXPECT_EQ(contents(dir_ / "c.ovdb"), "[standards]\n");
+  }
+  std::FILE* err = std::tmpfile();
+  Console console{stdout, err};
+  EXPECT_FALSE(output_is_a_file_read((dir_ / "missing.ovdb").string(), read, console));
+  EXPECT_FALSE(output_is_a_file_read(input_, read, console));
+  EXPECT_EQ(read_back(err), "");
+  std::fclose(err);
 }
 
 }  // namespace

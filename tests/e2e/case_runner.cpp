@@ -14,12 +14,16 @@
 //                 place of PHREEQC (tests/engine/phreeqc/phreeqc_stand_in.sh), "{phreeqc}"
 //                 the real program the runner's own OVM_TEST_PHREEQC names (without it the
 //                 case is skipped: exit status 77)
-//   stdout_device a path opened as the standard output (e.g. /dev/full), or "closed pipe"
-//                 for a pipe whose reading end is already closed; the standard output is
-//                 then not compared
+//   stdout_device a path opened as the standard output (e.g. full.dev, made by "make"), from
+//                 the working directory unless absolute, or "closed pipe" for a pipe whose
+//                 reading end is already closed; the standard output is then not compared
 //   make          what a folder cannot hold, made in the working directory after in/ is
 //                 copied, one per line: "fifo PATH" (a named pipe), "symlink TARGET PATH",
-//                 "link EXISTING PATH" (a second hard link)
+//                 "link EXISTING PATH" (a second hard link), "device NAME PATH" (a device
+//                 node that is the same device as /dev/NAME: null, zero or full; the case is
+//                 skipped where nodes cannot be made), "sticky PATH" (a folder anyone may
+//                 write, with the sticky bit, as /tmp), "owner UID PATH" (gives the file or
+//                 link to that user; skipped where that is not allowed)
 //   file_size_limit  the largest file in bytes the run may write (RLIMIT_FSIZE)
 //   listing       every path below the working directory after the run, one per line in
 //                 byte order: nothing else may be there (a leftover temporary file fails)
@@ -125,7 +129,22 @@ struct Outcome {
   std::string err;
 };
 
-// Makes the entries of a "make" file; a line it does not understand fails the case at once.
+// What the runner exits with when a case cannot run here; CTest counts the case as skipped.
+constexpr int skipped_status = 77;
+
+// The devices a case may have made: never the system's own, which a regression could replace.
+bool make_device(const std::string& name, const fs::path& path) {
+  if (name != "null" && name != "zero" && name != "full") {
+    errno = EINVAL;
+    return false;
+  }
+  struct stat info {};
+  if (stat(("/dev/" + name).c_str(), &info) != 0) return false;
+  return mknod(path.c_str(), S_IFCHR | 0666, info.st_rdev) == 0;
+}
+
+// Makes the entries of a "make" file; a line it does not understand fails the case at once,
+// and one the system does not permit skips it.
 void make_entries(const std::vector<std::string>& lines, const fs::path& work) {
   for (const std::string& line : lines) {
     if (line.empty()) continue;
@@ -139,6 +158,17 @@ void make_entries(const std::vector<std::string>& lines, const fs::path& work) {
       made = symlink(first.c_str(), (work / second).c_str()) == 0;
     } else if (kind == "link" && !second.empty()) {
       made = link((work / first).c_str(), (work / second).c_str()) == 0;
+    } else if (kind == "device" && !second.empty()) {
+      made = make_device(first, work / second);
+    } else if (kind == "sticky" && !first.empty() && second.empty()) {
+      made = mkdir((work / first).c_str(), 0700) == 0 && chmod((work / first).c_str(), 01777) == 0;
+    } else if (kind == "owner" && !second.empty()) {
+      made = lchown((work / second).c_str(), static_cast<uid_t>(std::stoul(first)), static_cast<gid_t>(-1)) == 0;
+    }
+    if (!made && errno == EPERM) {
+      std::cout << "skipped: cannot make \"" << line << "\" here\n";
+      fs::remove_all(work.parent_path());
+      std::exit(skipped_status);
     }
     if (!made) {
       std::cerr << "make: cannot make \"" << line << "\": " << std::strerror(errno) << "\n";
@@ -188,7 +218,7 @@ Outcome run(const std::string& binary, const std::vector<std::string>& args, con
   if (pid == 0) {
     int in = open("/dev/null", O_RDONLY);
     int out = closed_pipe     ? pipe_ends[1]
-              : stdout_device ? open(stdout_device->c_str(), O_WRONLY)
+              : stdout_device ? open((work / *stdout_device).c_str(), O_WRONLY)
                               : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || chdir(work.c_str()) != 0) _exit(127);
@@ -223,9 +253,6 @@ Outcome run(const std::string& binary, const std::vector<std::string>& args, con
   outcome.err = without_version(read_file(err_path).value_or(""));
   return outcome;
 }
-
-// What the runner exits with when a case cannot run here; CTest counts the case as skipped.
-constexpr int skipped_status = 77;
 
 }  // namespace
 

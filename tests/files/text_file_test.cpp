@@ -6,11 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <new>
+#include <set>
+
+#include "scratch_devices.hpp"
 
 namespace ovm::files {
 namespace {
@@ -286,11 +291,19 @@ TEST_F(TextFileTest, WriteThroughALinkWithNoWritableTargetIsRefused) {
 
 // The null device takes the bytes; any other output that is not a regular file is refused at
 // once, without a byte written or a wait for a pipe's reader (the child's alarm would end the
-// wait), and stays what it was. A directory keeps the platform's reason.
+// wait), and stays what it was. A directory keeps the platform's reason. The devices are made
+// in the scratch folder: a regression here must never rename a file over the system's own.
 TEST_F(TextFileTest, WriteRefusesEveryOutputButARegularFileOrTheNullDevice) {
-  EXPECT_EQ(reason_of(write_file("/dev/null", "bytes")), "no failure");
-  EXPECT_TRUE(S_ISCHR(stat_of("/dev/null").st_mode));
-  fs::create_symlink("/dev/null", dir_ / "null.json");
+  std::string null = (dir_ / "null.dev").string();
+  std::string full = (dir_ / "full.dev").string();
+  std::string zero = (dir_ / "zero.dev").string();
+  if (!test::make_device(null, "/dev/null") || !test::make_device(full, "/dev/full") ||
+      !test::make_device(zero, "/dev/zero")) {
+    GTEST_SKIP() << "device nodes cannot be made here";
+  }
+  EXPECT_EQ(reason_of(write_file(null, "bytes")), "no failure");
+  EXPECT_TRUE(S_ISCHR(stat_of(null).st_mode));
+  fs::create_symlink("null.dev", dir_ / "null.json");
   EXPECT_EQ(reason_of(write_file((dir_ / "null.json").string(), "bytes")), "no failure");
   EXPECT_TRUE(fs::is_symlink(dir_ / "null.json"));
 
@@ -303,13 +316,79 @@ TEST_F(TextFileTest, WriteRefusesEveryOutputButARegularFileOrTheNullDevice) {
     std::string reason;
   };
   for (const Case& c : {Case{pipe, "not a regular file"}, Case{(dir_ / "to_pipe.json").string(), "not a regular file"},
-                        Case{"/dev/full", "not a regular file"}, Case{"/dev/zero", "not a regular file"},
+                        Case{full, "not a regular file"}, Case{zero, "not a regular file"},
                         Case{(dir_ / "folder.json").string(), "Is a directory"}}) {
     EXPECT_EQ(in_child([&] { return reason_of(write_file(c.path, "bytes")); }), c.reason) << c.path;
   }
   EXPECT_TRUE(S_ISFIFO(stat_of(pipe).st_mode));
-  EXPECT_TRUE(S_ISCHR(stat_of("/dev/full").st_mode));
-  EXPECT_EQ(entries(), 4u);
+  EXPECT_TRUE(S_ISCHR(stat_of(full).st_mode));
+  EXPECT_TRUE(S_ISCHR(stat_of(zero).st_mode));
+  EXPECT_EQ(entries(), 7u);
+}
+
+// A write with no room left says the disk is full, and leaves the earlier file and no
+// temporary, whether the file is renamed over or rewritten in place.
+TEST_F(TextFileTest, WriteWithNoRoomLeftSaysTheDiskIsFull) {
+  fs::path folder = dir_ / "full";
+  fs::create_directory(folder);
+  std::string result = in_child([&]() -> std::string {
+    std::string earlier = (folder / "out.json").string();
+    std::string linked = (folder / "linked.json").string();
+    if (!test::fill_a_folder_in_this_child(folder)) return "skipped";
+    // A second name takes no room, so the full folder holds it; with it the filling is
+    // rewritten in place, and this text is longer than the room the filling holds.
+    if (::link((folder / "filler").c_str(), linked.c_str()) != 0) return "link failed";
+    std::string text(100000, 'x');
+    std::string reasons = reason_of(write_file(earlier, text)) + "\n" + reason_of(replace_file(linked, text)) + "\n";
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    for (const std::string& name : names) reasons += name + "\n";
+    reasons += contents(linked).find('x') == std::string::npos ? "kept\n" : "changed\n";
+    return reasons;
+  });
+  if (result == "skipped") GTEST_SKIP() << "no file system can be mounted here";
+  std::string full = std::string("the disk is full (") + std::strerror(ENOSPC) + ")";
+  EXPECT_EQ(result, full + "\n" + full + "\nfiller\nlinked.json\nkept\n");
+}
+
+// Links in a folder anyone may write whose sticky bit is set (as /tmp) are followed only when
+// they belong to the user or to the folder's owner, as the kernel's protected-links rule has
+// it: another user's link there could lead the write to a file of the user's choosing.
+TEST_F(TextFileTest, LinksInStickyFoldersAreFollowedOnlyWhenTheirOwnerMayBeTrusted) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links owned by another user can be made only by the super-user";
+  fs::path shared = dir_ / "shared";
+  fs::path open_folder = dir_ / "open";
+  fs::create_directory(shared);
+  fs::create_directory(open_folder);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(open_folder.c_str(), 0777), 0);
+  std::string victim = put("victim.json", "victim");
+  struct Case {
+    fs::path link;
+    uid_t link_owner;
+    uid_t folder_owner;
+    std::string reason;
+  };
+  const uid_t me = ::geteuid();
+  for (const Case& c : {Case{shared / "planted.json", nobody, me, planted_link_reason},
+                        Case{shared / "mine.json", me, me, "no failure"},
+                        Case{shared / "owners.json", nobody, nobody, "no failure"},
+                        Case{open_folder / "not_sticky.json", nobody, me, "no failure"}}) {
+    fs::path folder = c.link.parent_path();
+    ASSERT_EQ(::chown(folder.c_str(), c.folder_owner, c.folder_owner), 0);
+    fs::create_symlink(victim, c.link);
+    ASSERT_EQ(::lchown(c.link.c_str(), c.link_owner, c.link_owner), 0);
+    EXPECT_EQ(reason_of(write_file(c.link.string(), "output")), c.reason) << c.link;
+    EXPECT_EQ(contents(victim), c.reason == "no failure" ? "output" : "victim") << c.link;
+    EXPECT_EQ(reason_of(replace_file(c.link.string(), "rewritten")), c.reason) << c.link;
+    EXPECT_TRUE(fs::is_symlink(c.link));
+    std::ofstream(victim, std::ios::trunc) << "victim";
+  }
+  // A chain is checked link by link: a trusted link leading to a planted one is refused.
+  ASSERT_EQ(::chown(shared.c_str(), me, me), 0);
+  fs::create_symlink(shared / "planted.json", dir_ / "first.json");
+  EXPECT_EQ(reason_of(write_file((dir_ / "first.json").string(), "output")), planted_link_reason);
+  EXPECT_EQ(contents(victim), "victim");
 }
 
 // Pieces that throw part-way (as when their making runs out of memory) leave no temporary.

@@ -1,9 +1,30 @@
 #include "engine/ovdb/ovdb_load.hpp"
 
+#include <system_error>
+
 #include "engine/ovdb/ovdb_read.hpp"
 #include "engine/ovdb/ovdb_resolve.hpp"
 
 namespace ovm::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Folders nest no deeper than this in a database tree; a loop of links ends here.
+constexpr int deepest_folder = 40;
+
+void add_paths_read(const fs::path& path, int depth, std::vector<fs::path>& paths) {
+  std::error_code error;
+  if (depth >= deepest_folder || !fs::is_directory(path, error)) {
+    paths.push_back(path);
+    return;
+  }
+  for (const fs::path& entry : database_entries(path).value_or(std::vector<fs::path>{})) {
+    add_paths_read(entry, depth + 1, paths);
+  }
+}
+
+}  // namespace
 
 std::variant<DatabaseSet, EngineError> load_databases(const ir::ModelGraph& graph,
                                                       const std::optional<std::filesystem::path>& model_directory) {
@@ -14,6 +35,14 @@ std::variant<DatabaseSet, EngineError> load_databases(const ir::ModelGraph& grap
     if (std::optional<EngineError> error = read_database_path(set, path)) return std::move(*error);
   }
   return set;
+}
+
+std::vector<fs::path> database_paths_read(const ir::ModelGraph& graph, const std::optional<fs::path>& model_directory) {
+  std::vector<fs::path> paths;
+  for (const ir::DatabaseRef& database : graph.provenance.databases) {
+    add_paths_read(resolve_database_path(model_directory, database.path), 0, paths);
+  }
+  return paths;
 }
 
 }  // namespace ovm::engine

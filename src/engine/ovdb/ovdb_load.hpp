@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "engine/base/engine_error.hpp"
 #include "engine/ovdb/ovdb_records.hpp"
@@ -14,5 +15,11 @@ namespace ovm::engine {
 // de-duplicated; the first error discards the set.
 std::variant<DatabaseSet, EngineError> load_databases(const ir::ModelGraph& graph,
                                                       const std::optional<std::filesystem::path>& model_directory);
+
+// The paths `load_databases` would read, in its order: each database the model names, a
+// directory standing for the entries read from it (and so on below). What cannot be read is
+// listed as it is named; the load reports it.
+std::vector<std::filesystem::path> database_paths_read(const ir::ModelGraph& graph,
+                                                       const std::optional<std::filesystem::path>& model_directory);
 
 }  // namespace ovm::engine

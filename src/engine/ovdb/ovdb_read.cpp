@@ -17,15 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 
 std::optional<EngineError> read_database_directory(DatabaseSet& set, const fs::path& directory) {
-  std::optional<std::vector<fs::path>> listing = list_directory(directory);
-  if (!listing) {
+  std::optional<std::vector<fs::path>> files = database_entries(directory);
+  if (!files) {
     return EngineError{database_error_code, diagnostics::display_text(directory.string()) + " cannot be read"};
   }
-  std::vector<fs::path> files = collect_database_files(*listing);
-  // All lie in one directory, so comparing names is the byte order of the whole paths.
-  std::sort(files.begin(), files.end(),
-            [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
-  for (const fs::path& file : files) {
+  for (const fs::path& file : *files) {
     if (std::optional<EngineError> error = read_database_path(set, file)) return error;
   }
   return std::nullopt;
@@ -50,6 +46,16 @@ std::optional<fs::path> find_database_file(const fs::path& entry) {
 
 std::vector<fs::path> collect_database_files(const std::vector<fs::path>& listing) {
   return entries_with_extension(listing, "ovdb");
+}
+
+std::optional<std::vector<fs::path>> database_entries(const fs::path& directory) {
+  std::optional<std::vector<fs::path>> listing = list_directory(directory);
+  if (!listing) return std::nullopt;
+  std::vector<fs::path> files = collect_database_files(*listing);
+  // All lie in one directory, so comparing names is the byte order of the whole paths.
+  std::sort(files.begin(), files.end(),
+            [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+  return files;
 }
 
 std::optional<EngineError> read_database_path(DatabaseSet& set, const fs::path& path) {

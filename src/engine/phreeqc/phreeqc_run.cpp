@@ -2,9 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -17,12 +14,14 @@
 #include "engine/base/sha256.hpp"
 #include "engine/phreeqc/phreeqc_child.hpp"
 #include "engine/phreeqc/phreeqc_exit_status.hpp"
+#include "engine/phreeqc/phreeqc_files_read.hpp"
 #include "engine/phreeqc/phreeqc_input.hpp"
 #include "engine/phreeqc/phreeqc_lines.hpp"
 #include "engine/phreeqc/phreeqc_locate.hpp"
 #include "engine/phreeqc/phreeqc_output_scan.hpp"
 #include "engine/phreeqc/phreeqc_selected.hpp"
 #include "engine/phreeqc/phreeqc_warnings.hpp"
+#include "engine/phreeqc/phreeqc_work_folder.hpp"
 #include "files/ending_signals.hpp"
 #include "files/text_file.hpp"
 
@@ -39,48 +38,6 @@ std::string shown(const fs::path& path) { return diagnostics::display_text(path.
 EngineError failure(std::string message) { return EngineError{backend_failure_code, std::move(message)}; }
 
 EngineError platform_failure(const fs::path& path, const std::string& reason) { return failure(shown(path) + ": " + reason); }
-
-// The temporary directory as the environment names it, made absolute (the child runs
-// elsewhere), whether or not it exists yet: it is created with any missing parents.
-fs::path temporary_directory() {
-  for (const char* variable : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return absolute_path(std::nullopt, value);
-  }
-  return "/tmp";
-}
-
-// A directory of this run's own, made fresh (never one that stood there before, so nothing
-// planted at a guessable name is followed), readable by its owner only, and removed with
-// everything in it when the run's backends are done, whatever their outcome.
-class WorkDirectory {
- public:
-  static std::variant<WorkDirectory, EngineError> create() {
-    fs::path parent = temporary_directory();
-    std::error_code error;
-    fs::create_directories(parent, error);
-    std::string pattern = (parent / "ovm-phreeqc-XXXXXX").string();
-    if (error) return platform_failure(pattern, error.message());
-    if (::mkdtemp(pattern.data()) == nullptr) return platform_failure(pattern, std::strerror(errno));
-    return WorkDirectory(fs::path(pattern));
-  }
-
-  WorkDirectory(WorkDirectory&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
-  WorkDirectory& operator=(WorkDirectory&&) = delete;
-  WorkDirectory(const WorkDirectory&) = delete;
-  WorkDirectory& operator=(const WorkDirectory&) = delete;
-  ~WorkDirectory() {
-    if (path_.empty()) return;
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-
-  const fs::path& path() const { return path_; }
-
- private:
-  explicit WorkDirectory(fs::path path) : path_(std::move(path)) {}
-  fs::path path_;
-};
 
 // Before each backend: no selected output of an earlier one. Only files are removed (unlink
 // refuses directories); what cannot be removed stays.
@@ -210,7 +167,7 @@ std::optional<EngineError> run_backend(const ir::Backend& backend, const std::op
     return EngineError{backend_unavailable_code, "`" + backend.name + "` needs PHREEQC and no executable was found; set " +
                                                      phreeqc_variable + " to its path"};
   }
-  fs::path input = absolute_path(model_directory, backend.input_path);
+  fs::path input = backend_input_path(backend, model_directory);
   if (!is_existing_file(input)) return missing_file_error(input);
   remove_stale_selected_output(work_directory);
   fs::path output_file = work_directory / output_file_name;
@@ -229,10 +186,13 @@ std::optional<EngineError> run_backend(const ir::Backend& backend, const std::op
   HandedFiles files{input, output_file, database_argument};
   std::optional<std::string> database_used;
   CollectedWarnings warnings;
-  if (std::optional<EngineError> failed =
-          run_phreeqc(*executable, files, work_directory, time_limit, database_used, warnings)) {
-    return failed;
+  std::optional<EngineError> failed = run_phreeqc(*executable, files, work_directory, time_limit, database_used, warnings);
+  // PHREEQC does not say when its writes fail for want of room; what it wrote is then cut short.
+  if (no_room_left(work_directory)) {
+    return failure("the disk is full: PHREEQC could not write its output in the temporary folder " +
+                   shown(work_directory.parent_path()) + "; make room there or set TMPDIR to a folder on another disk");
   }
+  if (failed) return failed;
   if (list_selected_outputs(work_directory).empty()) {
     if (std::optional<std::string> asked = selected_output_named_in(input)) {
       return failure("`" + backend.name + "` wrote no selected output where ovm reads it: its input names `" + *asked +

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine_test_support.hpp"
+#include "scratch_devices.hpp"
 #include "files/ending_signals.hpp"
 
 namespace ovm::engine {
@@ -465,9 +466,18 @@ TEST_F(RunBackendsTest, BackendsShareTheWorkDirectoryWithoutEarlierSelectedOutpu
   EXPECT_TRUE(left_in_temporary().empty());
 }
 
-TEST_F(RunBackendsTest, TheWorkDirectoryIsMadeUnderATemporaryDirectoryWithItsMissingParents) {
+// A temporary folder that does not exist is not made (a mistyped name would leave a tree of
+// folders behind); the run says which variable names it.
+TEST_F(RunBackendsTest, TheWorkDirectoryIsNeverMadeUnderAMissingTemporaryDirectory) {
   fs::path fresh = dir_.path() / "fresh/tmp";
   testing::ScopedEnvironment temporary("TMPDIR", fresh.c_str());
+  EngineError missing = error(run({backend("eq", "printf 'Ca\\n1\\n' > a.sel\n")}));
+  EXPECT_EQ(missing.code, "OV402");
+  EXPECT_EQ(missing.message, "`eq`: `TMPDIR` is set to `" + fresh.string() +
+                                 "`, which does not exist; create that folder or set the variable to one that exists");
+  EXPECT_FALSE(fs::exists(dir_.path() / "fresh"));
+  // Once it exists the work directory is made in it, and removed again.
+  fs::create_directories(fresh);
   ir::Backend eq = backend("eq", "printf 'Ca\\n1\\n' > a.sel\npwd > \"$OBSERVE/cwd.txt\"\n");
   EXPECT_EQ(results(run({eq})).runs.size(), 1u);
   EXPECT_EQ(fs::path(read_file(seen_ / "cwd.txt")).parent_path(), fs::canonical(fresh));
@@ -480,6 +490,41 @@ TEST_F(RunBackendsTest, TheWorkDirectoryIsMadeUnderATemporaryDirectoryWithItsMis
   std::string named = "`eq`: " + (file / "ovm-phreeqc-XXXXXX").string() + ": ";
   EXPECT_EQ(failed.message.substr(0, named.size()), named);
   EXPECT_GT(failed.message.size(), named.size());
+}
+
+// PHREEQC's writes into a full disk fail without a word, leaving its selected output empty or
+// cut short: the run says the disk is full rather than blaming the output. Run in a child with
+// a mount namespace of its own, where the temporary folder is a tiny file system filled up.
+TEST_F(RunBackendsTest, AFullTemporaryDiskIsNamedAsTheReason) {
+  fs::path temporary = dir_.path() / "tmp";
+  ir::Backend eq = backend("eq", "printf 'Ca\\n1\\n' > a.sel\n");
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipe_ends[0]);
+    ::alarm(20);
+    std::string said = "skipped";
+    if (test::fill_a_folder_in_this_child(temporary)) {
+      std::variant<BackendResults, EngineError> ran = run({eq});
+      const EngineError* failed = std::get_if<EngineError>(&ran);
+      said = failed ? failed->message : "ran";
+    }
+    ssize_t written = ::write(pipe_ends[1], said.data(), said.size());
+    ::_exit(written == static_cast<ssize_t>(said.size()) ? 0 : 1);
+  }
+  ::close(pipe_ends[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipe_ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  if (said == "skipped") GTEST_SKIP() << "no file system can be mounted here";
+  EXPECT_EQ(said, "`eq`: the disk is full: PHREEQC could not write its output in the temporary folder " +
+                      temporary.string() + "; make room there or set TMPDIR to a folder on another disk");
 }
 
 // A relative temporary directory still gives the child absolute paths.

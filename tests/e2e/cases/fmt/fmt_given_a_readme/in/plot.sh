@@ -1,0 +1,4 @@
+#!/bin/sh
+for f in *.results.json; do
+	echo "$f"
+done
