@@ -24,6 +24,7 @@
 #include "engine/phreeqc/phreeqc_selected.hpp"
 #include "engine/phreeqc/phreeqc_warnings.hpp"
 #include "files/ending_signals.hpp"
+#include "files/left_behind.hpp"
 #include "files/text_file.hpp"
 
 namespace ovm::engine {
@@ -50,17 +51,28 @@ fs::path temporary_directory() {
   return "/tmp";
 }
 
+constexpr std::string_view work_directory_stem = "ovm-phreeqc-";
+
+// The process that made a work directory "ovm-phreeqc-<pid>-XXXXXX", or nothing for another name.
+std::optional<pid_t> work_directory_maker(std::string_view name) {
+  if (!name.starts_with(work_directory_stem)) return std::nullopt;
+  return files::process_id_in_tail(name.substr(work_directory_stem.size()));
+}
+
 // A directory of this run's own, made fresh (never one that stood there before, so nothing
 // planted at a guessable name is followed), readable by its owner only, and removed with
-// everything in it when the run's backends are done, whatever their outcome.
+// everything in it when the run's backends are done, whatever their outcome. Its name carries
+// this process's id: those of an ovm killed outright, where nothing could remove them, are
+// removed when the next run makes its own beside them.
 class WorkDirectory {
  public:
   static std::variant<WorkDirectory, EngineError> create() {
     fs::path parent = temporary_directory();
     std::error_code error;
     fs::create_directories(parent, error);
-    std::string pattern = (parent / "ovm-phreeqc-XXXXXX").string();
+    std::string pattern = (parent / files::pattern_with_process_id(work_directory_stem)).string();
     if (error) return platform_failure(pattern, error.message());
+    files::remove_left_behind(parent.string(), files::LeftKind::Directory, work_directory_maker);
     if (::mkdtemp(pattern.data()) == nullptr) return platform_failure(pattern, std::strerror(errno));
     return WorkDirectory(fs::path(pattern));
   }
@@ -143,6 +155,8 @@ std::optional<std::string> unopened_file(std::string_view standard_error, const 
     std::size_t start = named + cannot_open.size();
     std::size_t end = standard_error.find('\n', start);
     std::string_view name = standard_error.substr(start, end == std::string_view::npos ? end : end - start);
+    // The full stop ends the sentence, also on a line that ends with a carriage return.
+    if (name.ends_with('\r')) name.remove_suffix(1);
     if (name.ends_with('.')) name.remove_suffix(1);
     if (!name.empty()) return diagnostics::display_text(name);
   }
@@ -189,13 +203,12 @@ std::optional<EngineError> run_phreeqc(const fs::path& executable, const HandedF
   if (auto* reason = std::get_if<std::string>(&collected)) return platform_failure(executable, *reason);
   const ChildOutcome& outcome = std::get<ChildOutcome>(collected);
   if (!outcome.status.success()) return exited(outcome);
-  OutputScan scan = scan_output_file(files.output);
+  ScreenWarnings screen(outcome.standard_error);
+  OutputScan scan = scan_output_file(
+      files.output, [&](const PhreeqcWarning& warning) { screen.collect_from_output(warnings, warning); });
   if (!scan.errors.empty()) return failure("PHREEQC refused its input: " + join_lines(scan.errors));
   database_used = std::move(scan.database);
-  // Standard error first: the output file may follow a warning with an echoed input line,
-  // which is indented as a continuation is.
-  for (const PhreeqcWarning& warning : warning_lines(outcome.standard_error)) collect_warning(warnings, warning);
-  for (const PhreeqcWarning& warning : scan.warnings) collect_warning(warnings, warning);
+  screen.collect_rest(warnings);
   return std::nullopt;
 }
 
