@@ -2,6 +2,9 @@
 // transport run does (every cell of every shift described), without an ERROR line.
 // phreeqc_output_benchmark scan <path>: reads it as a run reads PHREEQC's output file and
 // prints what it found, so the caller can see that the whole file was read.
+// phreeqc_output_benchmark selected <megabytes> <path>: writes a selected output of that size
+// as PHREEQC lays it out (cells right-aligned in 12 characters, each followed by a tab), with
+// the columns k_red, Ca, Mg and pH; its last row holds k_red 1.0000e-03.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,8 +67,21 @@ int write(std::size_t bytes, const char* path) {
   return out ? 0 : 1;
 }
 
+int selected(std::size_t bytes, const char* path) {
+  std::ofstream out(path, std::ios::binary);
+  out << "       k_red\t          Ca\t          Mg\t          pH\t\n";
+  char row[128];
+  for (std::size_t written = 0, i = 0; written < bytes; ++i) {
+    double k = written + 256 >= bytes ? 1e-3 : 1e-5 * static_cast<double>(i % 997 + 1);
+    int length = std::snprintf(row, sizeof row, "%12.4e\t%12.4e\t%12.4e\t%12g\t\n", k, 1e-3, 2e-4, 7.2);
+    out.write(row, length);
+    written += static_cast<std::size_t>(length);
+  }
+  return out ? 0 : 1;
+}
+
 int scan(const char* path) {
-  ovm::engine::OutputScan found = ovm::engine::scan_output_file(path);
+  ovm::engine::OutputScan found = ovm::engine::scan_output_file(path, [](const ovm::engine::PhreeqcWarning&) {});
   std::printf("database: %s\nerrors: %zu\n", found.database.value_or("none").c_str(), found.errors.size());
   return 0;
 }
@@ -75,6 +91,10 @@ int scan(const char* path) {
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "write") == 0) return write(std::strtoul(argv[2], nullptr, 10) * 1000 * 1000, argv[3]);
   if (argc == 3 && std::strcmp(argv[1], "scan") == 0) return scan(argv[2]);
-  std::fprintf(stderr, "usage: phreeqc_output_benchmark write <megabytes> <path> | phreeqc_output_benchmark scan <path>\n");
+  if (argc == 4 && std::strcmp(argv[1], "selected") == 0) {
+    return selected(std::strtoul(argv[2], nullptr, 10) * 1000 * 1000, argv[3]);
+  }
+  std::fprintf(stderr, "usage: phreeqc_output_benchmark write <megabytes> <path> | phreeqc_output_benchmark scan <path> | "
+               "phreeqc_output_benchmark selected <megabytes> <path>\n");
   return 2;
 }

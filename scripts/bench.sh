@@ -110,3 +110,16 @@ ts=$(cut -d' ' -f1 "$dir/scan" | median)
 tg=$(cut -d' ' -f1 "$dir/grep" | median)
 tg=$(awk -v t="$tg" 'BEGIN { print (t < 0.01 ? 0.01 : t) }')  # CPU times are counted in 10 ms
 report "read PHREEQC's output / grep -c (${ts} s / ${tg} s)" "$(ratio "$ts" "$tg")" "<=" 4 x
+
+echo "== PHREEQC selected output: 1 GB read by a oneshot export"
+mkdir "$dir/selected"
+cp tests/e2e/signal_model/m.ovmir.json tests/e2e/signal_model/phreeqc.dat "$dir/selected/"
+$bin/bench/phreeqc_output_benchmark selected 1000 "$dir/big.sel"
+# The stand-in PHREEQC hands ovm the generated file as its selected output.
+printf 'cp "%s" big.sel\n' "$dir/big.sel" >"$dir/selected/speciation.pqi"
+root=$PWD
+read -r _ peak < <(cd "$dir/selected" && measure 0 env OVM_PHREEQC="$root/tests/engine/phreeqc/phreeqc_stand_in.sh" \
+  "$root/$ovm" run m.ovmir.json -o "$dir/selected/results.json")
+grep -q '"k_red": 0.001' "$dir/selected/results.json" || fail "the 1 GB selected output's last row was not read"
+report "run reading a 1 GB selected output, peak memory" "$(ratio "$peak" 1024)" "<=" 50 MB
+rm -f "$dir/big.sel"

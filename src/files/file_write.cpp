@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "files/ending_signals.hpp"
+#include "files/left_behind.hpp"
 #include "files/text_file.hpp"
 
 namespace ovm::files {
@@ -83,14 +84,27 @@ struct Temporary {
   FileDescriptor fd;
 };
 
+constexpr std::string_view temporary_marker = ".ovm-";
+
+// The process that made a temporary ".<name>.ovm-<pid>-XXXXXX", or nothing for another name.
+std::optional<pid_t> temporary_maker(std::string_view name) {
+  std::string_view::size_type marker = name.rfind(temporary_marker);
+  if (!name.starts_with('.') || marker == 0 || marker == std::string_view::npos) return std::nullopt;
+  return process_id_in_tail(name.substr(marker + temporary_marker.size()));
+}
+
 // A new file beside the target, which a signal removes from the moment it exists. Only a
 // prefix of the target's name goes into its name, so that it stays within the file system's
-// limit however long the target's is.
+// limit however long the target's is. Its name carries this process's id: the temporaries of
+// an ovm killed outright (where no handler runs) are removed here by the next write to the
+// same folder.
 std::variant<Temporary, int> create_temporary(const std::string& target, RemovedOnSignal& removal) {
   std::string::size_type slash = target.rfind('/');
   std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  Temporary temporary{directory + "." + name.substr(0, 128) + ".ovm-XXXXXX", FileDescriptor()};
+  remove_left_behind(directory, LeftKind::File, temporary_maker);
+  Temporary temporary{directory + pattern_with_process_id("." + name.substr(0, 128) + std::string(temporary_marker)),
+                      FileDescriptor()};
   SignalsHeld held;
   temporary.fd = FileDescriptor(::mkostemp(temporary.path.data(), O_CLOEXEC));
   if (!temporary.fd.valid()) return errno;

@@ -81,6 +81,16 @@ pid_t start_run(const fs::path& work) {
   ::_exit(122);
 }
 
+// Starts the run and waits until PHREEQC (the stand-in) has noted its id and settled.
+pid_t start_run_until_phreeqc(const fs::path& work) {
+  pid_t ovm = start_run(work);
+  for (int tries = 0; ovm > 0 && tries < 1000 && !fs::exists(work / "seen/phreeqc.txt"); ++tries) {
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  std::this_thread::sleep_for(milliseconds(100));
+  return ovm;
+}
+
 // Waits at most 30 s for the run to end; then kills it.
 int wait_for(pid_t pid) {
   int status = 0;
@@ -108,12 +118,8 @@ TEST_P(OvmSignalTest, ASignalDuringAPhreeqcRunLeavesNothingBehind) {
                                             "echo $$ > \"$OBSERVE/phreeqc.txt\"\n"
                                             "exec sleep 30\n";
 
-  pid_t ovm = start_run(work);
+  pid_t ovm = start_run_until_phreeqc(work);
   ASSERT_GT(ovm, 0);
-  for (int tries = 0; tries < 1000 && !fs::exists(work / "seen/phreeqc.txt"); ++tries) {
-    std::this_thread::sleep_for(milliseconds(10));
-  }
-  std::this_thread::sleep_for(milliseconds(100));
   ASSERT_EQ(::kill(ovm, signal), 0);
   int status = wait_for(ovm);
 
@@ -129,6 +135,49 @@ TEST_P(OvmSignalTest, ASignalDuringAPhreeqcRunLeavesNothingBehind) {
                                                       "tmp"}));
   EXPECT_EQ(read_file(work / "stdout.txt"), "");
   EXPECT_EQ(read_file(work / "stderr.txt"), "");
+  fs::remove_all(work);
+}
+
+// A SIGKILL (the out-of-memory killer, a cancelled job) runs no handler: PHREEQC, hung, still
+// ends with ovm, and what ovm could not remove (its work folder, a write temporary) is removed
+// by the next run that uses the same folders, while what a live ovm holds stays.
+TEST(OvmKilledTest, PhreeqcEndsWithAKilledOvmAndTheNextRunClearsWhatItLeft) {
+  fs::path work = fs::temp_directory_path() / ("ovm-killed-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work / "tmp");
+  fs::create_directories(work / "seen");
+  for (const char* name : {"m.ovmir.json", "phreeqc.dat"}) fs::copy_file(fs::path(OVM_SIGNAL_MODEL) / name, work / name);
+  std::ofstream(work / "speciation.pqi") << "echo $$ > \"$OBSERVE/phreeqc.txt\"\nexec sleep 60\n";
+
+  pid_t ovm = start_run_until_phreeqc(work);
+  ASSERT_GT(ovm, 0);
+  ASSERT_EQ(::kill(ovm, SIGKILL), 0);
+  int status = wait_for(ovm);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  pid_t phreeqc = pid_in(work / "seen/phreeqc.txt");
+  ASSERT_GT(phreeqc, 0);
+  EXPECT_TRUE(ended(phreeqc));
+  // What the killed run left: its work folder, named with its id.
+  std::string stem = "ovm-phreeqc-" + std::to_string(ovm) + "-";
+  std::vector<std::string> left = listing(work / "tmp");
+  ASSERT_FALSE(left.empty());
+  EXPECT_EQ(left.front().substr(0, stem.size()), stem);
+  // A results temporary of the killed run, one of this live process, and one of an older
+  // name without an id, beside the results file.
+  std::string killed_temporary = ".m.results.json.ovm-" + std::to_string(ovm) + "-a1B2c3";
+  std::string live_temporary = ".m.results.json.ovm-" + std::to_string(::getpid()) + "-a1B2c3";
+  for (const std::string& name : {killed_temporary, live_temporary, std::string(".m.results.json.ovm-a1B2c3")}) {
+    std::ofstream(work / name) << "{";
+  }
+
+  std::ofstream(work / "speciation.pqi", std::ios::trunc) << "selected_output s.sel k_red\npunch s.sel 1.0000e-03\n";
+  status = wait_for(start_run(work));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << read_file(work / "stderr.txt");
+  EXPECT_EQ(listing(work / "tmp"), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(work / killed_temporary));
+  EXPECT_TRUE(fs::exists(work / live_temporary));
+  EXPECT_TRUE(fs::exists(work / ".m.results.json.ovm-a1B2c3"));
+  EXPECT_TRUE(fs::exists(work / "m.results.json"));
   fs::remove_all(work);
 }
 

@@ -3,7 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,8 +17,6 @@
 #include <system_error>
 
 #include "files/ending_signals.hpp"
-
-extern char** environ;
 
 namespace ovm::engine {
 namespace {
@@ -39,18 +38,6 @@ void close_fd(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
 }
-
-// The file actions of one start, released when it goes out of scope.
-struct FileActions {
-  posix_spawn_file_actions_t actions;
-  int error = 0;
-  FileActions() { error = posix_spawn_file_actions_init(&actions); }
-  ~FileActions() {
-    if (error == 0) posix_spawn_file_actions_destroy(&actions);
-  }
-  FileActions(const FileActions&) = delete;
-  FileActions& operator=(const FileActions&) = delete;
-};
 
 // The child changes into its working directory before the program is looked up, so a relative
 // path with a directory part is made absolute here; a bare name is searched on PATH.
@@ -99,41 +86,87 @@ ExitStatus exit_status(int wait_status) {
   return ExitStatus{std::nullopt, 0};
 }
 
-// The attributes of one start: a process group of the child's own, so that killing the group
-// also ends what the child started, and the signals ovm ignores or catches back at their
-// defaults.
-struct SpawnAttributes {
-  posix_spawnattr_t attributes;
-  int error = 0;
-  SpawnAttributes() {
-    error = posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int signal : {SIGPIPE, SIGXFSZ}) sigaddset(&defaults, signal);
-    for (int signal : files::ending_signals) sigaddset(&defaults, signal);
-    // None held back, whatever ovm holds at the moment of the start.
-    sigset_t none;
-    sigemptyset(&none);
-    if (error == 0) error = posix_spawnattr_setsigdefault(&attributes, &defaults);
-    if (error == 0) error = posix_spawnattr_setsigmask(&attributes, &none);
-    if (error == 0) error = posix_spawnattr_setpgroup(&attributes, 0);
-    if (error == 0) {
-      error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    }
-  }
-  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
-  SpawnAttributes(const SpawnAttributes&) = delete;
-  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+// What one start hands the child: the program and its arguments, where it runs, and the
+// descriptors its standard output and error go to (-1: the null device, as its input is).
+struct Launch {
+  std::string program;
+  std::vector<std::string> arguments;
+  const char* directory = nullptr;  // nullptr: where ovm runs
+  int output_fd = -1;
+  int error_fd = -1;
 };
 
-int spawn(pid_t& pid, const std::string& program, const FileActions& actions, const std::vector<std::string>& arguments) {
-  SpawnAttributes attributes;
-  if (attributes.error != 0) return attributes.error;
+// The child's side of a start, between fork and exec: async-signal-safe calls only. A step
+// that fails writes its errno to `report_fd` (closed on exec, so the parent reads nothing once
+// the program runs) and ends the child.
+[[noreturn]] void become_program(const Launch& launch, char* const* argv, pid_t parent, int report_fd) {
+  auto fail = [report_fd](int error) {
+    [[maybe_unused]] ssize_t written = ::write(report_fd, &error, sizeof error);
+    ::_exit(127);
+  };
+  // A process group of its own, so that killing the group also ends what the child started.
+  if (::setpgid(0, 0) != 0) fail(errno);
+  // Ended however ovm ends, a SIGKILL or the out-of-memory killer included, so that a hung
+  // PHREEQC never outlives it. The signal comes when the thread that forked ends: ovm starts
+  // children from its only thread. A parent gone before the request leaves the child to init.
+  if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail(errno);
+  if (::getppid() != parent) ::_exit(127);
+  // The signals ovm ignores or catches back at their defaults, then none held back.
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  for (int signal : {SIGPIPE, SIGXFSZ}) ::sigaction(signal, &default_action, nullptr);
+  for (int signal : files::ending_signals) ::sigaction(signal, &default_action, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  int null_fd = ::open("/dev/null", O_RDWR);
+  if (null_fd < 0) fail(errno);
+  if (::dup2(null_fd, 0) < 0) fail(errno);
+  if (::dup2(launch.output_fd >= 0 ? launch.output_fd : null_fd, 1) < 0) fail(errno);
+  if (::dup2(launch.error_fd >= 0 ? launch.error_fd : null_fd, 2) < 0) fail(errno);
+  if (launch.directory != nullptr && ::chdir(launch.directory) != 0) fail(errno);
+  ::execvp(argv[0], argv);
+  fail(errno);
+  ::_exit(127);  // not reached
+}
+
+// Starts the program; 0 or the errno of the step that failed.
+int spawn(pid_t& pid, const Launch& launch) {
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(const_cast<char*>(launch.program.c_str()));
+  for (const std::string& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  return posix_spawnp(&pid, program.c_str(), &actions.actions, &attributes.attributes, argv.data(), environ);
+  std::array<int, 2> report{-1, -1};
+  if (::pipe2(report.data(), O_CLOEXEC) != 0) return errno;
+  pid_t parent = ::getpid();
+  // Every signal held back across the fork, so that none runs ovm's handlers in the child.
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+  pid = ::fork();
+  if (pid == 0) {
+    ::close(report[0]);
+    become_program(launch, argv.data(), parent, report[1]);
+  }
+  int error = pid < 0 ? errno : 0;
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  close_fd(report[1]);
+  if (pid < 0) {
+    close_fd(report[0]);
+    return error;
+  }
+  ssize_t got = 0;
+  do {
+    got = ::read(report[0], &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  close_fd(report[0]);
+  if (got != static_cast<ssize_t>(sizeof error)) return 0;
+  int ignored = 0;
+  while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
+  }
+  return error;
 }
 
 // Ends the child's whole process group while the child, its leader, is not yet reaped (so the
@@ -192,14 +225,8 @@ std::variant<ChildProcess, std::string> ChildProcess::start(const std::string& p
     close_fd(output[1]);
     return reason(failure);
   }
-  FileActions actions;
-  int failure = actions.error;
-  if (failure == 0) failure = posix_spawn_file_actions_addopen(&actions.actions, 0, "/dev/null", O_RDONLY, 0);
-  if (failure == 0) failure = posix_spawn_file_actions_adddup2(&actions.actions, output[1], 1);
-  if (failure == 0) failure = posix_spawn_file_actions_adddup2(&actions.actions, error[1], 2);
-  if (failure == 0) failure = posix_spawn_file_actions_addchdir_np(&actions.actions, working_directory.c_str());
   pid_t pid = -1;
-  if (failure == 0) failure = spawn(pid, program_to_start(program), actions, arguments);
+  int failure = spawn(pid, Launch{program_to_start(program), arguments, working_directory.c_str(), output[1], error[1]});
   close_fd(output[1]);
   close_fd(error[1]);
   if (failure != 0) {
@@ -260,14 +287,8 @@ std::variant<ChildOutcome, std::string> ChildProcess::collect() {
 }
 
 bool probe_program(const std::string& program) {
-  FileActions actions;
-  int failure = actions.error;
-  for (int fd = 0; fd < 3 && failure == 0; ++fd) {
-    failure = posix_spawn_file_actions_addopen(&actions.actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-  }
   pid_t pid = -1;
-  if (failure == 0) failure = spawn(pid, program, actions, {});
-  if (failure != 0) return false;
+  if (spawn(pid, Launch{program, {}, nullptr, -1, -1}) != 0) return false;
   int wait_status = 0;
   kill_and_reap(pid, wait_status);
   return true;

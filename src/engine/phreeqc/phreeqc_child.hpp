@@ -31,11 +31,12 @@ struct ChildOutcome {
 
 // A child process with the null device on its standard input and its standard output and
 // error read into memory while it runs, so a talkative child never blocks on a full pipe.
-// A child still running when this is destroyed is killed and waited for.
+// A child still running when this is destroyed is killed and waited for; one still running
+// when ovm dies, however it dies (a SIGKILL included), is killed by the system.
 class ChildProcess {
  public:
   // Starts `program` (a bare name is searched on PATH) with `arguments` in
-  // `working_directory`; on failure, the platform's reason.
+  // `working_directory`, in a process group of its own; on failure, the platform's reason.
   static std::variant<ChildProcess, std::string> start(const std::string& program,
                                                        const std::vector<std::string>& arguments,
                                                        const std::filesystem::path& working_directory);

@@ -1,5 +1,11 @@
 #include "engine/phreeqc/phreeqc_lines.hpp"
 
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
 #include "sema/read/statement_text.hpp"
 #include "syntax/scan.hpp"
 #include "syntax/whitespace.hpp"
@@ -20,6 +26,40 @@ std::vector<std::string_view> text_lines(std::string_view text) {
     start = feed + 1;
   }
   return lines;
+}
+
+std::optional<std::string> read_lines(int fd, std::size_t longest, const LineTaker& take) {
+  std::array<char, 65536> buffer;
+  std::string pending;
+  bool passing_over = false;  // the rest of a line that was handed cut
+  while (true) {
+    ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::strerror(errno);
+    if (got == 0) break;
+    std::string_view piece(buffer.data(), static_cast<std::size_t>(got));
+    while (!piece.empty()) {
+      std::size_t feed = piece.find('\n');
+      std::string_view part = piece.substr(0, feed);
+      if (!passing_over) {
+        std::size_t room = longest - pending.size();
+        pending.append(part.substr(0, room));
+        if (part.size() > room) {
+          if (!take(pending, true)) return std::nullopt;
+          passing_over = true;
+        }
+      }
+      if (feed == std::string_view::npos) break;
+      // A carriage return goes with the line feed after it.
+      if (!passing_over && !pending.empty() && pending.back() == '\r') pending.pop_back();
+      if (!passing_over && !take(pending, false)) return std::nullopt;
+      passing_over = false;
+      pending.clear();
+      piece.remove_prefix(feed + 1);
+    }
+  }
+  if (!passing_over && !pending.empty()) take(pending, false);
+  return std::nullopt;
 }
 
 bool is_blank_line(std::string_view line) { return sema::trim_white_space(line).empty(); }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,15 @@ namespace ovm::engine {
 // The lines of a text PHREEQC wrote: split at line feeds, a carriage return right before a
 // line feed dropped with it, a last line without a line feed kept. Views into `text`.
 std::vector<std::string_view> text_lines(std::string_view text);
+
+// Takes one line of a file read a line at a time; `cut` when the line was longer than the reader
+// holds and only its start is given. False stops the reading.
+using LineTaker = std::function<bool(std::string_view line, bool cut)>;
+
+// Reads the open file from its offset to its end and hands each line to `take`, split as
+// `text_lines` splits a text, holding one piece of the file and at most `longest` bytes of a
+// line at a time: PHREEQC's files reach gigabytes. The platform's reason when a read fails.
+std::optional<std::string> read_lines(int fd, std::size_t longest, const LineTaker& take);
 
 // True when nothing but Unicode white space is left after trimming both ends.
 bool is_blank_line(std::string_view line);

@@ -1,10 +1,5 @@
 #include "engine/phreeqc/phreeqc_output_scan.hpp"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <array>
-#include <cerrno>
 #include <variant>
 
 #include "diagnostics/utf8.hpp"
@@ -14,6 +9,9 @@
 
 namespace ovm::engine {
 namespace {
+
+// What the scan holds of one line: the messages it looks for stand at a line's start.
+constexpr std::size_t output_line_longest = 65536;
 
 std::string_view without_leading_white_space(std::string_view line) {
   std::size_t start = 0;
@@ -27,21 +25,22 @@ std::string_view without_leading_white_space(std::string_view line) {
 
 }  // namespace
 
-void scan_output_line(std::string_view line, OutputScan& scan) {
-  if (scan.after_warning) {
-    scan.after_warning = false;
-    if (continues_warning(line)) {
-      PhreeqcWarning& last = scan.warnings.back();
+void scan_output_line(std::string_view line, OutputScan& scan, const WarningTaker& take) {
+  if (scan.open_warning) {
+    PhreeqcWarning last = std::move(*scan.open_warning);
+    scan.open_warning.reset();
+    bool continued = continues_warning(line);
+    if (continued) {
       last.text += " ";
       last.text += sema::trim_white_space(line);
-      return;
     }
+    take(last);
+    if (continued) return;
   }
   // Most lines start with neither word: only those that do are trimmed at their end.
   if (is_warning_line(line)) {
     std::string first(sema::trim_white_space(line));
-    scan.warnings.push_back(PhreeqcWarning{first, first});
-    scan.after_warning = true;
+    scan.open_warning = PhreeqcWarning{first, first};
     return;
   }
   if (scan.errors.size() < shown_output_errors && line.starts_with("ERROR:")) {
@@ -57,35 +56,24 @@ void scan_output_line(std::string_view line, OutputScan& scan) {
   }
 }
 
-OutputScan scan_output_file(const std::filesystem::path& output_file) {
+void finish_output_scan(OutputScan& scan, const WarningTaker& take) {
+  if (!scan.open_warning) return;
+  PhreeqcWarning last = std::move(*scan.open_warning);
+  scan.open_warning.reset();
+  take(last);
+}
+
+OutputScan scan_output_file(const std::filesystem::path& output_file, const WarningTaker& take) {
   OutputScan scan;
-  std::variant<files::FileDescriptor, files::FileError> opened =
-      files::open_regular_file(output_file.string());
+  std::variant<files::FileDescriptor, files::FileError> opened = files::open_regular_file(output_file.string());
   auto* fd = std::get_if<files::FileDescriptor>(&opened);
   if (fd == nullptr) return scan;
-  std::string pending;
-  std::array<char, 65536> buffer;
-  auto take_lines = [&](bool at_end) {
-    std::size_t start = 0;
-    while (true) {
-      std::size_t feed = pending.find('\n', start);
-      if (feed == std::string::npos && !at_end) break;
-      scan_output_line(std::string_view(pending).substr(start, feed == std::string::npos ? feed : feed - start), scan);
-      if (feed == std::string::npos) break;
-      start = feed + 1;
-    }
-    pending.erase(0, std::min(start, pending.size()));
-    // A line longer than a piece is only looked at for its start.
-    if (pending.size() > buffer.size()) pending.resize(buffer.size());
-  };
-  while (true) {
-    ssize_t got = ::read(fd->get(), buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    pending.append(buffer.data(), static_cast<std::size_t>(got));
-    take_lines(false);
-  }
-  if (!pending.empty()) take_lines(true);
+  // A read that fails part-way leaves what was read before it.
+  read_lines(fd->get(), output_line_longest, [&](std::string_view line, bool) {
+    scan_output_line(line, scan, take);
+    return true;
+  });
+  finish_output_scan(scan, take);
   return scan;
 }
 

@@ -100,6 +100,8 @@ std::optional<std::string> unopened_file(std::string_view standard_error, const 
     std::size_t start = named + cannot_open.size();
     std::size_t end = standard_error.find('\n', start);
     std::string_view name = standard_error.substr(start, end == std::string_view::npos ? end : end - start);
+    // The full stop ends the sentence, also on a line that ends with a carriage return.
+    if (name.ends_with('\r')) name.remove_suffix(1);
     if (name.ends_with('.')) name.remove_suffix(1);
     if (!name.empty()) return diagnostics::display_text(name);
   }
@@ -146,13 +148,12 @@ std::optional<EngineError> run_phreeqc(const fs::path& executable, const HandedF
   if (auto* reason = std::get_if<std::string>(&collected)) return platform_failure(executable, *reason);
   const ChildOutcome& outcome = std::get<ChildOutcome>(collected);
   if (!outcome.status.success()) return exited(outcome);
-  OutputScan scan = scan_output_file(files.output);
+  ScreenWarnings screen(outcome.standard_error);
+  OutputScan scan = scan_output_file(
+      files.output, [&](const PhreeqcWarning& warning) { screen.collect_from_output(warnings, warning); });
   if (!scan.errors.empty()) return failure("PHREEQC refused its input: " + join_lines(scan.errors));
   database_used = std::move(scan.database);
-  // Standard error first: the output file may follow a warning with an echoed input line,
-  // which is indented as a continuation is.
-  for (const PhreeqcWarning& warning : warning_lines(outcome.standard_error)) collect_warning(warnings, warning);
-  for (const PhreeqcWarning& warning : scan.warnings) collect_warning(warnings, warning);
+  screen.collect_rest(warnings);
   return std::nullopt;
 }
 

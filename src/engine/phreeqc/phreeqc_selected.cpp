@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "diagnostics/utf8.hpp"
 #include "engine/base/file_listing.hpp"
@@ -16,33 +17,31 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view selected_output_extension = "sel";
-constexpr std::size_t selected_output_limit = std::size_t{1} << 32;
+// A row of thousands of columns is a few hundred KB.
+constexpr std::size_t selected_line_longest = std::size_t{16} << 20;
 constexpr std::string_view time_column_name = "time";
 
 EngineError failure(std::string message) { return EngineError{backend_failure_code, std::move(message)}; }
 
 std::string quoted(const std::string& name) { return "`" + name + "`"; }
 
-// The lines of a selected output with the position of its header line. PHREEQC separates
-// its cells with tabs; a file whose header holds none is split at white space.
+// The header of a selected output, its first non-blank line. PHREEQC separates its cells with
+// tabs; a file whose header holds none is split at white space.
 struct Table {
-  std::vector<std::string_view> lines;
-  std::size_t header = 0;
-  std::vector<std::string_view> names;
+  std::vector<std::string> names;
   bool tabbed = false;
 
   std::vector<std::string_view> cells(std::string_view line) const { return tabbed ? tab_fields(line) : line_fields(line); }
 };
 
-std::variant<Table, EngineError> read_table(std::string_view text, const std::string& backend) {
-  Table table{text_lines(text), 0, {}};
-  auto header = std::find_if(table.lines.begin(), table.lines.end(), [](std::string_view line) { return !is_blank_line(line); });
-  if (header == table.lines.end()) return failure(quoted(backend) + " wrote an empty selected output");
-  table.header = static_cast<std::size_t>(header - table.lines.begin());
-  table.tabbed = header->find('\t') != std::string_view::npos;
-  table.names = table.cells(*header);
+Table read_table(std::string_view header) {
+  Table table;
+  table.tabbed = header.find('\t') != std::string_view::npos;
+  for (std::string_view name : table.cells(header)) table.names.emplace_back(name);
   return table;
 }
+
+EngineError empty_output(const std::string& backend) { return failure(quoted(backend) + " wrote an empty selected output"); }
 
 EngineError no_values(const std::string& backend) { return failure(quoted(backend) + " wrote headers but no values"); }
 
@@ -119,6 +118,159 @@ std::string missing_column(const std::string& backend, const std::string& column
   return message + ")";
 }
 
+// Reads a selected output a line at a time, keeping only what a backend reads: the header,
+// the last row and, for a series, what `take_row` keeps of each row (its time and the numbers
+// of its cells by column).
+class SelectedOutputReader {
+ public:
+  using RowTaker = std::function<void(double time, const RowNumbers& numbers)>;
+
+  SelectedOutputReader(std::string backend, ReadColumns read, RowTaker take_row = {})
+      : backend_(std::move(backend)), read_(std::move(read)), take_row_(std::move(take_row)) {}
+
+  void take(std::string_view line) {
+    std::size_t index = line_index_++;
+    if (is_blank_line(line)) return;
+    if (!table_) {
+      table_ = read_table(line);
+      if (take_row_) find_time_column();
+      return;
+    }
+    last_line_.assign(line);
+    last_index_ = index;
+    if (take_row_ && !series_error_) take_series_row(line, index);
+  }
+
+  // The numeric cells of the last row by column; an error for a file without one, or with a
+  // read column that holds no finite number there.
+  std::variant<LastRow, EngineError> last_row() const {
+    if (!table_) return empty_output(backend_);
+    if (!last_index_) return no_values(backend_);
+    RowNumbers numbers = row_numbers(*table_, last_line_);
+    if (auto error = first_non_finite(backend_, numbers, read_, *last_index_)) return std::move(*error);
+    return values_of(numbers);
+  }
+
+  // What ended the series: the first row it could not take, or a file without rows.
+  std::optional<EngineError> series_error() const {
+    if (!table_) return empty_output(backend_);
+    if (series_error_) return series_error_;
+    if (!any_row_) return no_values(backend_);
+    return std::nullopt;
+  }
+
+ private:
+  void find_time_column() {
+    auto time_column = std::find(table_->names.begin(), table_->names.end(), time_column_name);
+    if (time_column == table_->names.end()) {
+      series_error_ = failure(quoted(backend_) + " is declared `mode series` and its selected output has no `time` column; add `-time` to its SELECTED_OUTPUT");
+      return;
+    }
+    time_index_ = static_cast<std::size_t>(time_column - table_->names.begin());
+  }
+
+  void take_series_row(std::string_view line, std::size_t index) {
+    std::vector<std::string_view> cells = table_->cells(line);
+    if (cells.size() <= time_index_) return;
+    std::optional<double> time = read_cell_number(cells[time_index_]);
+    if (!time) return;
+    if (!std::isfinite(*time)) {
+      series_error_ = non_finite_cell(backend_, std::string(time_column_name), cells[time_index_], index);
+      return;
+    }
+    double at = *time < 0 ? 0.0 : *time;
+    // Each simulation of an input starts its clock again; rows of several would interleave
+    // two histories, so they are never sorted into one.
+    if (any_row_ && at < last_time_) {
+      series_error_ = failure(quoted(backend_) + " wrote a `time` that goes back from " +
+                              diagnostics::display_text(last_time_text_) + " to " +
+                              diagnostics::display_text(cells[time_index_]) +
+                              " in its selected output: its input holds several simulations; a series backend "
+                              "takes one simulation, so give each its own backend");
+      return;
+    }
+    last_time_text_.assign(cells[time_index_]);
+    RowNumbers numbers = row_numbers(*table_, line);
+    if (auto error = first_non_finite(backend_, numbers, read_, index)) {
+      series_error_ = std::move(*error);
+      return;
+    }
+    any_row_ = true;
+    last_time_ = at;
+    take_row_(at, numbers);
+  }
+
+  const std::string backend_;
+  const ReadColumns read_;
+  RowTaker take_row_;
+  std::optional<Table> table_;
+  std::size_t line_index_ = 0;
+  std::string last_line_;
+  std::optional<std::size_t> last_index_;
+  std::size_t time_index_ = 0;
+  std::optional<EngineError> series_error_;
+  bool any_row_ = false;
+  double last_time_ = 0;
+  std::string last_time_text_;
+};
+
+// What a backend's exports need of its selected output, taken a line at a time: for a series,
+// the points of each exported column and nothing else of the rows.
+class ExportReader {
+ public:
+  explicit ExportReader(const ir::Backend& backend)
+      : backend_(backend), reader_(backend.name, exported_columns(backend), series_taker()) {}
+  ExportReader(const ExportReader&) = delete;
+  ExportReader& operator=(const ExportReader&) = delete;
+
+  void take(std::string_view line) { reader_.take(line); }
+
+  std::variant<ExtractedExports, EngineError> finish(const SelectedOutputFiles& files) {
+    std::variant<LastRow, EngineError> last = reader_.last_row();
+    if (auto* error = std::get_if<EngineError>(&last)) return std::move(*error);
+    const LastRow& last_row = std::get<LastRow>(last);
+    if (backend_.mode == ir::BackendMode::Series) {
+      if (std::optional<EngineError> error = reader_.series_error()) return std::move(*error);
+    }
+    ExtractedExports extracted;
+    for (const ir::BackendExport& item : backend_.exports) {
+      auto found = last_row.find(item.column);
+      if (found == last_row.end()) {
+        return failure(missing_column(backend_.name, item.column, files, last_row));
+      }
+      extracted.columns.insert_or_assign(item.column, found->second);
+      if (backend_.mode == ir::BackendMode::Series) {
+        extracted.values.push_back(BackendExportValue{BackendExportValue::Series{item.parameter, series_[item.column]}});
+      } else {
+        extracted.values.push_back(BackendExportValue{BackendExportValue::Oneshot{item.parameter, found->second}});
+      }
+    }
+    return extracted;
+  }
+
+ private:
+  static ReadColumns exported_columns(const ir::Backend& backend) {
+    ReadColumns exported;
+    for (const ir::BackendExport& item : backend.exports) exported.push_back(item.column);
+    return exported;
+  }
+
+  SelectedOutputReader::RowTaker series_taker() {
+    if (backend_.mode != ir::BackendMode::Series) return {};
+    for (const ir::BackendExport& item : backend_.exports) series_.emplace(item.column, BackendSeries{});
+    return [this](double time, const RowNumbers& numbers) {
+      for (auto& [column, series] : series_) {
+        auto found = numbers.find(column);
+        if (found != numbers.end()) series.push_back(SeriesPoint{time, found->second.value});
+      }
+    };
+  }
+
+  const ir::Backend& backend_;
+  std::map<std::string, BackendSeries> series_;
+  SelectedOutputReader reader_;
+};
+
 }  // namespace
 
 std::vector<fs::path> collect_selected_output_files(const std::vector<fs::path>& listing) {
@@ -135,51 +287,19 @@ std::vector<fs::path> list_selected_outputs(const fs::path& directory) {
 
 std::variant<LastRow, EngineError> last_row_values(std::string_view text, const std::string& backend,
                                                    const ReadColumns& read) {
-  std::variant<Table, EngineError> parsed = read_table(text, backend);
-  if (auto* error = std::get_if<EngineError>(&parsed)) return std::move(*error);
-  const Table& table = std::get<Table>(parsed);
-  for (std::size_t i = table.lines.size(); i > table.header + 1; --i) {
-    if (is_blank_line(table.lines[i - 1])) continue;
-    RowNumbers numbers = row_numbers(table, table.lines[i - 1]);
-    if (auto error = first_non_finite(backend, numbers, read, i - 1)) return std::move(*error);
-    return values_of(numbers);
-  }
-  return no_values(backend);
+  SelectedOutputReader reader(backend, read);
+  for (std::string_view line : text_lines(text)) reader.take(line);
+  return reader.last_row();
 }
 
 std::variant<std::vector<SeriesRow>, EngineError> series_rows(std::string_view text, const std::string& backend,
                                                               const ReadColumns& read) {
-  std::variant<Table, EngineError> parsed = read_table(text, backend);
-  if (auto* error = std::get_if<EngineError>(&parsed)) return std::move(*error);
-  const Table& table = std::get<Table>(parsed);
-  auto time_column = std::find(table.names.begin(), table.names.end(), time_column_name);
-  if (time_column == table.names.end()) {
-    return failure(quoted(backend) + " is declared `mode series` and its selected output has no `time` column; add `-time` to its SELECTED_OUTPUT");
-  }
-  auto time_index = static_cast<std::size_t>(time_column - table.names.begin());
   std::vector<SeriesRow> rows;
-  std::string_view last_time;
-  for (std::size_t i = table.header + 1; i < table.lines.size(); ++i) {
-    std::vector<std::string_view> cells = table.cells(table.lines[i]);
-    if (cells.size() <= time_index) continue;
-    std::optional<double> time = read_cell_number(cells[time_index]);
-    if (!time) continue;
-    if (!std::isfinite(*time)) return non_finite_cell(backend, std::string(time_column_name), cells[time_index], i);
-    double at = *time < 0 ? 0.0 : *time;
-    // Each simulation of an input starts its clock again; rows of several would interleave
-    // two histories, so they are never sorted into one.
-    if (!rows.empty() && at < rows.back().time) {
-      return failure(quoted(backend) + " wrote a `time` that goes back from " + diagnostics::display_text(last_time) +
-                     " to " + diagnostics::display_text(cells[time_index]) +
-                     " in its selected output: its input holds several simulations; a series backend takes one "
-                     "simulation, so give each its own backend");
-    }
-    last_time = cells[time_index];
-    RowNumbers numbers = row_numbers(table, table.lines[i]);
-    if (auto error = first_non_finite(backend, numbers, read, i)) return std::move(*error);
-    rows.push_back(SeriesRow{at, values_of(numbers)});
-  }
-  if (rows.empty()) return no_values(backend);
+  SelectedOutputReader reader(backend, read, [&](double time, const RowNumbers& numbers) {
+    rows.push_back(SeriesRow{time, values_of(numbers)});
+  });
+  for (std::string_view line : text_lines(text)) reader.take(line);
+  if (std::optional<EngineError> error = reader.series_error()) return std::move(*error);
   return rows;
 }
 
@@ -194,31 +314,9 @@ BackendSeries column_series(const std::vector<SeriesRow>& rows, const std::strin
 
 std::variant<ExtractedExports, EngineError> extract_exports(const ir::Backend& backend, std::string_view text,
                                                             const SelectedOutputFiles& files) {
-  ReadColumns exported;
-  for (const ir::BackendExport& item : backend.exports) exported.push_back(item.column);
-  std::variant<LastRow, EngineError> last = last_row_values(text, backend.name, exported);
-  if (auto* error = std::get_if<EngineError>(&last)) return std::move(*error);
-  const LastRow& last_row = std::get<LastRow>(last);
-  std::vector<SeriesRow> rows;
-  if (backend.mode == ir::BackendMode::Series) {
-    std::variant<std::vector<SeriesRow>, EngineError> read = series_rows(text, backend.name, exported);
-    if (auto* error = std::get_if<EngineError>(&read)) return std::move(*error);
-    rows = std::move(std::get<std::vector<SeriesRow>>(read));
-  }
-  ExtractedExports extracted;
-  for (const ir::BackendExport& item : backend.exports) {
-    auto found = last_row.find(item.column);
-    if (found == last_row.end()) {
-      return failure(missing_column(backend.name, item.column, files, last_row));
-    }
-    extracted.columns.insert_or_assign(item.column, found->second);
-    if (backend.mode == ir::BackendMode::Series) {
-      extracted.values.push_back(BackendExportValue{BackendExportValue::Series{item.parameter, column_series(rows, item.column)}});
-    } else {
-      extracted.values.push_back(BackendExportValue{BackendExportValue::Oneshot{item.parameter, found->second}});
-    }
-  }
-  return extracted;
+  ExportReader reader(backend);
+  for (std::string_view line : text_lines(text)) reader.take(line);
+  return reader.finish(files);
 }
 
 std::variant<ExtractedExports, EngineError> read_selected_output(const ir::Backend& backend, const fs::path& work_directory) {
@@ -233,13 +331,29 @@ std::variant<ExtractedExports, EngineError> read_selected_output(const ir::Backe
   std::variant<files::FileDescriptor, files::FileError> opened =
       files::open_regular_file(files.front().string());
   if (auto* error = std::get_if<files::FileError>(&opened)) return failure(shown + ": " + error->reason);
-  std::string text;
-  if (auto error = files::append_to_end(std::get<files::FileDescriptor>(opened).get(), text, selected_output_limit)) {
-    return failure(shown + ": " + error->reason);
+  // Read a line at a time: a long run's selected output reaches gigabytes, of which a oneshot
+  // reads one row.
+  ExportReader reader(backend);
+  std::optional<std::size_t> long_line;
+  std::size_t line_index = 0;
+  std::optional<std::string> failed =
+      read_lines(std::get<files::FileDescriptor>(opened).get(), selected_line_longest, [&](std::string_view line, bool cut) {
+        if (cut) {
+          long_line = line_index;
+          return false;
+        }
+        ++line_index;
+        reader.take(line);
+        return true;
+      });
+  if (failed) return failure(shown + ": " + *failed);
+  if (long_line) {
+    return failure(quoted(backend.name) + " wrote a line longer than " + std::to_string(selected_line_longest >> 20) +
+                   " MiB on line " + std::to_string(*long_line + 1) + " of its selected output; ovm reads no longer line");
   }
   SelectedOutputFiles names{files.front().filename().string(), {}};
   for (std::size_t i = 1; i < files.size(); ++i) names.others.push_back(files[i].filename().string());
-  return extract_exports(backend, text, names);
+  return reader.finish(names);
 }
 
 }  // namespace ovm::engine

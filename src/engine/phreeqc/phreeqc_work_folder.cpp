@@ -10,6 +10,7 @@
 #include "diagnostics/utf8.hpp"
 #include "engine/base/run_codes.hpp"
 #include "engine/phreeqc/phreeqc_locate.hpp"
+#include "files/left_behind.hpp"
 #include "files/text_file.hpp"
 
 namespace ovm::engine {
@@ -28,6 +29,14 @@ TemporaryFolder temporary_folder() {
     if (value != nullptr && *value != '\0') return TemporaryFolder{variable, value};
   }
   return TemporaryFolder{nullptr, "/tmp"};
+}
+
+constexpr std::string_view work_directory_stem = "ovm-phreeqc-";
+
+// The process that made a work directory "ovm-phreeqc-<pid>-XXXXXX", or nothing for another name.
+std::optional<pid_t> work_directory_maker(std::string_view name) {
+  if (!name.starts_with(work_directory_stem)) return std::nullopt;
+  return files::process_id_in_tail(name.substr(work_directory_stem.size()));
 }
 
 }  // namespace
@@ -55,7 +64,10 @@ std::variant<WorkDirectory, EngineError> WorkDirectory::create() {
   }
   // Made absolute: the child runs elsewhere.
   fs::path parent = absolute_path(std::nullopt, temporary_folder().value);
-  const std::string pattern = (parent / "ovm-phreeqc-XXXXXX").string();
+  // The name carries this process's id: the folders of an ovm killed outright, where nothing
+  // could remove them, are removed when the next run makes its own beside them.
+  const std::string pattern = (parent / files::pattern_with_process_id(work_directory_stem)).string();
+  files::remove_left_behind(parent.string(), files::LeftKind::Directory, work_directory_maker);
   std::string made = pattern;
   if (::mkdtemp(made.data()) == nullptr) {
     return EngineError{backend_failure_code, diagnostics::display_text(pattern) + ": " + files::error_reason(errno)};

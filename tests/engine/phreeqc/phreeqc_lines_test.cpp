@@ -1,13 +1,21 @@
 #include "engine/phreeqc/phreeqc_lines.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine_test_support.hpp"
+#include "files/file_descriptor.hpp"
 
 namespace ovm::engine {
 namespace {
 
+namespace fs = std::filesystem;
 using Views = std::vector<std::string_view>;
 using Texts = std::vector<std::string>;
 
@@ -61,6 +69,53 @@ TEST(PhreeqcLinesTest, WarningLinesTakeATabIndentedContinuation) {
   EXPECT_EQ(warnings[1].text, "WARNING: alone");
   EXPECT_EQ(warnings[2].text, "WARNING: last");
   EXPECT_EQ(warnings[3].text, "WARNING:x");
+}
+
+// Only a line indented by a tab continues a warning: whatever PHREEQC writes next at another
+// indentation stays out of a one-line warning.
+TEST(PhreeqcLinesTest, AOneLineWarningTakesNoOtherLine) {
+  for (std::string next : {"Reading input data for simulation 2.", "    indented by blanks", "WARNING: the next one",
+                           "ERROR: an error", "\xC2\xA0no-break space", " \tblank then tab", "-------"}) {
+    std::vector<PhreeqcWarning> warnings = warning_lines("WARNING: Maximum iterations exceeded, 100\n" + next + "\n");
+    ASSERT_FALSE(warnings.empty()) << next;
+    EXPECT_EQ(warnings[0].text, "WARNING: Maximum iterations exceeded, 100") << next;
+  }
+}
+
+// A file read a line at a time gives the lines `text_lines` gives of its text, however its
+// lines fall across the pieces it is read in.
+TEST(PhreeqcLinesTest, ReadLinesSplitsAFileAsTextLinesSplitsItsText) {
+  testing::TempDir dir;
+  std::string text = "a\r\n\nb\rc\n";
+  while (text.size() < 65536 - 2) text += "\tSOLUTION 1\n";
+  text += "across a piece\r\nlast\r";
+  fs::path file = dir.write("f.txt", text);
+  std::vector<std::string> read;
+  files::FileDescriptor fd(::open(file.c_str(), O_RDONLY));
+  EXPECT_EQ(read_lines(fd.get(), 1 << 20, [&](std::string_view line, bool cut) {
+              EXPECT_FALSE(cut);
+              read.emplace_back(line);
+              return true;
+            }),
+            std::nullopt);
+  Texts expected;
+  for (std::string_view line : text_lines(text)) expected.emplace_back(line);
+  EXPECT_EQ(read, expected);
+}
+
+// A line longer than the reader holds is handed cut once, and the reading goes on after it;
+// a taker that says stop ends the reading.
+TEST(PhreeqcLinesTest, ReadLinesCutsALongLineAndStopsWhenTold) {
+  testing::TempDir dir;
+  fs::path file = dir.write("f.txt", "short\n" + std::string(200000, 'x') + "\nafter\nnot read\n");
+  std::vector<std::pair<std::string, bool>> read;
+  files::FileDescriptor fd(::open(file.c_str(), O_RDONLY));
+  read_lines(fd.get(), 10, [&](std::string_view line, bool cut) {
+    read.emplace_back(line, cut);
+    return line != "after";
+  });
+  EXPECT_EQ(read, (std::vector<std::pair<std::string, bool>>{{"short", false}, {"xxxxxxxxxx", true}, {"after", false}}));
+  EXPECT_EQ(read_lines(-1, 10, [](std::string_view, bool) { return true; }), std::string(std::strerror(EBADF)));
 }
 
 TEST(PhreeqcLinesTest, JoinsWithASlashBetweenBlanks) {

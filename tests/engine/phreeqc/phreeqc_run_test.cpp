@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <limits>
 #include <thread>
 
 #include <fstream>
@@ -207,6 +209,21 @@ TEST_F(RunBackendsTest, APromptForAnotherFileNameEndsTheRunAtOnce) {
             "`db`: PHREEQC could not open " + database_.string() + " and stopped to ask for another name; it was ended");
   EXPECT_LT(std::chrono::steady_clock::now() - started_at, milliseconds(30000));
   EXPECT_TRUE(left_in_temporary().empty());
+  // The file named by the "ERROR: Cannot open file, NAME." line before the prompt, without
+  // the full stop that ends the sentence.
+  struct Case {
+    std::string script;
+    std::string named;
+  };
+  for (const Case& c : {Case{"ask_for_ever database extra.dat\n", "extra.dat"},
+                        Case{"ask_for_ever output 'out folder/x.out'\n", "out folder/x.out"},
+                        Case{"ask_for_ever input ends.with.dot.\n", "ends.with.dot."},
+                        Case{"while :; do printf 'ERROR: Cannot open file, extra.dat.\\r\\nName of database file?\\n' >&2; done\n",
+                             "extra.dat"}}) {
+    EXPECT_EQ(error(run({backend("db", c.script)})).message,
+              "`db`: PHREEQC could not open " + c.named + " and stopped to ask for another name; it was ended")
+        << c.script;
+  }
 
   // A database that cannot be opened is refused before PHREEQC starts.
   ir::Backend folder = backend("folder", "");
@@ -487,7 +504,7 @@ TEST_F(RunBackendsTest, TheWorkDirectoryIsNeverMadeUnderAMissingTemporaryDirecto
   testing::ScopedEnvironment blocked("TMPDIR", file.c_str());
   EngineError failed = error(run({backend("eq", "")}));
   EXPECT_EQ(failed.code, "OV402");
-  std::string named = "`eq`: " + (file / "ovm-phreeqc-XXXXXX").string() + ": ";
+  std::string named = "`eq`: " + (file / ("ovm-phreeqc-" + std::to_string(::getpid()) + "-XXXXXX")).string() + ": ";
   EXPECT_EQ(failed.message.substr(0, named.size()), named);
   EXPECT_GT(failed.message.size(), named.size());
 }
@@ -560,6 +577,39 @@ TEST_F(RunBackendsTest, TheWorkDirectoryIsPrivateAndNothingPlantedIsFollowed) {
   EXPECT_EQ(read_file(seen_ / "mode.txt").substr(0, 10), "drwx------");
   std::string cwd = read_file(seen_ / "cwd.txt");
   EXPECT_NE(fs::path(cwd.substr(0, cwd.size() - 1)), fs::canonical(elsewhere));
+}
+
+// A run removes the work directories of ovm processes that no longer exist, as one killed
+// outright leaves them, and nothing else: not one of a live process, a link, a file, one of
+// another user, nor a name of another shape.
+TEST_F(RunBackendsTest, WorkDirectoriesLeftByEndedProcessesAreRemoved) {
+  fs::path tmp = dir_.path() / "tmp";
+  // Above the largest process id the system gives: no process has it.
+  std::string gone = std::to_string(std::numeric_limits<pid_t>::max());
+  std::string live = std::to_string(::getppid());
+  fs::path elsewhere = dir_.make_directory("elsewhere");
+  dir_.write("elsewhere/keep.txt", "kept");
+  fs::create_directories(tmp / ("ovm-phreeqc-" + gone + "-a1B2c3") / "inner");
+  dir_.write("tmp/ovm-phreeqc-" + gone + "-a1B2c3/inner/phreeqc.out", "left");
+  fs::create_directory_symlink(elsewhere, tmp / ("ovm-phreeqc-" + gone + "-lInK00"));
+  std::vector<std::string> kept = {"ovm-phreeqc-" + live + "-a1B2c3", "ovm-phreeqc-" + gone + "-a1B2c", "ovm-phreeqc-a1B2c3",
+                                   "ovm-phreeqc-" + gone + "-a1B2c3-x", "other-" + gone + "-a1B2c3"};
+  for (const std::string& name : kept) fs::create_directory(tmp / name);
+  dir_.write("tmp/ovm-phreeqc-" + gone + "-fiLe00", "a file");
+  kept.push_back("ovm-phreeqc-" + gone + "-fiLe00");
+  kept.push_back("ovm-phreeqc-" + gone + "-lInK00");
+  if (::geteuid() == 0) {
+    fs::create_directory(tmp / ("ovm-phreeqc-" + gone + "-0ther0"));
+    ASSERT_EQ(::chown((tmp / ("ovm-phreeqc-" + gone + "-0ther0")).c_str(), 4242, 4242), 0);
+    kept.push_back("ovm-phreeqc-" + gone + "-0ther0");
+  }
+  EXPECT_EQ(results(run({backend("eq", "printf 'Ca\\n1\\n' > a.sel\n")})).runs.size(), 1u);
+  std::vector<std::string> left;
+  for (const fs::path& path : left_in_temporary()) left.push_back(path.filename().string());
+  std::sort(left.begin(), left.end());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(left, kept);
+  EXPECT_EQ(read_file(elsewhere / "keep.txt"), "kept");
 }
 
 TEST_F(RunBackendsTest, OnlyFilesAreRemovedAsStaleSelectedOutputs) {
