@@ -1,5 +1,7 @@
 #include "sema/validate/validate_modifiers.hpp"
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 
@@ -60,7 +62,7 @@ bool walk_modifiers(ValidationContext& context, const PropertySpec& property, st
     const syntax::Value& ratio = values[i + 1];
     if (ratio.kind != ValueKind::Ratio) {
       push_diagnostic(context.diagnostics,
-                      Diagnostic(DiagnosticCode::OV103, ratio.span)
+                      Diagnostic(DiagnosticCode::OV103, written_word_span(values, i + 1))
                           .with_label(diagnostics::fill_message("`{}` takes an isotope ratio", {modifier.name})));
       return false;
     }
@@ -69,7 +71,38 @@ bool walk_modifiers(ValidationContext& context, const PropertySpec& property, st
   return true;
 }
 
+// One past the last value written on against values[index] without a space.
+std::size_t written_word_end(std::span<const syntax::Value> values, std::size_t index) {
+  std::size_t end = index + 1;
+  while (end < values.size() && values[end].span.start == values[end - 1].span.end) ++end;
+  return end;
+}
+
 }  // namespace
+
+diagnostics::Span written_word_span(std::span<const syntax::Value> values, std::size_t index) {
+  const syntax::Value& last = values[written_word_end(values, index) - 1];
+  diagnostics::Span span = diagnostics::Span::join(values[index].span, last.span);
+  // An unreadable value holds the rest of its line: the word ends at the first blank in it.
+  std::size_t blank = last.kind == ValueKind::Unreadable ? value_text(last).find_first_of(" \t\r") : std::string_view::npos;
+  if (blank != std::string_view::npos) span.end = last.span.start + static_cast<std::uint32_t>(blank);
+  return span;
+}
+
+std::vector<bool> ratio_words(const PropertySpec& property, std::span<const syntax::Value> values, std::size_t main) {
+  std::vector<bool> in_word(values.size(), false);
+  auto mark = [&](std::size_t index) {
+    if (index >= values.size() || values[index].kind == ValueKind::Ratio) return;
+    for (std::size_t i = index; i < written_word_end(values, index); ++i) in_word[i] = true;
+  };
+  if (property.value_type == PropertyType::Ratio) mark(main);
+  for (std::size_t i = main + 1; i < values.size(); ++i) {
+    if (values[i].kind != ValueKind::Identifier) continue;
+    std::optional<std::size_t> index = find_modifier(property, value_text(values[i]));
+    if (index && property.modifiers[*index].value_type == PropertyType::Ratio) mark(i + 1);
+  }
+  return in_word;
+}
 
 void check_modifiers(ValidationContext& context, const PropertySpec& property, std::span<const syntax::Value> values,
                      std::size_t main) {

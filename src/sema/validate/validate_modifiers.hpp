@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
+#include "diagnostics/span.hpp"
 #include "sema/schema/property_schema.hpp"
 #include "sema/validate/validate_context.hpp"
 #include "syntax/value.hpp"
@@ -13,5 +15,13 @@ namespace ovm::sema {
 // the property requires. A value out of place ends the walk and skips the requirement.
 void check_modifiers(ValidationContext& context, const PropertySpec& property, std::span<const syntax::Value> values,
                      std::size_t main);
+
+// The span of values[index] and the values written on against it without a space: a ratio in
+// another shape (Cr53/52) reads as a name and an unreadable rest, and is judged whole.
+diagnostics::Span written_word_span(std::span<const syntax::Value> values, std::size_t index);
+
+// Which values belong to a word written where a ratio is due: the main value of a property that
+// takes a ratio, and the value after each word naming a modifier that takes one.
+std::vector<bool> ratio_words(const PropertySpec& property, std::span<const syntax::Value> values, std::size_t main);
 
 }  // namespace ovm::sema
