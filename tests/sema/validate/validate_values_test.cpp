@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"units_block_names",
              "UNITS\n    temperature X\n    mass kelvin\n    time kg\n    concentration mg/kg\n    concentration mol\n"
              "    delta permil\n",
-             {{"OV008", "`X` is not a known unit", "X", 0, "did you mean `K`?"},
+             {{"OV008", "`X` is not a known unit", "X", 0, "known: C, F, K"},
               {"OV008", "`kelvin` is not a known unit", "kelvin", 0, "known: g, kg, mg, ug"},
               {"OV204", "`kg` measures mass, not time", "kg"},
               {"OV008", "`mg/kg` is not a known unit", "mg/kg"},
