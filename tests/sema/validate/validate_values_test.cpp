@@ -61,6 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
              "FRACTIONATION Reduce\n    isotope Cr53\n    alpha 0.998\n",
              {{"OV103", "expected an isotope ratio", "Cr53", 0,
                "ratios are written mass then symbol on both sides, as in `53Cr/52Cr`"}}},
+        // A ratio written in another shape reads as a name or number and an unreadable rest:
+        // it is judged whole where a ratio is due, up to the blank that ends it.
+        Case{"ratio_with_the_mass_after_the_symbol",
+             "ISOTOPES\n    ratio Cr53/52 standard NIST979\n    ratio 53Cr/52\n\nSTANDARD\n"
+             "    standard NIST979 0.113386 ratio 53Cr/52 uncertainty 0.001\n",
+             {{"OV103", "expected an isotope ratio", "Cr53/52", 0,
+               "ratios are written mass then symbol on both sides, as in `53Cr/52Cr`"},
+              {"OV103", "expected an isotope ratio", "53Cr/52", 0,
+               "ratios are written mass then symbol on both sides, as in `53Cr/52Cr`"},
+              {"OV103", "`ratio` takes an isotope ratio", "53Cr/52", 1}}},
         Case{"ratio_of_two_elements",
              "FRACTIONATION Reduce\n    isotope 53Cr/52Fe\n    alpha 0.998\n\nISOTOPES\n    ratio 56Fe/54Cr\n",
              {{"OV104", "`Cr` and `Fe` are different elements", "53Cr/52Fe"},
