@@ -48,6 +48,12 @@ bool accepts(const PropertySpec& property, const syntax::Value& value) {
   return true;
 }
 
+void report_not_a_ratio(ValidationContext& context, diagnostics::Span span) {
+  push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV103, span)
+                                           .with_label("expected an isotope ratio")
+                                           .with_help("ratios are written mass then symbol on both sides, as in `53Cr/52Cr`"));
+}
+
 // Reports a main value of the wrong kind; false when the statement's remaining checks are off.
 bool check_main_kind(ValidationContext& context, const PropertySpec& property, std::span<const syntax::Value> values,
                      std::size_t main) {
@@ -57,10 +63,7 @@ bool check_main_kind(ValidationContext& context, const PropertySpec& property, s
     return true;
   }
   if (property.value_type == PropertyType::Ratio) {
-    push_diagnostic(context.diagnostics,
-                    Diagnostic(DiagnosticCode::OV103, written_word_span(values, main))
-                        .with_label("expected an isotope ratio")
-                        .with_help("ratios are written mass then symbol on both sides, as in `53Cr/52Cr`"));
+    report_not_a_ratio(context, written_word_span(values, main));
   } else if (property.value_type == PropertyType::Enum) {
     std::string_view word = value.kind == ValueKind::Identifier ? value_text(value) : std::string_view{};
     push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV202, value.span)
@@ -168,6 +171,12 @@ void check_values(ValidationContext& context, const PropertySpec& property, cons
   std::vector<bool> judged = ratio_words(property, values, main);
   if (property.value_type != PropertyType::None && main < values.size()) judged[main] = true;
   if (report_unreadable(context, values, judged) || report_unheld(context, values)) return;
+  // A ratio written symbol first on both sides (Cr53/Cr52) at the line's end reads as its unit.
+  if (property.value_type == PropertyType::Ratio && main >= values.size() && body.unit != nullptr) {
+    report_not_a_ratio(context, body.unit->span);
+    return;
+  }
+  if (report_ratio_read_as_unit(context, property, values, main, body.unit)) return;
   if (main >= values.size() && takes_a_value(property, body)) {
     // Nothing would be lowered of the line, so it would vanish without a word.
     push_diagnostic(context.diagnostics,

@@ -69,6 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
              {{"OV103", "expected an isotope ratio", "Cr53/52", 0, ratio_help},
               {"OV103", "expected an isotope ratio", "53Cr/52", 0, ratio_help},
               {"OV103", "`ratio` takes an isotope ratio", "53Cr/52", 1}}},
+        // Symbol first on both sides it reads as the line's unit; with blanks round the slash,
+        // as a value and an unreadable rest.
+        Case{"ratio_written_symbol_first_or_with_blanks",
+             "ISOTOPES\n    ratio Cr53/Cr52\n    ratio 53Cr / 52Cr standard NIST979\n\nSTANDARD\n"
+             "    standard NIST979 0.113386 ratio Cr53/Cr52\n    standard SRM 0.1 ratio 53Cr / 52Cr\n",
+             {{"OV103", "expected an isotope ratio", "Cr53/Cr52", 0, ratio_help},
+              {"OV103", "expected an isotope ratio", "53Cr / 52Cr", 0, ratio_help},
+              {"OV103", "`ratio` takes an isotope ratio", "Cr53/Cr52", 1},
+              {"OV103", "`ratio` takes an isotope ratio", "53Cr / 52Cr", 1}}},
         Case{"ratio_of_two_elements",
              "FRACTIONATION Reduce\n    isotope 53Cr/52Fe\n    alpha 0.998\n\nISOTOPES\n    ratio 56Fe/54Cr\n",
              {{"OV104", "`Cr` and `Fe` are different elements", "53Cr/52Fe"},
