@@ -25,6 +25,7 @@ TEST(UnknownUnitHelpTest, ProposesOnlyUnitsOfTheWrittenScale) {
       {"\xC2\xB5g/L", species, "did you mean `ug/L`?"},
       {"\xC2\xB5g/l", species, "did you mean `ug/L`?"},
       {"\xC2\xB5g", {"mass"}, "did you mean `ug`?"},
+      {"\xC2\xB5mol/kg", species, "did you mean `umol/kgw`?"},  // respelt, then a misspelling mended
       {"\xC2\xB5mol/L", species, species_units},
       {"\xC2\xB5g", {"mass_concentration"}, "known: g/L, mg/L, ng/L, ug/L"},
       // A decimal prefix is neither dropped, added nor changed.
