@@ -102,28 +102,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "..." + repeat("\\x1b", 30) + "...", 3, 120}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// One diagnostic per byte of a long line prints a bounded excerpt for each, wherever it stands.
-TEST(LineExcerptBoundTest, EveryPositionOfALongLineShowsAtMostTheWindow) {
-  std::string line = repeat("@ \xC3\xA9\t", 2000);
+// One diagnostic per byte of a long line prints a bounded excerpt for each, wherever it stands:
+// at most the window (escaped controls counted as printed), the carets within the printed
+// text, no character cut and no control but the tab left raw.
+class LineExcerptBoundTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(LineExcerptBoundTest, EveryPositionOfALongLineShowsAtMostTheWindow) {
+  const std::string& line = GetParam();
   for (std::size_t at = 0; at <= line.size(); ++at) {
     LineExcerpt excerpt = excerpt_line(line, at, 1);
     ASSERT_LE(excerpt.text.size(), line_window + 2 * cut_mark.size()) << at;
     ASSERT_LE(excerpt.caret_indent + excerpt.carets, excerpt.text.size() + 1) << at;
     ASSERT_TRUE(is_valid_utf8(excerpt.text)) << at;
+    ASSERT_EQ(excerpt.text.find_first_of("\x1b\r\x7f"), std::string::npos) << at;
+    ASSERT_EQ(excerpt.text.find("\xC2\x9B"), std::string::npos) << at;
   }
 }
 
-// Escaped controls do not widen the printed excerpt past the window, and the carets still
-// end within the printed text.
-TEST(LineExcerptBoundTest, EscapedControlsPrintWithinTheWindow) {
-  std::string line = repeat("@\x1b\xC2\x9B\t\r", 1000);
-  for (std::size_t at = 0; at <= line.size(); ++at) {
-    LineExcerpt excerpt = excerpt_line(line, at, 1);
-    ASSERT_LE(excerpt.text.size(), line_window + 2 * cut_mark.size()) << at;
-    ASSERT_LE(excerpt.caret_indent + excerpt.carets, excerpt.text.size() + 1) << at;
-    ASSERT_EQ(excerpt.text.find_first_of("\x1b\r\x9b"), std::string::npos) << at;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Lines, LineExcerptBoundTest,
+                         testing::Values(repeat("@ \xC3\xA9\t", 2000), repeat("@\x1b\xC2\x9B\t\r\x7f", 1000)));
 
 }  // namespace
 }  // namespace ovm::diagnostics
