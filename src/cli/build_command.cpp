@@ -83,7 +83,7 @@ int write_lowered_model(const std::string& source_path, const std::string& targe
   bool written = write_output_file(source_path, target, files::within_size(pieces, size_limit, too_large), console);
   if (encoding) {
     write_err_line(console, "the lowered graph does not serialise, which is a compiler defect: " +
-                           ir::graph_file_error_text(*encoding));
+                                ir::graph_file_error_text(*encoding));
     return 3;
   }
   if (too_large) {
@@ -123,14 +123,14 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
   const diagnostics::SourceFile& file = sources.file(parsed->id);
   if (!lowered.unread.empty()) {
     write_err_line(console, diagnostics::display_text(path) +
-                           ": lowering made nothing of these parts of a model the checks accept, which is a compiler "
-                           "defect, so nothing is written:");
+                                ": lowering made nothing of these parts of a model the checks accept, which is a "
+                                "compiler defect, so nothing is written:");
     for (const ir::UnreadPart& part : lowered.unread) write_err_line(console, "  " + ir::unread_part_text(part, file));
   }
   if (!lowered.defects.empty()) {
     write_err_line(console, diagnostics::display_text(path) +
-                           ": lowering did not carry these parts of a model the checks accept into the graph as "
-                           "written, which is a compiler defect, so nothing is written:");
+                                ": lowering did not carry these parts of a model the checks accept into the graph as "
+                                "written, which is a compiler defect, so nothing is written:");
     for (const ir::LoweringDefect& defect : lowered.defects) {
       write_err_line(console, "  " + ir::lowering_defect_text(defect, file));
     }
@@ -157,8 +157,8 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
   std::vector<std::string> unreadable = ir::unreadable_parts(graph);
   if (!unreadable.empty()) {
     write_err_line(console, diagnostics::display_text(path) +
-                           ": build could not read back the lowered model it would write, which is a compiler defect, "
-                           "so nothing is written:");
+                                ": build could not read back the lowered model it would write, which is a compiler "
+                                "defect, so nothing is written:");
     for (const std::string& message : unreadable) write_err_line(console, "  " + message);
     return 3;
   }

@@ -41,7 +41,8 @@ void write_err(Console& console, std::string_view text) {
     console.out_errno = errno;
   }
   if (console.err_failed) return;
-  if (!write_all(console.err, diagnostics::escape_controls(text, diagnostics::LineFeeds::keep))) console.err_failed = true;
+  std::string shown = diagnostics::escape_controls(text, diagnostics::LineFeeds::keep);
+  if (!write_all(console.err, shown)) console.err_failed = true;
 }
 
 int finish(Console& console, int status) {

@@ -118,8 +118,8 @@ int cmd_run(std::span<const std::string> positionals, const std::optional<std::s
                            ir::graph_file_error_text(*error) + "\n");
     if (names_a_source(path)) {
       write_err_line(console, "help: run takes the lowered model that ovm build writes (ovm build " +
-                             diagnostics::display_text(path) + " writes " +
-                             diagnostics::display_text(ir_output_path(path)) + ")");
+                                  diagnostics::display_text(path) + " writes " +
+                                  diagnostics::display_text(ir_output_path(path)) + ")");
     }
     return 1;
   }

@@ -25,8 +25,8 @@ std::string graph_file_error_text(const GraphFileError& error) {
     case 1: return "reading the graph: " + json_error_text(std::get<GraphReadingError>(error).reader_error);
     case 2: return dangling_text(std::get<GraphDanglingReferences>(error));
     default:
-      return "intermediate representation " + diagnostics::escape_controls(std::get<GraphVersionMismatch>(error).ir_version) +
-             ", expected " +
+      return "intermediate representation " +
+             diagnostics::escape_controls(std::get<GraphVersionMismatch>(error).ir_version) + ", expected " +
              std::string(major_part(lowered_ir_version)) + ".x";
   }
 }
