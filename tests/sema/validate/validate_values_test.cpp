@@ -275,6 +275,16 @@ INSTANTIATE_TEST_SUITE_P(
              "STANDARD\n    standard NIST979 0.11339 ratio 53Cr/52Cr\n",
              {{"OV214", "`NIST979` is a standard of 53Cr/52Cr, not of 50Cr/52Cr", "NIST979", 1,
                "name a standard declared for this ratio"}}},
+        // One name is one standard, the first statement that gives it: a ratio naming it is
+        // judged against that statement alone, and the second statement is refused.
+        Case{"one_standard_name_for_two_isotope_pairs",
+             "ISOTOPES\n    ratio 18O/16O standard VSMOW\n    ratio 2H/1H standard VSMOW\n\n"
+             "STANDARD\n    standard VSMOW 0.0020052 ratio 18O/16O\n    standard VSMOW 0.00015576 ratio 2H/1H\n",
+             {{"OV214", "`VSMOW` is a standard of 18O/16O, not of 2H/1H", "VSMOW", 1,
+               "name a standard declared for this ratio"},
+              {"OV213", "the standard `VSMOW` is already given above", "VSMOW", 3,
+               "a standard gives the ratio of one isotope pair: give each ratio's standard a name of its own",
+               Notes{{"already given here", "VSMOW", 2}}}}},
         // A delta of -1000 permil leaves nothing of the numerator isotope.
         Case{"delta_lines_at_and_around_the_floor",
              chromium + "PARAMETERS\n    d_low = -1200\n\nRESERVOIR A\n    delta53Cr -1000\n\n"
