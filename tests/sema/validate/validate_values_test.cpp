@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
              "    reactant Cr(VI)\n    product Cr(III)\n    extent f_mix\n\nFRACTIONATION P\n"
              "    isotope 53Cr/52Cr\n    alpha f_mix\n" + ratio_declared_below,
              {{"OV202", "`f_mix` is set to an expression, and a number is needed here", "f_mix", 2,
-               "this value is read once before the run: set the parameter to a number, such as `k = 0.05 1/d`"},
+               "this value is read once before the run, and no expression is worked out for it: set `f_mix` to the "
+               "number the expression gives"},
               {"OV306", ocean_lacks_cr6, "Cr(VI)"}}},
         // One the run evaluates is read as the same value written there: a unitless constant
         // needs the unit a bare number would, a unit after the name converts a unitless
