@@ -188,6 +188,8 @@ std::optional<EngineError> progress_by_time(SimulationState& state, const ir::Si
   std::vector<KineticStep> kinetic = kinetic_steps(state, simulation);
   std::optional<ir::ResultsDiagnostic> step_dependence = step_dependence_warning(state, simulation);
 
+  double origin = state.clock;
+  std::uint64_t whole_steps = 0;
   for (std::uint32_t n = 0;; ++n) {
     EvalResult v = eval_stop_subject(state, stop);
     if (auto* error = std::get_if<EngineError>(&v)) return std::move(*error);
@@ -203,12 +205,21 @@ std::optional<EngineError> progress_by_time(SimulationState& state, const ir::Si
     // Said once the run takes its first step: a run that simulates nothing depends on no step.
     if (n == 0 && step_dependence) state.diagnostics.push_back(std::move(*step_dependence));
 
+    // The clock is where it last landed plus the count of whole steps since times the step, a
+    // single rounding, and a step cut short to land on a stop time lands on it: adding the step
+    // again and again would carry the rounding of every addition into the times the rows show.
     double dt = step;
-    if (std::holds_alternative<ir::Subject::Time>(stop.subject.kind) && 0 < stop.value - state.clock) {
-      dt = std::min(stop.value - state.clock, step);
+    double next = origin + static_cast<double>(whole_steps + 1) * step;
+    bool lands = std::holds_alternative<ir::Subject::Time>(stop.subject.kind) && 0 < stop.value - state.clock &&
+                 stop.value - state.clock <= step;
+    if (lands) {
+      dt = stop.value - state.clock;
+      next = stop.value;
     }
     if (auto failed = run_kinetics(state, kinetic, dt)) return failed;
-    state.clock += dt;
+    state.clock = next;
+    whole_steps = lands ? 0 : whole_steps + 1;
+    if (lands) origin = next;
     if (row_due(state, dt)) {
       if (auto failed = record_state(state)) return failed;
     }

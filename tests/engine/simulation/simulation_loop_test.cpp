@@ -117,6 +117,10 @@ TEST(SimulateTest, StepsAndRows) {
            Case{3, ir::Comparison::GreaterEqual, 6, -1, {0, 3, 6}},
            Case{3, ir::Comparison::GreaterEqual, 6, nan, {0, 6}},
            Case{3, ir::Comparison::NotEqual, nan, std::nullopt, {0}},
+           // Ten steps of 0.1 reach 1 in ten: each time is the count of steps times the step,
+           // where adding the step ten times would fall 1e-16 short and take an eleventh step.
+           Case{0.1, ir::Comparison::GreaterEqual, 1, std::nullopt,
+                {0, 0.1, 0.2, 0.30000000000000004, 0.4, 0.5, 0.6000000000000001, 0.7000000000000001, 0.8, 0.9, 1}},
        }) {
     SimulationState state = decaying(test.step, test.comparison, test.stop);
     state.model.sampling_seconds = test.sampling;
