@@ -175,7 +175,19 @@ std::variant<fs::path, EngineError> choose_phreeqc_database(const ir::Backend& b
                                                      where_databases_were_sought(executable) +
                                                      "; name one in the model or set " + phreeqc_database_variable};
   }
-  if (!is_existing_file(chosen)) return missing_file_error(chosen);
+  if (!is_existing_file(chosen)) {
+    EngineError missing = missing_file_error(chosen);
+    // A bare name was looked for in two places: say both, or the modeller copies the file
+    // beside the model when PHREEQC's own folder was meant.
+    if (backend.database && names_no_folder(*backend.database)) {
+      std::optional<fs::path> directory = find_phreeqc_database_dir(executable);
+      missing.message += directory ? ", and PHREEQC's " + shown_folder(*directory) + " holds no " +
+                                         diagnostics::display_text(*backend.database) + " either"
+                                   : ", and no " + std::string(database_directory_name) + " folder is near " +
+                                         diagnostics::display_text(executable.string());
+    }
+    return missing;
+  }
   return chosen;
 }
 

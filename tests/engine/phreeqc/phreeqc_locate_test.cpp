@@ -165,11 +165,18 @@ TEST_F(ChoosePhreeqcDatabaseTest, ANameWithADirectoryPartIsTakenFromTheModel) {
             (EngineError{"OV402", (model_ / "dbs\\llnl.dat").string() + " does not exist"}));
 }
 
+// A bare name missing from both places names both.
 TEST_F(ChoosePhreeqcDatabaseTest, ANamedDatabaseMustExist) {
   dir_.make_directory("model/dir.dat");
+  std::string no_folder = ", and no database folder is near " + executable_.string();
   EXPECT_EQ(std::get<EngineError>(choose("missing.dat")),
-            (EngineError{"OV402", (model_ / "missing.dat").string() + " does not exist"}));
-  EXPECT_EQ(std::get<EngineError>(choose("dir.dat")), (EngineError{"OV402", (model_ / "dir.dat").string() + " does not exist"}));
+            (EngineError{"OV402", (model_ / "missing.dat").string() + " does not exist" + no_folder}));
+  EXPECT_EQ(std::get<EngineError>(choose("dir.dat")),
+            (EngineError{"OV402", (model_ / "dir.dat").string() + " does not exist" + no_folder}));
+  dir_.write("install/database/phreeqc.dat", "near");
+  EXPECT_EQ(std::get<EngineError>(choose("missing.dat")),
+            (EngineError{"OV402", (model_ / "missing.dat").string() + " does not exist, and PHREEQC's " +
+                                      (dir_.path() / "install/database").string() + " holds no missing.dat either"}));
 }
 
 TEST_F(ChoosePhreeqcDatabaseTest, WithoutANameTheVariableComesBeforeTheDefaultFile) {

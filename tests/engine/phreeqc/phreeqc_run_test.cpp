@@ -362,7 +362,11 @@ TEST_F(RunBackendsTest, MissingPiecesEndTheRun) {
   EXPECT_EQ(error(run({missing_input})), (EngineError{"OV402", "`eq`: " + (model_ / "missing.pqi").string() + " does not exist"}));
   ir::Backend missing_database = backend("eq", "");
   missing_database.database = "none.dat";
-  EXPECT_EQ(error(run({missing_database})), (EngineError{"OV402", "`eq`: " + (model_ / "none.dat").string() + " does not exist"}));
+  // Where else a bare name was looked for is the locating tests' concern.
+  EngineError no_database = error(run({missing_database}));
+  EXPECT_EQ(no_database.code, "OV402");
+  EXPECT_TRUE(no_database.message.starts_with("`eq`: " + (model_ / "none.dat").string() + " does not exist, and "))
+      << no_database.message;
   EXPECT_EQ(error(run({backend("quiet", "echo 'nothing selected' > \"$2\"\n")})),
             (EngineError{"OV402", "`quiet` wrote no selected output; the input needs a SELECTED_OUTPUT block for its "
                                   "results to reach the model"}));
