@@ -142,7 +142,10 @@ void check_delta_composition(ValidationContext& context, const syntax::Statement
           .with_label(diagnostics::fill_message("no reference standard resolves for {}", {isotope_text(*isotope)}));
   diagnostic = context.has_database
                    ? std::move(diagnostic).with_help("a sample is measured against a standard a STANDARD block declares")
-                   : std::move(diagnostic).with_help("a delta is meaningless without the standard it is measured against");
+                   : std::move(diagnostic).with_help(
+                         "a delta is meaningless without the standard it is measured against: declare it in a "
+                         "STANDARD block, name a DATABASE that carries it, or write `mode relative` in ISOTOPES for "
+                         "deltas without a standard");
   push_diagnostic(context.diagnostics, std::move(diagnostic));
 }
 

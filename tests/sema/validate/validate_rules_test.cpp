@@ -10,7 +10,10 @@ namespace {
 const std::string ratio_with_standard = "ISOTOPES\n    ratio 53Cr/52Cr standard NIST979\n\n";
 const std::string nist979 = "STANDARD\n    standard NIST979 0.11339 ratio 53Cr/52Cr\n\n";
 const std::string ocean_delta = "RESERVOIR Ocean\n    delta53Cr 0.5\n\n";
-const std::string no_standard_help = "a delta is meaningless without the standard it is measured against";
+// The help names each way a delta gets its standard, or needs none.
+const std::string no_standard_help =
+    "a delta is meaningless without the standard it is measured against: declare it in a STANDARD block, name a "
+    "DATABASE that carries it, or write `mode relative` in ISOTOPES for deltas without a standard";
 const std::string undeclared_standard_help = "declare it in a STANDARD block, or name a DATABASE that carries it";
 
 INSTANTIATE_TEST_SUITE_P(
