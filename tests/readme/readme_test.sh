@@ -92,6 +92,19 @@ esac
 diff <(sed -n '/"rows"/,$p' "$work/lake_evaporation.results.json" | grep -c '3.88197') \
   <(sed -n '/"rows"/,$p' "$work/lake_alpha.results.json" | grep -c '3.88197') >/dev/null ||
   fail "the law through a parameter changed the water left"
+# A parameter's column is in the base unit of the unit its value is written with: 0.05 1/d in 1/s.
+sed -e 's|^    variable alpha_vapour$|&\n    variable k_day|' -e 's|^PARAMETERS$|&\n    k_day = 0.05 1/d|' \
+  "$work/lake_alpha.ovm" >"$work/lake_k.ovm"
+expect 0 build lake_k.ovm
+expect 0 run lake_k.ovmir.json
+grep -A4 '"name": "k_day"' "$work/lake_k.results.json" | grep -qF '"unit": "1/s"' ||
+  fail "the column of k = 0.05 1/d is $(grep -A4 '"name": "k_day"' "$work/lake_k.results.json" | tr -d '\n')"
+grep -A4 '"name": "alpha_vapour"' "$work/lake_k.results.json" | grep -qF '"unit": "1"' ||
+  fail "the column of a parameter without a unit is $(grep -A4 '"name": "alpha_vapour"' "$work/lake_k.results.json" | tr -d '\n')"
+case "$(last_value lake_k.results.json)" in
+  "      5.787037037037"*) ;;
+  *) fail "k = 0.05 1/d was recorded as $(last_value lake_k.results.json)" ;;
+esac
 after=$(cd "$root/examples" && ls -A)
 [ "$before" = "$after" ] || fail "examples/ changed: $(diff <(echo "$before") <(echo "$after"))"
 
@@ -355,10 +368,10 @@ for line in 'Cr(VI) reduction: a test' '20 umol/kgw' '"A title"' "Majoube's fact
   expect 1 check title_refused.ovm
 done
 
-# The run's own codes are outside the catalogue explain reads.
+# The run's own codes are outside the catalogue, and explain describes them too.
 for code in OV000 OV300 OV307 OV308 OV405; do
-  expect 2 explain $code
-  has .err "$code is not a known diagnostic code"
+  expect 0 explain $code
+  has .out "$code: "
 done
 
 [ "$failures" = 0 ] || exit 1

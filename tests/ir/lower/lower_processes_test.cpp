@@ -39,7 +39,7 @@ TEST(LowerProcessTest, ATransferNamesItsSpeciesAndItsReservoirs) {
   expected.regime = Regime::Kinetic;
   expected.parameters = {ParameterId{0}};
   EXPECT_EQ(graph.processes[0], expected);
-  EXPECT_EQ(graph.parameters.at(0), (Parameter{ParameterId{0}, "f", "Red", constant_expr(0.25)}));
+  EXPECT_EQ(graph.parameters.at(0), (Parameter{ParameterId{0}, "f", "Red", constant_expr(0.25), {}}));
 }
 
 // The block's own f is declared before its statements are read, so the extent line above it
@@ -49,7 +49,7 @@ TEST(LowerProcessTest, AnExtentReadsTheBlocksParameterWrittenBelowIt) {
   ASSERT_EQ(graph.processes.size(), 1u);
   EXPECT_EQ(graph.processes[0].extent, parameter_expr(ParameterId{1}));
   EXPECT_EQ(graph.processes[0].parameters, (std::vector<ParameterId>{{1}}));
-  EXPECT_EQ(graph.parameters.at(1), (Parameter{ParameterId{1}, "f", "Red", constant_expr(0.25)}));
+  EXPECT_EQ(graph.parameters.at(1), (Parameter{ParameterId{1}, "f", "Red", constant_expr(0.25), {}}));
 }
 
 TEST(LowerProcessTest, WithTwoReservoirsNoLocationIsAssumed) {
@@ -99,7 +99,7 @@ TEST(LowerProcessTest, AKindThatCannotBeBuiltLeavesNoProcessButKeepsWhatWasCreat
   ModelGraph half = lower_unchecked("PROCESS P\n    type adsorption\n    reactant Cr(VI)\n    parameter k = 1\n");
   EXPECT_TRUE(half.processes.empty());
   EXPECT_EQ(half.species, (std::vector<Species>{{0, "Cr(VI)", "Cr"}}));
-  EXPECT_EQ(half.parameters, (std::vector<Parameter>{{ParameterId{0}, "k", "P", constant_expr(1)}}));
+  EXPECT_EQ(half.parameters, (std::vector<Parameter>{{ParameterId{0}, "k", "P", constant_expr(1), {}}}));
 
   ModelGraph unknown_type = lower_unchecked("PROCESS P\n    type melting\n    reactant Cr(VI)\n    product Cr(III)\n");
   EXPECT_TRUE(unknown_type.processes.empty());
@@ -278,7 +278,7 @@ TEST(LowerKineticsTest, ARateNamedByABackendExportIsConvertedByTheUnitAfterIt) {
                                        reduction() + "KINETICS Red\n    rate first_order\n    constant f_HCrO4 1/d\n",
                                    sema::Profile::Extended);
   ASSERT_EQ(graph.parameters.size(), 1u);
-  EXPECT_EQ(graph.parameters[0], (Parameter{ParameterId{0}, "f_HCrO4", std::nullopt, std::nullopt}));
+  EXPECT_EQ(graph.parameters[0], (Parameter{ParameterId{0}, "f_HCrO4", std::nullopt, std::nullopt, {}}));
   EXPECT_EQ(graph.processes.at(0).kinetics,
             (Kinetics{RateLaw{RateLaw::FirstOrder{scaled(parameter_expr(ParameterId{0}), 1.0 / 86400.0)}}}));
 }
