@@ -52,6 +52,7 @@ expect 0 check cr_reduction_rayleigh.ovm two_source_mixing.ovm cr_reduction_data
 has .out "no diagnostics"
 expect 1 check identify_cr_process.ovm
 has .out "[OV005]"
+has .out "admit it with \`--profile identification\`"
 expect 0 check --profile identification identify_cr_process.ovm
 expect 0 check --profile extended cr_reduction_speciation.ovm
 expect 0 parse --json two_source_mixing.ovm
