@@ -122,6 +122,13 @@ grep -A4 '"name": "alpha_vapour"' "$work/lake_k.results.json" | grep -qF '"unit"
 [ "$(column_of lake_k.results.json 5 | tail -n 1)" = "31557600.0" ] ||
   fail "1 a is $(column_of lake_k.results.json 5 | tail -n 1) s, not 365.25 days"
 grep -A4 '"name": "year"' "$work/lake_k.results.json" | grep -qF '"unit": "s"' || fail "the column of 1 a is not in s"
+# An expression is in the base unit of the statement that reads it: a rate constant in 1/s.
+sed -e 's|^    k_reduction = 0.05 1/d$|&\n    k_used = k_reduction * 1|' -e 's|^    constant k_reduction$|    constant k_used|' \
+  -e 's|^    variable Aquifer.Cr(III).delta53Cr$|&\n    variable k_used|' "$work/cr_reduction_rayleigh.ovm" >"$work/rate_expression.ovm"
+expect 0 build rate_expression.ovm
+expect 0 run rate_expression.ovmir.json
+grep -A4 '"name": "k_used"' "$work/rate_expression.results.json" | grep -qF '"unit": "1/s"' ||
+  fail "the column of a rate constant's expression is $(grep -A4 '"name": "k_used"' "$work/rate_expression.results.json" | tr -d '\n')"
 case "$(last_value lake_k.results.json)" in
   "      5.787037037037"*) ;;
   *) fail "k = 0.05 1/d was recorded as $(last_value lake_k.results.json)" ;;

@@ -77,6 +77,16 @@ const syntax::AssignmentBody* local_assignment(const syntax::Statement& statemen
   return assignment;
 }
 
+void unit_parameters_by_use(LoweringContext& context) {
+  for (Parameter& parameter : context.graph.parameters) {
+    auto read = context.read_dimensions.find(parameter.id.index);
+    if (parameter.unit || read == context.read_dimensions.end()) continue;
+    if (const sema::DimensionDef* dimension = sema::dimension_lookup(read->second)) {
+      parameter.unit = std::string(dimension->base_unit);
+    }
+  }
+}
+
 ParameterId define_parameter(LoweringContext& context, const syntax::Statement& statement,
                              const syntax::AssignmentBody& assignment, std::optional<std::string> owner,
                              std::string name) {

@@ -1,6 +1,7 @@
 // Processes and the fractionations and kinetics attached to them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <variant>
 
@@ -269,6 +270,33 @@ TEST(LowerKineticsTest, ANamedRateIsReadAsItsValueWrittenInItsPlace) {
   ModelGraph graph = lower_checked("PARAMETERS\n    k = 0.1\n\n" + reduction() +
                                    "KINETICS Red\n    rate first_order\n    constant k 1/d\n");
   EXPECT_EQ(graph.parameters.at(0).value, constant_expr(0.1));
+}
+
+// A parameter without a unit of its own is in the base unit of the dimension a statement reads
+// it in when its value is computed in base units (an expression, a backend value), and a plain
+// number otherwise: a unit after its name converts it where it is read, not in its column.
+TEST(LowerKineticsTest, AnExpressionReadAsARateConstantIsInItsBaseUnit) {
+  struct Case {
+    std::string parameters;
+    std::string constant;
+    std::optional<std::string> unit;
+  };
+  for (const Case& c : {Case{"    k_base = 0.35 1/d\n    k = k_base * 0.5\n", "k", "1/s"},
+                        Case{"    k_base = 0.35 1/d\n    k = k_base * 0.5\n", "k_base", "1/s"},
+                        Case{"    k = 0.1\n", "k 1/d", std::nullopt},
+                        Case{"    k = 2 * 0.05\n", "k 1/d", std::nullopt}}) {
+    ModelGraph graph = lower_checked("PARAMETERS\n" + c.parameters + "\n" + reduction() +
+                                     "KINETICS Red\n    rate first_order\n    constant " + c.constant + "\n");
+    std::string_view read = std::string_view(c.constant).substr(0, c.constant.find(' '));
+    auto named = std::ranges::find(graph.parameters, read, &Parameter::name);
+    ASSERT_NE(named, graph.parameters.end()) << c.constant;
+    EXPECT_EQ(named->unit, c.unit) << c.parameters << c.constant;
+  }
+  // A parameter only an expression reads keeps no unit; the one the rate reads takes it.
+  ModelGraph graph = lower_checked("PARAMETERS\n    share = 0.5\n    k = share * 1e-6\n\n" + reduction() +
+                                   "KINETICS Red\n    rate first_order\n    constant k\n");
+  EXPECT_EQ(graph.parameters.at(0).unit, std::nullopt);
+  EXPECT_EQ(graph.parameters.at(1).unit, "1/s");
 }
 
 // A value a PHREEQC block exports has no definition in the model: it is computed in base units,
