@@ -6,6 +6,7 @@
 
 #include "diagnostics/line_excerpt.hpp"
 #include "diagnostics/render.hpp"
+#include "diagnostics/terminal_text.hpp"
 #include "diagnostics/utf8.hpp"
 #include "ir/lower/reserved_blocks.hpp"
 #include "sema/analysis/analysis.hpp"
@@ -17,7 +18,8 @@ namespace {
 
 // The fourth line of a rendered diagnostic shows its source line: cut to the window when
 // long, so one diagnostic per byte cannot print the line once per byte, and never cut inside
-// a character of a well-formed line.
+// a character of a well-formed line. Escaped controls count as printed, so they do not
+// widen it.
 bool shows_a_fair_excerpt(std::string_view rendered, bool source_is_utf8) {
   std::size_t begin = 0;
   for (int skipped = 0; skipped < 3; ++skipped) {
@@ -53,6 +55,9 @@ std::size_t run_front_end(std::string_view bytes) {
       std::string text = diagnostics::render_diagnostic(sources, d);
       if (text.empty() || text.back() != '\n') std::abort();
       if (!shows_a_fair_excerpt(text, source_is_utf8)) std::abort();
+      // Whatever the source holds, the terminal gets no control but the rendering's own line
+      // feeds and the tabs: the text is already as escaping would print it.
+      if (diagnostics::escape_controls(text, diagnostics::LineFeeds::keep) != text) std::abort();
       ++rendered;
     }
   }

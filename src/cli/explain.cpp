@@ -116,12 +116,12 @@ std::optional<std::string> explain_text(std::string_view typed) {
 
 int cmd_explain(std::span<const std::string> positionals, Console& console) {
   if (positionals.empty()) {
-    write_err(console, "explain needs a code, for example OV213\n");
+    write_err_line(console, "explain needs a code, for example OV213");
     return 2;
   }
   std::optional<std::string> text = explain_text(positionals[0]);
   if (!text) {
-    write_err(console, diagnostics::display_text(positionals[0]) + " is not a known diagnostic code\n");
+    write_err_line(console, diagnostics::display_text(positionals[0]) + " is not a known diagnostic code");
     return 2;
   }
   write_out(console, *text);

@@ -24,7 +24,7 @@ diagnostics::Diagnostics file_diagnostics(const syntax::ParseOutput& tree, sema:
 std::optional<std::string> read_source(const std::string& path, Console& console) {
   auto read = files::read_text_file(path);
   if (const auto* failure = std::get_if<files::FileError>(&read)) {
-    write_err(console, diagnostics::display_text(path) + ": " + failure->reason + "\n");
+    write_err_line(console, diagnostics::display_text(path) + ": " + failure->reason);
     return std::nullopt;
   }
   return std::move(std::get<std::string>(read));
@@ -33,7 +33,7 @@ std::optional<std::string> read_source(const std::string& path, Console& console
 std::optional<ParsedSource> parse_first_file(std::span<const std::string> positionals, std::string_view command,
                                              Console& console) {
   if (positionals.empty()) {
-    write_err(console, std::string(command) + " needs a file\n");
+    write_err_line(console, std::string(command) + " needs a file");
     return std::nullopt;
   }
   const std::string& path = positionals[0];

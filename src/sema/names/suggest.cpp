@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "diagnostics/message_text.hpp"
 #include "sema/names/edit_distance.hpp"
 #include "sema/names/unicode_lower.hpp"
 
@@ -26,7 +27,7 @@ std::string known_names_help(std::span<const std::string_view> candidates) {
   return text;
 }
 
-std::string unknown_name_help(std::string_view word, std::span<const std::string_view> candidates) {
+std::optional<std::string_view> closest_name(std::string_view word, std::span<const std::string_view> candidates) {
   std::u32string lowered_word = unicode_lower_scalars(word);
   std::optional<std::string_view> kept;
   std::uint32_t kept_distance = suggestion_limit + 1;
@@ -37,7 +38,13 @@ std::string unknown_name_help(std::string_view word, std::span<const std::string
       kept_distance = distance;
     }
   }
-  if (kept) return "did you mean `" + std::string(*kept) + "`?";
+  return kept;
+}
+
+std::string unknown_name_help(std::string_view word, std::span<const std::string_view> candidates) {
+  if (std::optional<std::string_view> kept = closest_name(word, candidates)) {
+    return diagnostics::fill_message(diagnostics::did_you_mean, {*kept});
+  }
   if (candidates.empty()) return "nothing of that kind is declared";
   return known_names_help(candidates);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@ namespace ovm::sema {
 // as written, when one lies within two edits ignoring case; otherwise "known: {}" with every
 // candidate in byte order; "nothing of that kind is declared" when there are none.
 std::string unknown_name_help(std::string_view word, std::span<const std::string_view> candidates);
+
+// The candidate that `unknown_name_help` would propose, or none.
+std::optional<std::string_view> closest_name(std::string_view word, std::span<const std::string_view> candidates);
 
 // The "known: {}" form alone, for a help that lists every candidate whatever the word.
 std::string known_names_help(std::span<const std::string_view> candidates);
