@@ -171,14 +171,17 @@ awk -v d="$(last_value two_source_mixing.results.json)" 'BEGIN { w = 1.012; exit
   fail "the estuary's delta53Cr is $(last_value two_source_mixing.results.json), not 1.012"
 
 # The README's loop over extents gives one row per extent, the 0.6 one that of the example.
-loop=$(sed -n '/^for extent in /,/^done$/p' "$root/README.md")
-[ -n "$loop" ] || fail "the README shows no loop over extents"
-(cd "$work" && PATH="$(dirname "$ovm"):$PATH" bash -c "$loop" >curve) || fail "the loop over extents failed"
-awk -v at_06="$(column_of lake_evaporation.results.json 2 | tail -n 1)" '
-  { if (NF != 4 || $1 - 0.1 * NR > 1e-12 || 0.1 * NR - $1 > 1e-12 || $2 - 55.5 * (1 - $1) > 1e-9 || 55.5 * (1 - $1) - $2 > 1e-9) bad = 1
-    if (NR > 1 && $3 <= last) bad = 1; last = $3
-    if ($1 == 0.6 && $3 != at_06) bad = 1 }
-  END { exit bad || NR != 9 }' "$work/curve" || fail "the curve over extents is: $(cat "$work/curve")"
+# (the loop prints each last row with python3, as the CSV one-liner does).
+if command -v python3 >/dev/null; then
+  loop=$(sed -n '/^for extent in /,/^done$/p' "$root/README.md")
+  [ -n "$loop" ] || fail "the README shows no loop over extents"
+  (cd "$work" && PATH="$(dirname "$ovm"):$PATH" bash -c "$loop" >curve) || fail "the loop over extents failed"
+  awk -v at_06="$(column_of lake_evaporation.results.json 2 | tail -n 1)" '
+    { if (NF != 4 || $1 - 0.1 * NR > 1e-12 || 0.1 * NR - $1 > 1e-12 || $2 - 55.5 * (1 - $1) > 1e-9 || 55.5 * (1 - $1) - $2 > 1e-9) bad = 1
+      if (NR > 1 && $3 <= last) bad = 1; last = $3
+      if ($1 == 0.6 && $3 != at_06) bad = 1 }
+    END { exit bad || NR != 9 }' "$work/curve" || fail "the curve over extents is: $(cat "$work/curve")"
+fi
 
 # The PHREEQC example asks for the full value.
 awk '/^SELECTED_OUTPUT/ { s = 1; next } /^[A-Z]/ { s = 0 } s && $1 == "-high_precision" && $2 == "true" { found = 1 } END { exit !found }' \
