@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ const Explanation& explanation_of(diagnostics::DiagnosticCode code);
 
 // The whole text `ovm explain <code>` prints.
 std::string explain_text(diagnostics::DiagnosticCode code);
+
+// The same for any code ovm prints, the catalogue's and the run's own, typed in any ASCII case;
+// none for a text that is no such code.
+std::optional<std::string> explain_text(std::string_view typed);
 
 int cmd_explain(std::span<const std::string> positionals, Console& console);
 

@@ -4,9 +4,15 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/base/run_codes.hpp"
 #include "read_back.hpp"
 
 namespace ovm::cli {
@@ -53,13 +59,63 @@ TEST(ExplainTest, EveryCodeInAnyCaseGivesTheUpperCaseText) {
   }
 }
 
+// Every code text written anywhere in the program's sources, where a diagnostic is made with
+// it, named as a constant or mentioned in a help text.
+std::set<std::string> codes_in_sources() {
+  std::set<std::string> codes;
+  const std::regex code("OV[0-9]{3}");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(OVM_SOURCE_DIR "/src")) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream file(entry.path());
+    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    for (std::sregex_iterator it(text.begin(), text.end(), code), end; it != end; ++it) codes.insert(it->str());
+  }
+  return codes;
+}
+
+// explain knows every code ovm can print: those of the catalogue, those the run writes outside
+// it, and any other the sources hold, so a code added where a diagnostic is made without an
+// explanation fails here.
+TEST(ExplainTest, EveryCodeTheProgramWritesIsExplained) {
+  std::set<std::string> codes = codes_in_sources();
+  EXPECT_TRUE(codes.contains("OV405")) << "the sources were not read";
+  for (std::size_t i = 0; i < DiagnosticCode::count; ++i) codes.insert(std::string(DiagnosticCode::from_index(i).as_str()));
+  for (const engine::OwnCode& own : engine::own_codes) codes.insert(std::string(own.code));
+  for (const std::string& code : codes) {
+    Outcome run = explain({code});
+    EXPECT_EQ(run.status, 0) << code << " is printed by ovm and unknown to explain";
+    EXPECT_EQ(run.out.substr(0, code.size() + 2), code + ": ") << code;
+    // A title, a severity, a phase and an explanation of some length.
+    EXPECT_GT(run.out.find("\n\n"), run.out.find("\nphase: ")) << code;
+    EXPECT_GT(run.out.size() - run.out.find("\n\n"), 80u) << code;
+  }
+}
+
+// A code the run writes outside the catalogue is explained in the catalogue's layout, with the
+// severity the results give it, whatever the case it is typed in.
+TEST(ExplainTest, TheRunsOwnCodesNameTheirSeverityAndPhase) {
+  struct Case {
+    const char* typed;
+    const char* head;
+  };
+  for (const Case& c : {Case{"OV000", "OV000: where the run took a value from\nseverity: note\nphase: execution\n\n"},
+                        Case{"ov307", "OV307: matter of known and unknown composition in one pool\nseverity: warning\n"
+                                      "phase: execution\n\n"},
+                        Case{"Ov405", "OV405: a warning the backend wrote\nseverity: warning\nphase: backend\n\n"}}) {
+    Outcome run = explain({c.typed});
+    EXPECT_EQ(run.status, 0) << c.typed;
+    EXPECT_EQ(run.out.substr(0, std::string(c.head).size()), c.head) << c.typed;
+    EXPECT_EQ(run.err, "") << c.typed;
+  }
+}
+
 TEST(ExplainTest, UnknownOrMissingCodeIsABadInvocation) {
   Outcome none = explain({});
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(none.out, "");
   EXPECT_EQ(none.err, "explain needs a code, for example OV213\n");
 
-  for (const char* typed : {"OV203", "OV206", "OV209", "ov2130", "OV21", "", "OV 01"}) {
+  for (const char* typed : {"OV203", "OV206", "OV209", "OV309", "OV406", "ov2130", "OV21", "", "OV 01", "OV0000"}) {
     Outcome run = explain({typed});
     EXPECT_EQ(run.status, 2) << typed;
     EXPECT_EQ(run.out, "") << typed;

@@ -44,6 +44,23 @@ table_of() {
     r && /^      / { v = $1; sub(/,$/, "", v); row = row (row == "" ? "" : "\t") v }' "$work/$1"
 }
 
+# units_table <unit registry header>: one README table row per dimension of the registry, in its
+# order: the dimension's name and its units, the base unit first.
+units_table() {
+  awk '
+    /constexpr auto [a-z_]+_units = / { name = $4; units[name] = ""; reading = 1; sub(/.*_units = /, "") }
+    reading { line = $0
+      while (match(line, /\{"[^"]*"/)) {
+        u = substr(line, RSTART + 2, RLENGTH - 3); units[name] = units[name] (units[name] == "" ? "" : ", ") "`" u "`"
+        line = substr(line, RSTART + RLENGTH) }
+      if ($0 ~ /\}\);/) reading = 0; next }
+    /constexpr auto dimension_table = / { table = 1; next }
+    table && /^\}\);/ { table = 0 }
+    table && match($0, /\{"[a-z_]+", [^,]+, [a-z_]+\}/) {
+      split(substr($0, RSTART + 1, RLENGTH - 2), f, ", "); d = f[1]; gsub(/"/, "", d); print "| " d " | " units[f[3]] " |" }
+  ' "$1"
+}
+
 before=$(cd "$root/examples" && ls -A)
 cp "$root"/examples/* "$work"/
 
@@ -52,6 +69,7 @@ expect 0 check cr_reduction_rayleigh.ovm two_source_mixing.ovm cr_reduction_data
 has .out "no diagnostics"
 expect 1 check identify_cr_process.ovm
 has .out "[OV005]"
+has .out "admit it with \`--profile identification\`"
 expect 0 check --profile identification identify_cr_process.ovm
 expect 0 check --profile extended cr_reduction_speciation.ovm
 expect 0 parse --json two_source_mixing.ovm
@@ -92,6 +110,83 @@ esac
 diff <(sed -n '/"rows"/,$p' "$work/lake_evaporation.results.json" | grep -c '3.88197') \
   <(sed -n '/"rows"/,$p' "$work/lake_alpha.results.json" | grep -c '3.88197') >/dev/null ||
   fail "the law through a parameter changed the water left"
+# A parameter's column is in the base unit of the unit its value is written with: 0.05 1/d in 1/s.
+sed -e 's|^    variable alpha_vapour$|&\n    variable year\n    variable k_day|' -e 's|^PARAMETERS$|&\n    k_day = 0.05 1/d\n    year = 1 a|' \
+  "$work/lake_alpha.ovm" >"$work/lake_k.ovm"
+expect 0 build lake_k.ovm
+expect 0 run lake_k.ovmir.json
+grep -A4 '"name": "k_day"' "$work/lake_k.results.json" | grep -qF '"unit": "1/s"' ||
+  fail "the column of k = 0.05 1/d is $(grep -A4 '"name": "k_day"' "$work/lake_k.results.json" | tr -d '\n')"
+grep -A4 '"name": "alpha_vapour"' "$work/lake_k.results.json" | grep -qF '"unit": "1"' ||
+  fail "the column of a parameter without a unit is $(grep -A4 '"name": "alpha_vapour"' "$work/lake_k.results.json" | tr -d '\n')"
+[ "$(column_of lake_k.results.json 5 | tail -n 1)" = "31557600.0" ] ||
+  fail "1 a is $(column_of lake_k.results.json 5 | tail -n 1) s, not 365.25 days"
+grep -A4 '"name": "year"' "$work/lake_k.results.json" | grep -qF '"unit": "s"' || fail "the column of 1 a is not in s"
+# An expression is in the base unit of the statement that reads it: a rate constant in 1/s.
+sed -e 's|^    k_reduction = 0.05 1/d$|&\n    k_used = k_reduction * 1|' -e 's|^    constant k_reduction$|    constant k_used|' \
+  -e 's|^    variable Aquifer.Cr(III).delta53Cr$|&\n    variable k_used|' "$work/cr_reduction_rayleigh.ovm" >"$work/rate_expression.ovm"
+expect 0 build rate_expression.ovm
+expect 0 run rate_expression.ovmir.json
+grep -A4 '"name": "k_used"' "$work/rate_expression.results.json" | grep -qF '"unit": "1/s"' ||
+  fail "the column of a rate constant's expression is $(grep -A4 '"name": "k_used"' "$work/rate_expression.results.json" | tr -d '\n')"
+case "$(last_value lake_k.results.json)" in
+  "      5.787037037037"*) ;;
+  *) fail "k = 0.05 1/d was recorded as $(last_value lake_k.results.json)" ;;
+esac
+# Relative mode: the ratio without a standard and no STANDARD block checks and runs, with the
+# same numbers as the absolute model in permil (relative).
+sed -e 's|^    mode absolute$|    mode relative|' -e 's|^    ratio 53Cr/52Cr standard NIST979$|    ratio 53Cr/52Cr|' \
+  -e '/^STANDARD$/,/^$/d' "$work/cr_reduction_rayleigh.ovm" >"$work/relative.ovm"
+grep -q '^STANDARD' "$work/relative.ovm" && fail "the relative model kept its STANDARD block"
+expect 0 check relative.ovm
+has .out "no diagnostics"
+expect 0 build relative.ovm
+expect 0 run relative.ovmir.json
+has relative.results.json '"unit": "permil (relative)"'
+diff <(sed -n '/"rows"/,/"diagnostics"/p' "$work/relative.results.json") \
+  <(sed -n '/"rows"/,/"diagnostics"/p' "$work/cr_reduction_rayleigh.results.json") >/dev/null ||
+  fail "the relative deltas differ from the absolute ones"
+# Keeping the standard's name there, without a STANDARD block, is OV106, whose help says to drop it.
+sed 's|^    ratio 53Cr/52Cr$|    ratio 53Cr/52Cr standard NIST979|' "$work/relative.ovm" >"$work/relative_named.ovm"
+expect 1 check relative_named.ovm
+has .out "[OV106]"
+has .out "help: a relative ratio needs no standard: write \`ratio 53Cr/52Cr\` without one"
+
+# The process types the README lists are those check knows.
+printf 'PROCESS P\n    type nonsense\n    reactant Cr(VI)\n    product Cr(III)\n' >"$work/process_type.ovm"
+expect 1 check process_type.ovm
+types=$(sed -n 's/^ *= help: known: //p' "$work/.out")
+[ -n "$types" ] || fail "check listed no process types: $(cat "$work/.out")"
+tr '\n' ' ' <"$root/README.md" | tr -s ' ' | grep -qF "PROCESS \`type\` is one of $types (" ||
+  fail "the README does not list the process types $types"
+
+# The units the README lists by dimension are the unit registry's, row for row.
+diff <(units_table "$root/src/sema/schema/unit_registry.hpp") \
+  <(sed -n '/^| dimension | units |$/,/^$/p' "$root/README.md" | sed '1,2d;/^$/d') >/dev/null ||
+  fail "the README's units differ from the registry's: $(diff <(units_table "$root/src/sema/schema/unit_registry.hpp") \
+    <(sed -n '/^| dimension | units |$/,/^$/p' "$root/README.md" | sed '1,2d;/^$/d'))"
+
+# Mixing weights each delta by the element's amount: (0.3 * 1.2 * 0.9 + 0.7 * 0.2 * 1.3) / 0.5.
+awk -v d="$(last_value two_source_mixing.results.json)" 'BEGIN { w = 1.012; exit !(d - w < 1e-9 && w - d < 1e-9) }' ||
+  fail "the estuary's delta53Cr is $(last_value two_source_mixing.results.json), not 1.012"
+
+# The README's loop over extents gives one row per extent, the 0.6 one that of the example.
+# (the loop prints each last row with python3, as the CSV one-liner does).
+if command -v python3 >/dev/null; then
+  loop=$(sed -n '/^for extent in /,/^done$/p' "$root/README.md")
+  [ -n "$loop" ] || fail "the README shows no loop over extents"
+  (cd "$work" && PATH="$(dirname "$ovm"):$PATH" bash -c "$loop" >curve) || fail "the loop over extents failed"
+  awk -v at_06="$(column_of lake_evaporation.results.json 2 | tail -n 1)" '
+    { if (NF != 4 || $1 - 0.1 * NR > 1e-12 || 0.1 * NR - $1 > 1e-12 || $2 - 55.5 * (1 - $1) > 1e-9 || 55.5 * (1 - $1) - $2 > 1e-9) bad = 1
+      if (NR > 1 && $3 <= last) bad = 1; last = $3
+      if ($1 == 0.6 && $3 != at_06) bad = 1 }
+    END { exit bad || NR != 9 }' "$work/curve" || fail "the curve over extents is: $(cat "$work/curve")"
+fi
+
+# The PHREEQC example asks for the full value.
+awk '/^SELECTED_OUTPUT/ { s = 1; next } /^[A-Z]/ { s = 0 } s && $1 == "-high_precision" && $2 == "true" { found = 1 } END { exit !found }' \
+  "$root/examples/cr_speciation.pqi" || fail "cr_speciation.pqi does not ask for -high_precision true"
+
 after=$(cd "$root/examples" && ls -A)
 [ "$before" = "$after" ] || fail "examples/ changed: $(diff <(echo "$before") <(echo "$after"))"
 
@@ -355,10 +450,10 @@ for line in 'Cr(VI) reduction: a test' '20 umol/kgw' '"A title"' "Majoube's fact
   expect 1 check title_refused.ovm
 done
 
-# The run's own codes are outside the catalogue explain reads.
+# The run's own codes are outside the catalogue, and explain describes them too.
 for code in OV000 OV300 OV307 OV308 OV405; do
-  expect 2 explain $code
-  has .err "$code is not a known diagnostic code"
+  expect 0 explain $code
+  has .out "$code: "
 done
 
 [ "$failures" = 0 ] || exit 1

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
+#include "diagnostics/code.hpp"
+
 // Every code text a run writes into its results, named once. The catalogue holds errors and
 // warnings of specific conditions only, so the notes of a run, a database factor applied
 // outside its range and a warning PHREEQC itself wrote carry code texts of their own, outside
@@ -13,6 +18,23 @@ inline constexpr char factor_range_warning_code[] = "OV300";
 inline constexpr char unknown_composition_warning_code[] = "OV307";  // known and unknown matter met
 inline constexpr char step_dependence_warning_code[] = "OV308";  // time-driven rows that a smaller step would change
 inline constexpr char backend_warning_code[] = "OV405";
+
+// What `ovm explain` shows of a code outside the catalogue: its title, the severity word the
+// results give it and its phase.
+struct OwnCode {
+  std::string_view code;
+  std::string_view title;
+  std::string_view severity;  // "note" or "warning"
+  diagnostics::Phase phase;
+};
+inline constexpr auto own_codes = std::to_array<OwnCode>({
+    {note_code, "where the run took a value from", "note", diagnostics::Phase::Execution},
+    {factor_range_warning_code, "a database factor applied outside its ranges", "warning", diagnostics::Phase::Execution},
+    {unknown_composition_warning_code, "matter of known and unknown composition in one pool", "warning",
+     diagnostics::Phase::Execution},
+    {step_dependence_warning_code, "rows that depend on the step", "warning", diagnostics::Phase::Execution},
+    {backend_warning_code, "a warning the backend wrote", "warning", diagnostics::Phase::Backend},
+});
 
 // The catalogue's.
 inline constexpr char database_error_code[] = "OV105";

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "diagnostics/internal_error.hpp"
+#include "sema/schema/unit_registry.hpp"
 
 namespace ovm::engine {
 namespace {
@@ -32,7 +33,8 @@ std::string delta_unit(const ir::IsotopeSystem& system) { return system.relative
 
 // A pool's fraction of its start amount; a reacted fraction has no column kind of its own.
 ir::ResultsColumn fraction_column(const ir::ModelGraph& model, ir::ReservoirId reservoir, ir::SpeciesId species) {
-  return ir::ResultsColumn{{}, ir::ColumnKind::FractionRemaining, "1", reservoir_name(model, reservoir),
+  return ir::ResultsColumn{{}, ir::ColumnKind::FractionRemaining,
+                           std::string(sema::dimensionless_unit), reservoir_name(model, reservoir),
                            species_formula(model, species)};
 }
 
@@ -69,8 +71,10 @@ ir::ResultsColumn column_of(const ir::ModelGraph& model, const std::vector<Reser
     return fraction_column(model, reacted->reservoir, reacted->species);
   }
   if (const auto* parameter = std::get_if<ir::Variable::Parameter>(&variable.kind)) {
-    const std::string& name = record_at(model.parameters, parameter->id.index, "parameter").name;
-    return ir::ResultsColumn{{}, ir::ColumnKind::Parameter, "1", std::nullopt, std::nullopt, std::nullopt, name};
+    const ir::Parameter& record = record_at(model.parameters, parameter->id.index, "parameter");
+    return ir::ResultsColumn{{},           ir::ColumnKind::Parameter,
+                             record.unit.value_or(std::string(sema::dimensionless_unit)),
+                             std::nullopt, std::nullopt, std::nullopt, record.name};
   }
   return ir::ResultsColumn{{}, ir::ColumnKind::Time, "s"};
 }

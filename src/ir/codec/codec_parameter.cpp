@@ -10,6 +10,7 @@ constexpr auto parameter_fields = json_fields<Parameter>("struct Parameter", {
     field<&Parameter::name, JsonText>("name"),
     field<&Parameter::owner, JsonOrNull<JsonText>>("owner"),
     field<&Parameter::value, JsonOrNull<ExprCodec>>("value"),
+    field<&Parameter::unit, JsonIfSet<JsonText>>("unit"),
 });
 
 }  // namespace

@@ -47,7 +47,7 @@ std::optional<ParameterId> lookup_parameter(const LoweringContext& context, std:
 ParameterId add_parameter(LoweringContext& context, std::optional<std::string> owner, std::string name,
                           std::optional<Expr> value) {
   ParameterId id{static_cast<std::uint32_t>(context.graph.parameters.size())};
-  context.graph.parameters.push_back(Parameter{id, std::move(name), std::move(owner), std::move(value)});
+  context.graph.parameters.push_back(Parameter{id, std::move(name), std::move(owner), std::move(value), {}});
   const Parameter& added = context.graph.parameters.back();
   std::optional<std::string_view> scope;
   if (added.owner) scope = *added.owner;

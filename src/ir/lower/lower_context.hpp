@@ -54,6 +54,9 @@ struct LoweringContext {
   // What lowering took of the tree. Reading changes nothing lowering makes, so passes that
   // only read the context record here too.
   mutable ReadLedger read;
+  // The dimension a statement reads a parameter computed in base units in, where it names the
+  // parameter with no unit: by parameter index, the first such statement's.
+  mutable std::unordered_map<std::uint32_t, std::string_view> read_dimensions;
   // What lowering found it did not carry as written; see set_once.
   std::vector<LoweringDefect> defects;
   std::vector<LoweredExpression> expressions;  // in the order lowering placed them

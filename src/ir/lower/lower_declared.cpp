@@ -4,6 +4,7 @@
 
 #include "ir/lower/lower_expr.hpp"
 #include "ir/lower/lower_values.hpp"
+#include "sema/schema/unit_registry.hpp"
 
 namespace ovm::ir {
 
@@ -19,6 +20,12 @@ void set_value(LoweringContext& context, ParameterId id, const syntax::Statement
   context.read.mark(statement);
   Expr value = with_written_unit(context, lower_expr(context, *assignment.expr, owner), assignment.unit);
   Parameter& parameter = context.graph.parameters[id.index];
+  // A value written with a unit is held in the base unit of that unit's dimension.
+  if (assignment.unit != nullptr) {
+    if (std::optional<sema::UnitMatch> match = sema::find_unit(assignment.unit->text())) {
+      parameter.unit = std::string(match->dimension.base_unit);
+    }
+  }
   set_once(context, parameter.value, std::optional(std::move(value)), statement.span, "the value of parameter `{}`",
            parameter.name);
   context.expressions.push_back(LoweredExpression{&statement, LoweredExpression::Place::ParameterValue, id.index});
@@ -68,6 +75,16 @@ const syntax::AssignmentBody* local_assignment(const syntax::Statement& statemen
   const syntax::AssignmentBody* assignment = statement.assignment();
   if (assignment == nullptr || assignment->target == nullptr) return nullptr;
   return assignment;
+}
+
+void unit_parameters_by_use(LoweringContext& context) {
+  for (Parameter& parameter : context.graph.parameters) {
+    auto read = context.read_dimensions.find(parameter.id.index);
+    if (parameter.unit || read == context.read_dimensions.end()) continue;
+    if (const sema::DimensionDef* dimension = sema::dimension_lookup(read->second)) {
+      parameter.unit = std::string(dimension->base_unit);
+    }
+  }
 }
 
 ParameterId define_parameter(LoweringContext& context, const syntax::Statement& statement,

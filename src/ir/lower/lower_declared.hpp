@@ -32,4 +32,8 @@ ParameterId define_parameter(LoweringContext& context, const syntax::Statement& 
                              const syntax::AssignmentBody& assignment, std::optional<std::string> owner,
                              std::string name);
 
+// Gives each parameter without a unit of its own, whose value is computed in base units, the
+// base unit of the dimension a statement reads it in, once every statement is lowered.
+void unit_parameters_by_use(LoweringContext& context);
+
 }  // namespace ovm::ir

@@ -104,6 +104,7 @@ LoweringContext lower_passes(const std::vector<syntax::Block>& blocks, std::stri
     if (p == lowering_pass(sema::BlockKind::Parameters)) declare_model_parameters(context, blocks, kinds);
     lower_blocks(context, blocks, kinds, passes, p);
   }
+  unit_parameters_by_use(context);
   context.graph.requires_ = required_capabilities(kinds);
   return context;
 }

@@ -332,7 +332,9 @@ std::optional<Expr> named_quantity(const LoweringContext& context, const syntax:
       value = converted(std::move(value), match->unit);
       break;
     }
-    case sema::NamedUnitSource::Base: break;
+    case sema::NamedUnitSource::Base:
+      if (dimension != "dimensionless") context.read_dimensions.try_emplace(id->index, dimension);
+      break;
   }
   mark_read(context, statement, *first);
   return value;

@@ -73,7 +73,8 @@ void resolve_headers(const syntax::ParseOutput& tree, Profile profile, Resolutio
     if (!admits(profile, kind->profile)) {
       push_diagnostic(
           out, Diagnostic(DiagnosticCode::OV005, block.keyword_span)
-                   .with_label(diagnostics::fill_message("`{}` belongs to the {} profile", {kind->name, as_str(kind->profile)})));
+                   .with_label(diagnostics::fill_message("`{}` belongs to the {} profile", {kind->name, as_str(kind->profile)}))
+                   .with_help(diagnostics::fill_message("admit it with `--profile {}`", {option_name(kind->profile)})));
     }
     bool& kind_seen = seen[static_cast<std::size_t>(kind - block_table.data())];
     if (!kind->repeatable && kind_seen) {

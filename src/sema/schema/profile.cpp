@@ -1,20 +1,31 @@
 #include "sema/schema/profile.hpp"
 
 namespace ovm::sema {
+namespace {
 
-std::string_view as_str(Profile profile) {
-  switch (profile) {
-    case Profile::Core: return "Core";
-    case Profile::Identification: return "Identification";
-    case Profile::Extended: return "Extended";
+constexpr bool in_enum_order() {
+  for (std::size_t i = 0; i < profile_table.size(); ++i) {
+    if (static_cast<std::size_t>(profile_table[i].profile) != i) return false;
   }
-  return "Core";
+  return true;
+}
+static_assert(in_enum_order(), "the profile table must follow the enum's order");
+
+const ProfileDef& definition(Profile profile) {
+  std::size_t at = static_cast<std::size_t>(profile);
+  return profile_table[at < profile_table.size() ? at : 0];
 }
 
+}  // namespace
+
+std::string_view as_str(Profile profile) { return definition(profile).title; }
+
+std::string_view option_name(Profile profile) { return definition(profile).option_name; }
+
 std::optional<Profile> parse_profile_name(std::string_view name) {
-  if (name == "core") return Profile::Core;
-  if (name == "identification") return Profile::Identification;
-  if (name == "extended") return Profile::Extended;
+  for (const ProfileDef& each : profile_table) {
+    if (each.option_name == name) return each.profile;
+  }
   return std::nullopt;
 }
 

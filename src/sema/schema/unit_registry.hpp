@@ -90,6 +90,8 @@ inline constexpr auto potential_units = std::to_array<UnitDef>({
 });
 inline constexpr auto delta_units = std::to_array<UnitDef>({{"permil", 1, 0, 0}});
 inline constexpr auto dimensionless_units = std::to_array<UnitDef>({{"1", 1, 0, 0}});
+// The unit of a pure number: a share, a factor, a value with no unit of its own.
+inline constexpr std::string_view dimensionless_unit = dimensionless_units[0].name;
 
 // The 12 dimensions in registry order; the order of help texts and of `units_of_dimension`.
 inline constexpr auto dimension_table = std::to_array<DimensionDef>({
@@ -104,7 +106,7 @@ inline constexpr auto dimension_table = std::to_array<DimensionDef>({
     {"pressure", "bar", pressure_units},
     {"potential", "mV", potential_units},
     {"delta", "permil", delta_units},
-    {"dimensionless", "1", dimensionless_units},
+    {"dimensionless", dimensionless_unit, dimensionless_units},
 });
 
 // A unit together with the dimension that lists it; both live as long as the program.

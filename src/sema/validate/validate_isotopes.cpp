@@ -117,7 +117,9 @@ void check_ratio_standard(ValidationContext& context, const syntax::ValuesBody& 
                   Diagnostic(DiagnosticCode::OV106, named.span)
                       .with_label(diagnostics::fill_message("no STANDARD block declares `{}`", {name}))
                       .with_help(context.relative_mode
-                                     ? "in relative mode only a standard that a STANDARD block declares is taken"
+                                     ? diagnostics::fill_message("a relative ratio needs no standard: write `ratio {}` "
+                                                                 "without one, or declare `{}` in a STANDARD block",
+                                                                 {value_text(body.values.front()), name})
                                      : "declare it in a STANDARD block, or name a DATABASE that carries it"));
 }
 

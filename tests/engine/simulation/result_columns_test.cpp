@@ -25,7 +25,7 @@ ir::ModelGraph model() {
   graph.species = {ir::Species{0, "Cr(VI)", "Cr"}, ir::Species{1, "Cr(III)", "Cr"}};
   graph.isotopes = {ir::IsotopeSystem{0, "53Cr/52Cr", "Cr", 53, 52, std::nullopt, false, std::nullopt},
                     ir::IsotopeSystem{1, "56Fe/54Fe", "Fe", 56, 54, std::nullopt, true, std::nullopt}};
-  graph.parameters = {ir::Parameter{ir::ParameterId{0}, "k", std::nullopt, ir::constant_expr(0.5)}};
+  graph.parameters = {ir::Parameter{ir::ParameterId{0}, "k", std::nullopt, ir::constant_expr(0.5), {}}};
   return graph;
 }
 

@@ -68,7 +68,7 @@ class RunModelTest : public ::testing::Test {
   // Adds a model-wide parameter without value, recorded as the last output, and returns its id.
   static ir::ParameterId add_recorded_parameter(ir::ModelGraph& model, const std::string& name) {
     ir::ParameterId id{static_cast<std::uint32_t>(model.parameters.size())};
-    model.parameters.push_back(ir::Parameter{id, name, std::nullopt, std::nullopt});
+    model.parameters.push_back(ir::Parameter{id, name, std::nullopt, std::nullopt, {}});
     model.outputs.push_back(ir::Output{{ir::Variable::Parameter{id}}, name});
     return id;
   }

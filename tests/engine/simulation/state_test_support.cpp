@@ -8,7 +8,7 @@ namespace ovm::engine::testing {
 
 void add_parameter(SimulationState& state, const std::string& name, std::optional<ir::Expr> value) {
   ir::ParameterId id{static_cast<std::uint32_t>(state.model.parameters.size())};
-  state.model.parameters.push_back(ir::Parameter{id, name, std::nullopt, std::move(value)});
+  state.model.parameters.push_back(ir::Parameter{id, name, std::nullopt, std::move(value), {}});
 }
 
 double value_of(const EvalResult& result) {

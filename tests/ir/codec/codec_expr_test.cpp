@@ -203,28 +203,35 @@ TEST(CodecExprTest, Buffered) {
 }
 
 TEST(CodecParameterTest, LayoutAndForms) {
-  Parameter parameter{ParameterId{2}, "k", "R1", constant_expr(0.5)};
+  Parameter parameter{ParameterId{2}, "k", "R1", constant_expr(0.5), {}};
   EXPECT_EQ(written(parameter, serialize_parameter),
             "{\n  \"id\": 2,\n  \"name\": \"k\",\n  \"owner\": \"R1\",\n  \"value\": {\n    \"kind\": \"constant\",\n"
             "    \"of\": 0.5\n  }\n}");
-  EXPECT_EQ(written(Parameter{ParameterId{0}, "k", {}, {}}, serialize_parameter),
+  EXPECT_EQ(written(Parameter{ParameterId{0}, "k", {}, {}, {}}, serialize_parameter),
             "{\n  \"id\": 0,\n  \"name\": \"k\",\n  \"owner\": null,\n  \"value\": null\n}");
+  // A unit is written only when the value was stated with one.
+  Parameter with_unit{ParameterId{0}, "k", {}, constant_expr(1e-6), "1/s"};
+  EXPECT_EQ(written(with_unit, serialize_parameter),
+            "{\n  \"id\": 0,\n  \"name\": \"k\",\n  \"owner\": null,\n  \"value\": {\n    \"kind\": \"constant\",\n"
+            "    \"of\": 1e-6\n  },\n  \"unit\": \"1/s\"\n}");
   Parameter back;
-  EXPECT_EQ(read_into(written(parameter, serialize_parameter), back, deserialize_parameter), "ok");
-  EXPECT_EQ(back, parameter);
+  for (const Parameter& each : {parameter, with_unit}) {
+    EXPECT_EQ(read_into(written(each, serialize_parameter), back, deserialize_parameter), "ok");
+    EXPECT_EQ(back, each);
+  }
   for (const std::string text : {"{\"id\": 0, \"name\": \"k\"}", "[0, \"k\", null, null]",
                                  "{\"value\": null, \"name\": \"k\", \"extra\": 1, \"id\": 0}"}) {
     back = parameter;
     EXPECT_EQ(read_into(text, back, deserialize_parameter), "ok") << text;
-    EXPECT_EQ(back, (Parameter{ParameterId{0}, "k", {}, {}})) << text;
+    EXPECT_EQ(back, (Parameter{ParameterId{0}, "k", {}, {}, {}})) << text;
   }
   for (const MessageCase& c : std::vector<MessageCase>{
-           {"[0, \"k\"]", "invalid length 2, expected struct Parameter with 4 elements at line 1 column 8"},
+           {"[0, \"k\"]", "invalid length 2, expected struct Parameter with 5 elements at line 1 column 8"},
            {"{\"name\": \"k\"}", "missing field `id` at line 1 column 13"},
            {"{}", "missing field `id` at line 1 column 2"},
            {"{\"id\": 0}", "missing field `name` at line 1 column 9"},
            {"{\"id\": 0, \"id\": 1}", "duplicate field `id` at line 1 column 14"},
-           {"[0, \"k\", null, null, null]", "trailing characters at line 1 column 22"},
+           {"[0, \"k\", null, null, null, null]", "trailing characters at line 1 column 28"},
            {"7", "invalid type: integer `7`, expected struct Parameter at line 1 column 1"},
        }) {
     EXPECT_EQ(read_into(c.text, back, deserialize_parameter), c.outcome) << c.text;
@@ -250,10 +257,10 @@ std::string read_in_document(const Parameter& parameter) {
 }
 
 TEST(CodecParameterTest, DepthAndNonFinite) {
-  EXPECT_EQ(read_in_document(Parameter{ParameterId{0}, "k", {}, negations(61, constant_expr(1))}), "ok");
-  std::string deep = read_in_document(Parameter{ParameterId{0}, "k", {}, negations(62, constant_expr(1))});
+  EXPECT_EQ(read_in_document(Parameter{ParameterId{0}, "k", {}, negations(61, constant_expr(1)), {}}), "ok");
+  std::string deep = read_in_document(Parameter{ParameterId{0}, "k", {}, negations(62, constant_expr(1)), {}});
   EXPECT_EQ(deep.substr(0, 24), "recursion limit exceeded") << deep;
-  std::string nan = read_in_document(Parameter{ParameterId{0}, "k", {}, constant_expr(std::nan(""))});
+  std::string nan = read_in_document(Parameter{ParameterId{0}, "k", {}, constant_expr(std::nan("")), {}});
   EXPECT_EQ(nan.substr(0, 33), "invalid type: null, expected f64 ") << nan;
 }
 

@@ -85,7 +85,7 @@ ModelGraph small_graph() {
   graph.meta.title = "Tiny";
   graph.provenance.source_path = "tiny.ovm";
   graph.conditions.temperature_k = 298.15;
-  graph.parameters.push_back(Parameter{ParameterId{0}, "k", std::nullopt, constant_expr(2.5)});
+  graph.parameters.push_back(Parameter{ParameterId{0}, "k", std::nullopt, constant_expr(2.5), {}});
   graph.species.push_back(Species{0, "Cr(VI)", "Cr"});
   graph.requires_ = {"identify"};
   graph.sampling_seconds = 60;
@@ -197,9 +197,9 @@ ModelGraph full_graph() {
   graph.provenance = {"m.ovm", "ab12", {{"db.ovdb", "/abs/db.ovdb", "cd34"}}, "ovm 0.1.0", "1.3"};
   graph.conditions = {298.15, 1.5, 7.25, 410.0, 0.125};
   graph.parameters = {
-      {ParameterId{0}, "k", "Reduce", binary_expr(BinaryOp::Power, parameter_expr(ParameterId{1}), constant_expr(2))},
-      {ParameterId{1}, "a", "Tank", unary_expr(UnaryOp::Negate, call_expr(Function::Max, {constant_expr(1)}))},
-      {ParameterId{2}, "b", std::nullopt, std::nullopt},
+      {ParameterId{0}, "k", "Reduce", binary_expr(BinaryOp::Power, parameter_expr(ParameterId{1}), constant_expr(2)), "1/s"},
+      {ParameterId{1}, "a", "Tank", unary_expr(UnaryOp::Negate, call_expr(Function::Max, {constant_expr(1)})), {}},
+      {ParameterId{2}, "b", std::nullopt, std::nullopt, {}},
   };
   graph.species = {{1, "Cr(VI)", "Cr"}, {2, "Cr(III)", std::nullopt}};
   graph.isotopes = {{3, "53Cr/52Cr", "Cr", 53, 52, Standard{"SRM979", 0.1134, 0.0002}, true, "SRM979"}};

@@ -101,7 +101,7 @@ TEST(GraphFileTest, NonFiniteConstantIsWrittenNullAndRefusedOnReading) {
   ModelGraph graph;
   graph.provenance.ir_version = "1.3";
   graph.parameters.push_back(
-      Parameter{ParameterId{0}, "x", std::nullopt, constant_expr(std::numeric_limits<double>::quiet_NaN())});
+      Parameter{ParameterId{0}, "x", std::nullopt, constant_expr(std::numeric_limits<double>::quiet_NaN()), {}});
   std::string text = to_json(graph);
   std::size_t null_at = text.find("\"of\": null");
   ASSERT_NE(null_at, std::string::npos) << text;
@@ -132,7 +132,7 @@ TEST(GraphFileTest, TextThatIsNotUtf8DoesNotEncode) {
 TEST(GraphFileTest, PiecesJoinToTheWholeText) {
   ModelGraph graph;
   for (std::uint32_t i = 0; i < 40'000; ++i) {
-    graph.parameters.push_back(Parameter{ParameterId{i}, "p" + std::to_string(i), std::nullopt, constant_expr(i * 0.1)});
+    graph.parameters.push_back(Parameter{ParameterId{i}, "p" + std::to_string(i), std::nullopt, constant_expr(i * 0.1), {}});
   }
   Expr deep = constant_expr(1);
   for (int i = 0; i < 200; ++i) deep = binary_expr(BinaryOp::Add, std::move(deep), constant_expr(i));

@@ -56,7 +56,7 @@ struct PlaceCase {
 const std::vector<PlaceCase>& places() {
   static const std::vector<PlaceCase> cases = {
       {"parameter value",
-       [](ModelGraph& g, Expr e) { g.parameters.push_back(Parameter{ParameterId{0}, "k", std::nullopt, std::move(e)}); },
+       [](ModelGraph& g, Expr e) { g.parameters.push_back(Parameter{ParameterId{0}, "k", std::nullopt, std::move(e), {}}); },
        "parameter `k`: its value"},
       {"process extent", [](ModelGraph& g, Expr e) { g.processes[0].extent = std::move(e); }, "process `Red`: its `extent`"},
       {"rate constant",
@@ -104,7 +104,7 @@ TEST(GraphReadableTest, NestingAgreesWithTheReader) {
 TEST(GraphReadableTest, TheLimitOfAParameterValue) {
   auto faults_of = [](Expr value) {
     ModelGraph graph;
-    graph.parameters.push_back(Parameter{ParameterId{0}, "k", std::nullopt, std::move(value)});
+    graph.parameters.push_back(Parameter{ParameterId{0}, "k", std::nullopt, std::move(value), {}});
     return unreadable_parts(graph);
   };
   EXPECT_TRUE(faults_of(sum_of(61)).empty());
@@ -134,7 +134,7 @@ TEST(GraphReadableTest, NumbersThatAreNotFinite) {
        "the conditions: `temperature` is not a finite number"},
       {"parameter", [](ModelGraph& g) {
          g.parameters.push_back(
-             Parameter{ParameterId{0}, "k", "Sea", binary_expr(BinaryOp::Multiply, constant_expr(2), constant_expr(nan))});
+             Parameter{ParameterId{0}, "k", "Sea", binary_expr(BinaryOp::Multiply, constant_expr(2), constant_expr(nan)), {}});
        },
        "parameter `k` of `Sea`: its value holds a number that is not finite"},
       {"standard", [](ModelGraph& g) { g.isotopes[0].standard->ratio = infinity; },

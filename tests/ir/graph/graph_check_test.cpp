@@ -15,10 +15,10 @@ ModelGraph consistent_graph() {
   ModelGraph graph;
   graph.provenance.ir_version = "1.3";
   graph.parameters = {
-      Parameter{ParameterId{0}, "k", std::nullopt, constant_expr(0.5)},
+      Parameter{ParameterId{0}, "k", std::nullopt, constant_expr(0.5), {}},
       Parameter{ParameterId{1}, "k", "p",
-                binary_expr(BinaryOp::Multiply, parameter_expr(ParameterId{0}), Expr(Expr::Temperature{}))},
-      Parameter{ParameterId{2}, "cr_out", std::nullopt, std::nullopt},
+                binary_expr(BinaryOp::Multiply, parameter_expr(ParameterId{0}), Expr(Expr::Temperature{})), {}},
+      Parameter{ParameterId{2}, "cr_out", std::nullopt, std::nullopt, {}},
   };
   graph.species = {Species{0, "Cr(VI)", "Cr"}, Species{1, "Cr(III)", "Cr"}, Species{2, "Fe(OH)3", "Fe"}};
   graph.isotopes = {IsotopeSystem{0, "53Cr/52Cr", "Cr", 53, 52, Standard{"SRM979", 0.113, std::nullopt}, false, std::nullopt}};
@@ -370,7 +370,7 @@ TEST(CheckModelGraphTest, MessagesFollowTheWalkOrder) {
 
 TEST(CheckExprRefsTest, WalksDepthFirstLeftToRight) {
   ModelGraph graph;
-  graph.parameters.push_back(Parameter{ParameterId{0}, "a", std::nullopt, std::nullopt});
+  graph.parameters.push_back(Parameter{ParameterId{0}, "a", std::nullopt, std::nullopt, {}});
   std::vector<Expr> args;
   args.push_back(binary_expr(BinaryOp::Subtract, parameter_expr(ParameterId{5}),
                              unary_expr(UnaryOp::Negate, parameter_expr(ParameterId{6}))));

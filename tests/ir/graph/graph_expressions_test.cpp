@@ -93,7 +93,7 @@ TEST(ExprTest, VeryDeepTreesAreCopiedComparedPrintedCheckedAndDestroyed) {
   EXPECT_EQ(text.find_first_not_of(" }", height * opening.size() + leaf.size()), std::string::npos);
 
   ModelGraph graph;
-  graph.parameters.push_back(Parameter{ParameterId{0}, "k", std::nullopt, std::move(copy)});
+  graph.parameters.push_back(Parameter{ParameterId{0}, "k", std::nullopt, std::move(copy), {}});
   EXPECT_EQ(check_model_graph(graph), std::vector<std::string>{"parameter `k` reads unknown parameter 4"});
 }
 

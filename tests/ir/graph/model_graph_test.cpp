@@ -39,7 +39,7 @@ TEST(ModelGraphTest, RecordsHoldTheirMembersInFileOrder) {
                         .generator = "ovm 0.1.0",
                         .ir_version = "1.3"};
   Conditions conditions{.temperature_k = 298.15, .pressure_bar = 1, .ph = 7, .eh_mv = 200, .ionic_strength = 0.1};
-  Parameter parameter{.id = ParameterId{0}, .name = "k", .owner = "Ocean", .value = constant_expr(2)};
+  Parameter parameter{.id = ParameterId{0}, .name = "k", .owner = "Ocean", .value = constant_expr(2), .unit = std::nullopt};
   Species species{.id = 0, .formula = "Cr(VI)", .element = "Cr"};
   IsotopeSystem isotope{.id = 0,
                         .notation = "53Cr/52Cr",

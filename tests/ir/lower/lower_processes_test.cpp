@@ -1,6 +1,7 @@
 // Processes and the fractionations and kinetics attached to them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <variant>
 
@@ -39,7 +40,7 @@ TEST(LowerProcessTest, ATransferNamesItsSpeciesAndItsReservoirs) {
   expected.regime = Regime::Kinetic;
   expected.parameters = {ParameterId{0}};
   EXPECT_EQ(graph.processes[0], expected);
-  EXPECT_EQ(graph.parameters.at(0), (Parameter{ParameterId{0}, "f", "Red", constant_expr(0.25)}));
+  EXPECT_EQ(graph.parameters.at(0), (Parameter{ParameterId{0}, "f", "Red", constant_expr(0.25), {}}));
 }
 
 // The block's own f is declared before its statements are read, so the extent line above it
@@ -49,7 +50,7 @@ TEST(LowerProcessTest, AnExtentReadsTheBlocksParameterWrittenBelowIt) {
   ASSERT_EQ(graph.processes.size(), 1u);
   EXPECT_EQ(graph.processes[0].extent, parameter_expr(ParameterId{1}));
   EXPECT_EQ(graph.processes[0].parameters, (std::vector<ParameterId>{{1}}));
-  EXPECT_EQ(graph.parameters.at(1), (Parameter{ParameterId{1}, "f", "Red", constant_expr(0.25)}));
+  EXPECT_EQ(graph.parameters.at(1), (Parameter{ParameterId{1}, "f", "Red", constant_expr(0.25), {}}));
 }
 
 TEST(LowerProcessTest, WithTwoReservoirsNoLocationIsAssumed) {
@@ -99,7 +100,7 @@ TEST(LowerProcessTest, AKindThatCannotBeBuiltLeavesNoProcessButKeepsWhatWasCreat
   ModelGraph half = lower_unchecked("PROCESS P\n    type adsorption\n    reactant Cr(VI)\n    parameter k = 1\n");
   EXPECT_TRUE(half.processes.empty());
   EXPECT_EQ(half.species, (std::vector<Species>{{0, "Cr(VI)", "Cr"}}));
-  EXPECT_EQ(half.parameters, (std::vector<Parameter>{{ParameterId{0}, "k", "P", constant_expr(1)}}));
+  EXPECT_EQ(half.parameters, (std::vector<Parameter>{{ParameterId{0}, "k", "P", constant_expr(1), {}}}));
 
   ModelGraph unknown_type = lower_unchecked("PROCESS P\n    type melting\n    reactant Cr(VI)\n    product Cr(III)\n");
   EXPECT_TRUE(unknown_type.processes.empty());
@@ -273,6 +274,33 @@ TEST(LowerKineticsTest, ANamedRateIsReadAsItsValueWrittenInItsPlace) {
   EXPECT_EQ(graph.parameters.at(0).value, constant_expr(0.1));
 }
 
+// A parameter without a unit of its own is in the base unit of the dimension a statement reads
+// it in when its value is computed in base units (an expression, a backend value), and a plain
+// number otherwise: a unit after its name converts it where it is read, not in its column.
+TEST(LowerKineticsTest, AnExpressionReadAsARateConstantIsInItsBaseUnit) {
+  struct Case {
+    std::string parameters;
+    std::string constant;
+    std::optional<std::string> unit;
+  };
+  for (const Case& c : {Case{"    k_base = 0.35 1/d\n    k = k_base * 0.5\n", "k", "1/s"},
+                        Case{"    k_base = 0.35 1/d\n    k = k_base * 0.5\n", "k_base", "1/s"},
+                        Case{"    k = 0.1\n", "k 1/d", std::nullopt},
+                        Case{"    k = 2 * 0.05\n", "k 1/d", std::nullopt}}) {
+    ModelGraph graph = lower_checked("PARAMETERS\n" + c.parameters + "\n" + reduction() +
+                                     "KINETICS Red\n    rate first_order\n    constant " + c.constant + "\n");
+    std::string_view read = std::string_view(c.constant).substr(0, c.constant.find(' '));
+    auto named = std::ranges::find(graph.parameters, read, &Parameter::name);
+    ASSERT_NE(named, graph.parameters.end()) << c.constant;
+    EXPECT_EQ(named->unit, c.unit) << c.parameters << c.constant;
+  }
+  // A parameter only an expression reads keeps no unit; the one the rate reads takes it.
+  ModelGraph graph = lower_checked("PARAMETERS\n    share = 0.5\n    k = share * 1e-6\n\n" + reduction() +
+                                   "KINETICS Red\n    rate first_order\n    constant k\n");
+  EXPECT_EQ(graph.parameters.at(0).unit, std::nullopt);
+  EXPECT_EQ(graph.parameters.at(1).unit, "1/s");
+}
+
 // A value a PHREEQC block exports has no definition in the model: it is computed in base units,
 // so a unit written after its name converts it in the graph, as it would a unitless parameter.
 TEST(LowerKineticsTest, ARateNamedByABackendExportIsConvertedByTheUnitAfterIt) {
@@ -280,7 +308,7 @@ TEST(LowerKineticsTest, ARateNamedByABackendExportIsConvertedByTheUnitAfterIt) {
                                        reduction() + "KINETICS Red\n    rate first_order\n    constant f_HCrO4 1/d\n",
                                    sema::Profile::Extended);
   ASSERT_EQ(graph.parameters.size(), 1u);
-  EXPECT_EQ(graph.parameters[0], (Parameter{ParameterId{0}, "f_HCrO4", std::nullopt, std::nullopt}));
+  EXPECT_EQ(graph.parameters[0], (Parameter{ParameterId{0}, "f_HCrO4", std::nullopt, std::nullopt, {}}));
   EXPECT_EQ(graph.processes.at(0).kinetics,
             (Kinetics{RateLaw{RateLaw::FirstOrder{scaled(parameter_expr(ParameterId{0}), 1.0 / 86400.0)}}}));
 }

@@ -137,8 +137,8 @@ TEST(LowerPhreeqcTest, ABlockWithAnInputPathAddsABackend) {
   EXPECT_EQ(backend.exports, exports);
   // The export targets take the first parameter ids, without owner and without value.
   ASSERT_EQ(graph.parameters.size(), 3u);
-  EXPECT_EQ(graph.parameters[0], (Parameter{ParameterId{0}, "SI", std::nullopt, std::nullopt}));
-  EXPECT_EQ(graph.parameters[1], (Parameter{ParameterId{1}, "SI_cal", std::nullopt, std::nullopt}));
+  EXPECT_EQ(graph.parameters[0], (Parameter{ParameterId{0}, "SI", std::nullopt, std::nullopt, {}}));
+  EXPECT_EQ(graph.parameters[1], (Parameter{ParameterId{1}, "SI_cal", std::nullopt, std::nullopt, {}}));
   EXPECT_EQ(graph.parameters[2].name, "k");
 }
 
@@ -155,7 +155,7 @@ TEST(LowerPhreeqcTest, ModeIsOneshotUnlessExactlySeriesAndALoneIdentifierIsColum
 TEST(LowerPhreeqcTest, WithoutInputOrNameThereIsNoBackendButExportsStillDeclareParameters) {
   ModelGraph no_input = lower_unchecked("PHREEQC Geo\n    export SI\n", sema::Profile::Extended);
   EXPECT_TRUE(no_input.backends.empty());
-  EXPECT_EQ(no_input.parameters, (std::vector<Parameter>{{ParameterId{0}, "SI", std::nullopt, std::nullopt}}));
+  EXPECT_EQ(no_input.parameters, (std::vector<Parameter>{{ParameterId{0}, "SI", std::nullopt, std::nullopt, {}}}));
   ModelGraph no_name = lower_unchecked("PHREEQC\n    input file \"run.pqi\"\n    export SI\n", sema::Profile::Extended);
   EXPECT_TRUE(no_name.backends.empty());
   EXPECT_TRUE(no_name.parameters.empty());

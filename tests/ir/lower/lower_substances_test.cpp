@@ -22,13 +22,27 @@ TEST(LowerParametersTest, AnExpressionSeesParametersWrittenBelowIt) {
   ASSERT_EQ(forward.parameters.size(), 2u);
   EXPECT_EQ(forward.parameters[0],
             (Parameter{ParameterId{0}, "a", std::nullopt,
-                       binary_expr(BinaryOp::Multiply, parameter_expr(ParameterId{1}), constant_expr(2))}));
-  EXPECT_EQ(forward.parameters[1], (Parameter{ParameterId{1}, "b", std::nullopt, constant_expr(3)}));
+                       binary_expr(BinaryOp::Multiply, parameter_expr(ParameterId{1}), constant_expr(2)), {}}));
+  EXPECT_EQ(forward.parameters[1], (Parameter{ParameterId{1}, "b", std::nullopt, constant_expr(3), {}}));
 
   ModelGraph backward = lower_checked("PARAMETERS\n    b = 3\n    a = b * 2\n");
   EXPECT_EQ(backward.parameters.at(1),
             (Parameter{ParameterId{1}, "a", std::nullopt,
-                       binary_expr(BinaryOp::Multiply, parameter_expr(ParameterId{0}), constant_expr(2))}));
+                       binary_expr(BinaryOp::Multiply, parameter_expr(ParameterId{0}), constant_expr(2)), {}}));
+}
+
+// A parameter written with a unit is held in its dimension's base unit, which its results
+// column names; one without a unit, or an expression, is a plain number.
+TEST(LowerParametersTest, AParameterWrittenWithAUnitNamesItsDimensionsBaseUnit) {
+  ModelGraph graph = lower_checked(
+      "PARAMETERS\n    k = 0.05 1/d\n    T0 = 15 C\n    c = 20 umol/kgw\n    t = 2 a\n    share = 0.5\n"
+      "    ratio = k * 2\n    one = 3 1\n    p = 1 atm\n");
+  ASSERT_EQ(graph.parameters.size(), 8u);
+  const std::optional<std::string> none;
+  const std::vector<std::optional<std::string>> expected = {"1/s", "K", "mol/kgw", "s", none, none, "1", "bar"};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(graph.parameters[i].unit, expected[i]) << graph.parameters[i].name;
+  }
 }
 
 // A block's own parameter is seen from the parameter lines above it, before the model-wide
@@ -42,8 +56,8 @@ TEST(LowerParametersTest, LaterLocalsAreSeenBeforeModelWideOnes) {
             binary_expr(BinaryOp::Multiply, parameter_expr(ParameterId{1}), constant_expr(2)));
   EXPECT_EQ(graph.parameters[3],
             (Parameter{ParameterId{3}, "x", "Sea",
-                       binary_expr(BinaryOp::Add, parameter_expr(ParameterId{4}), parameter_expr(ParameterId{0}))}));
-  EXPECT_EQ(graph.parameters[4], (Parameter{ParameterId{4}, "y", "Sea", constant_expr(2)}));
+                       binary_expr(BinaryOp::Add, parameter_expr(ParameterId{4}), parameter_expr(ParameterId{0})), {}}));
+  EXPECT_EQ(graph.parameters[4], (Parameter{ParameterId{4}, "y", "Sea", constant_expr(2), {}}));
   EXPECT_EQ(graph.reservoirs.at(0).parameters, (std::vector<ParameterId>{{3}, {4}}));
 }
 
@@ -261,7 +275,7 @@ TEST(LowerReservoirTest, LocalParametersAreOwnedByTheReservoir) {
                                    "RESERVOIR\n    volume 1 L\n");
   ASSERT_EQ(graph.reservoirs.size(), 1u);  // the block without a name is left out
   EXPECT_EQ(graph.reservoirs[0].parameters, (std::vector<ParameterId>{{1}, {2}}));
-  EXPECT_EQ(graph.parameters.at(1), (Parameter{ParameterId{1}, "k", "Sea", constant_expr(2 * (1.0 / 3600.0))}));
+  EXPECT_EQ(graph.parameters.at(1), (Parameter{ParameterId{1}, "k", "Sea", constant_expr(2 * (1.0 / 3600.0)), "1/s"}));
   EXPECT_EQ(graph.parameters.at(2).value, parameter_expr(ParameterId{1}));
 }
 

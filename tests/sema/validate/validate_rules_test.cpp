@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"dotted_standard_name_in_relative_mode",
              "ISOTOPES\n    mode relative\n    ratio 53Cr/52Cr standard SRM31.oa\n\nDATABASE\n    file \"cr.ovdb\"\n",
              {{"OV106", "no STANDARD block declares `SRM31.oa`", "SRM31.oa", 0,
-               "in relative mode only a standard that a STANDARD block declares is taken"}}},
+               "a relative ratio needs no standard: write `ratio 53Cr/52Cr` without one, or declare `SRM31.oa` in a "
+               "STANDARD block"}}},
         // The mass of the numerator decides; the denominator plays no part.
         Case{"no_ratio_for_the_isotope",
              ratio_with_standard + nist979 + "RESERVOIR Ocean\n    delta52Cr 1.0\n    delta53Cr 0.1\n\n"
