@@ -298,6 +298,15 @@ has .out "[OV213]"
 expect 1 check until_expression.ovm
 has .out "the stop value must be a number"
 
+# A standard's name is one standard of one ratio; a delta line takes no expression.
+expect 1 check standard_name_for_two_ratios.ovm
+has .out "the standard \`VSMOW\` is already given above"
+has .out "give each ratio's standard a name of its own"
+expect 1 check delta_expression.ovm
+has .out "[OV202]"
+sed 's|^    delta87Sr .*$|    delta87Sr -1.4755409378132134|' "$work/delta_expression.ovm" >"$work/delta_worked_out.ovm"
+expect 0 check delta_worked_out.ovm
+
 # Equilibrium fractionation over 20 days in steps of 1 d and of 10 d.
 sed 's/^    step 1 d$/    step 10 d/' "$work/closed_per_step.ovm" >"$work/closed_per_ten_days.ovm"
 expect 0 build closed_per_step.ovm
@@ -329,6 +338,16 @@ for step in "0.1 d" "10 d"; do
   first_order_exact first_order_by_step.results.json || fail "a first-order drain in steps of $step left its closed form"
 done
 [ "$(rows_of first_order_by_step.results.json)" = 5 ] || fail "steps of 10 d to 32 d recorded $(rows_of first_order_by_step.results.json) rows"
+# A thousand steps of 0.032 d stay within the closed form's tolerance, and end on 32 d after a
+# thousand steps: added up, the steps would fall 2e-8 s short and take one more.
+sed "s|^    step 10 d$|    step 0.032 d|" "$work/first_order.ovm" >"$work/first_order_thousand_steps.ovm"
+expect 0 build first_order_thousand_steps.ovm
+expect 0 run first_order_thousand_steps.ovmir.json
+first_order_exact first_order_thousand_steps.results.json || fail "a thousand first-order steps left the closed form"
+[ "$(rows_of first_order_thousand_steps.results.json)" = 1001 ] ||
+  fail "a thousand steps recorded $(rows_of first_order_thousand_steps.results.json) rows"
+[ "$(column_of first_order_thousand_steps.results.json 1 | tail -n 1)" = "2764800.0" ] ||
+  fail "a thousand steps of 0.032 d ended at $(column_of first_order_thousand_steps.results.json 1 | tail -n 1) s"
 # 28 mmol/kgw less 0.5 mmol/kgw a day, epsilon -30 permil, in steps of 1 d and of 6 d to 40 d.
 for step in "1 d" "6 d"; do
   sed "s|^    step 6 d$|    step $step|" "$work/zero_order.ovm" >"$work/zero_order_by_step.ovm"
