@@ -14,11 +14,14 @@ std::uint32_t edit_distance(std::u32string_view a, std::u32string_view b, std::u
   std::size_t gap = n > m ? n - m : m - n;
   if (gap > limit) return limit + 1;
 
-  std::vector<std::uint32_t> previous(m + 1);
+  if (n == 0) return static_cast<std::uint32_t>(m);
+  // A help weighs every declared name: the rows are kept from one call to the next.
+  thread_local std::vector<std::uint32_t> previous;
+  thread_local std::vector<std::uint32_t> row;
+  previous.resize(m + 1);
+  row.resize(m + 1);
   std::iota(previous.begin(), previous.end(), 0u);
-  if (n == 0) return previous[m];
 
-  std::vector<std::uint32_t> row(m + 1);
   for (std::size_t i = 1; i <= n; ++i) {
     row[0] = static_cast<std::uint32_t>(i);
     std::uint32_t least = row[0];

@@ -27,15 +27,46 @@ bool closer(const Ranked& a, const Ranked& b) {
   return a.distance != b.distance ? a.distance < b.distance : a.name < b.name;
 }
 
-// The `names_listed_at_most` candidates closest to the word, closest first. The farthest of those kept
-// so far bounds the distance worth counting for the next.
-std::vector<Ranked> closest_names(std::string_view word, std::span<const std::string_view> candidates) {
-  std::u32string lowered_word = unicode_lower_scalars(word);
-  std::vector<Ranked> kept;  // a heap whose front is the farthest kept
+// The full lower case of a text, as suggestions compare it, into `out`: a text of ASCII only
+// (most names) at once, any other through the Unicode mapping.
+void lower_into(std::string_view text, std::u32string& out) {
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out = unicode_lower_scalars(text);
+    return;
+  }
+  out.resize(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    out[i] = static_cast<char32_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+}
+
+// The candidate a help proposes (the first of the closest, within two edits) and the
+// `names_listed_at_most` closest to the word, closest first, from one look at each candidate.
+// The farthest of those kept so far bounds the distance worth counting for the next.
+struct Ranking {
+  std::optional<std::string_view> proposed;
+  std::vector<Ranked> closest;
+};
+
+Ranking rank(std::string_view word, std::span<const std::string_view> candidates, bool proposing) {
+  std::u32string lowered_word;
+  lower_into(word, lowered_word);
+  std::u32string lowered;
+  Ranking ranking;
+  std::uint32_t proposed_distance = suggestion_limit + 1;
+  std::vector<Ranked>& kept = ranking.closest;  // a heap whose front is the farthest kept
   kept.reserve(names_listed_at_most + 1);
   for (std::string_view candidate : candidates) {
-    std::uint32_t limit = kept.size() < names_listed_at_most ? ranking_limit : std::min(ranking_limit, kept.front().distance);
-    std::uint32_t distance = edit_distance(lowered_word, unicode_lower_scalars(candidate), limit);
+    std::uint32_t listed_limit =
+        kept.size() < names_listed_at_most ? ranking_limit : std::min(ranking_limit, kept.front().distance);
+    lower_into(candidate, lowered);
+    std::uint32_t distance =
+        edit_distance(lowered_word, lowered, proposing ? std::max(listed_limit, suggestion_limit) : listed_limit);
+    if (proposing && distance < proposed_distance) {
+      ranking.proposed = candidate;
+      proposed_distance = distance;
+    }
     Ranked ranked{std::min(distance, ranking_limit + 1), candidate};
     if (kept.size() == names_listed_at_most) {
       if (!closer(ranked, kept.front())) continue;
@@ -46,36 +77,30 @@ std::vector<Ranked> closest_names(std::string_view word, std::span<const std::st
     std::push_heap(kept.begin(), kept.end(), closer);
   }
   std::sort_heap(kept.begin(), kept.end(), closer);
-  return kept;
+  return ranking;
 }
 
-}  // namespace
-
-std::string known_names_help(std::string_view word, std::span<const std::string_view> candidates) {
-  std::vector<Ranked> listed = closest_names(word, candidates);
+std::string known_names_text(const std::vector<Ranked>& listed, std::size_t candidates) {
   std::string text = "known: ";
   for (std::size_t i = 0; i < listed.size(); ++i) {
     if (i != 0) text += ", ";
     text += listed[i].name;
   }
-  if (candidates.size() > listed.size()) text += " and " + std::to_string(candidates.size() - listed.size()) + " more";
+  if (candidates > listed.size()) text += " and " + std::to_string(candidates - listed.size()) + " more";
   return text;
 }
 
+}  // namespace
+
+std::string known_names_help(std::string_view word, std::span<const std::string_view> candidates) {
+  return known_names_text(rank(word, candidates, false).closest, candidates.size());
+}
+
 std::string unknown_name_help(std::string_view word, std::span<const std::string_view> candidates) {
-  std::u32string lowered_word = unicode_lower_scalars(word);
-  std::optional<std::string_view> kept;
-  std::uint32_t kept_distance = suggestion_limit + 1;
-  for (std::string_view candidate : candidates) {
-    std::uint32_t distance = edit_distance(lowered_word, unicode_lower_scalars(candidate), suggestion_limit);
-    if (distance < kept_distance) {
-      kept = candidate;
-      kept_distance = distance;
-    }
-  }
-  if (kept) return "did you mean `" + std::string(*kept) + "`?";
   if (candidates.empty()) return "nothing of that kind is declared";
-  return known_names_help(word, candidates);
+  Ranking ranking = rank(word, candidates, true);
+  if (ranking.proposed) return "did you mean `" + std::string(*ranking.proposed) + "`?";
+  return known_names_text(ranking.closest, candidates.size());
 }
 
 }  // namespace ovm::sema
