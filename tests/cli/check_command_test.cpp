@@ -65,5 +65,37 @@ INSTANTIATE_TEST_SUITE_P(Floods, CheckOutputBoundTest,
                                          FloodCase{"non_ascii_characters", repeat("\xC3\xA9", 20000)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Past a file's 200th error nothing more of it is shown, warnings included; the line after says
+// what was left out and the count line counts everything found. A warning before the cut shows.
+TEST_F(CheckOutputBoundTest, ErrorsPastTheTwoHundredthAreCountedNotShown) {
+  std::string text = "RESERVOIR early\n    volume 1 L\n";
+  for (int i = 0; i < 205; ++i) text += "RESERVOIR R" + std::to_string(i) + "\n    volume 1 L\n";
+  for (int i = 0; i < 205; ++i) {
+    text += "PROCESS P" + std::to_string(i) + "\n    type reduction\n    from Missing" + std::to_string(i) +
+            "\n    into R" + std::to_string(i) + "\n    reactant Cr(VI)\n    product Cr(III)\n";
+  }
+  for (int i = 0; i < 3; ++i) text += "RESERVOIR late" + std::to_string(i) + "\n    volume 1 L\n";
+  std::vector<std::string> source{(dir_ / "m.ovm").string()};
+  std::ofstream(source[0], std::ios::binary) << text;
+
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  Console console{out, err};
+  int status = cmd_check(source, sema::Profile::Core, console);
+  std::string printed = read_back(out);
+  std::fclose(out);
+  std::fclose(err);
+
+  EXPECT_EQ(status, 1);
+  std::string last = source[0] + ": stopped after 200 errors; 5 more error(s) and 3 warning(s) not shown\n" +
+                     "205 error(s), 4 warning(s)\n";
+  ASSERT_GE(printed.size(), last.size());
+  EXPECT_EQ(printed.substr(printed.size() - last.size()), last);
+  EXPECT_NE(printed.find("RESERVOIR early"), std::string::npos);
+  EXPECT_NE(printed.find("no Reservoir named `Missing199`"), std::string::npos);
+  EXPECT_EQ(printed.find("no Reservoir named `Missing200`"), std::string::npos);
+  EXPECT_EQ(printed.find("RESERVOIR late0"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace ovm::cli
