@@ -173,6 +173,18 @@ INSTANTIATE_TEST_SUITE_P(
                         return "    parameter_" + std::to_string(i) + " = undefined_symbol_" + std::to_string(i) + " * 2\n";
                       },
                       "bad.ovm: stopped after 200 errors; 3800 more error(s) not shown\n4000 error(s)\n"},
+        // 30000 parameters each naming the next, the last naming the first 220: each of those
+        // closes a cycle some 30000 long (and the sum nests deeper than lowering holds), so
+        // naming each cycle whole printed 63 MB.
+        LargeBadModel{"parameters_going_round", 30001,
+                      [](std::size_t i) {
+                        if (i == 0) return std::string("PARAMETERS\n");
+                        if (i < 30000) return "    p" + std::to_string(i) + " = p" + std::to_string(i + 1) + "\n";
+                        std::string sum = "    p30000 = p1";
+                        for (int k = 2; k <= 220; ++k) sum += " + p" + std::to_string(k);
+                        return sum + "\n";
+                      },
+                      "bad.ovm: stopped after 200 errors; 21 more error(s) not shown\n221 error(s)\n"},
         // A lowered model's JSON given to check: about 30 MB. The brace gives 2 errors and each
         // line after it 6 (the unindented statement and 5 characters no token starts with), so
         // the 200th ends line 34 and check reads no line after it.
