@@ -50,9 +50,9 @@ struct Ranking {
 };
 
 Ranking rank(std::string_view word, std::span<const std::string_view> candidates, bool proposing) {
-  std::u32string lowered_word;
-  lower_into(word, lowered_word);
   std::u32string lowered;
+  lower_into(word, lowered);
+  DistanceFrom from_word(lowered);
   Ranking ranking;
   std::uint32_t proposed_distance = suggestion_limit + 1;
   std::vector<Ranked>& kept = ranking.closest;  // a heap whose front is the farthest kept
@@ -61,8 +61,7 @@ Ranking rank(std::string_view word, std::span<const std::string_view> candidates
     std::uint32_t listed_limit =
         kept.size() < names_listed_at_most ? ranking_limit : std::min(ranking_limit, kept.front().distance);
     lower_into(candidate, lowered);
-    std::uint32_t distance =
-        edit_distance(lowered_word, lowered, proposing ? std::max(listed_limit, suggestion_limit) : listed_limit);
+    std::uint32_t distance = from_word.to(lowered, proposing ? std::max(listed_limit, suggestion_limit) : listed_limit);
     if (proposing && distance < proposed_distance) {
       ranking.proposed = candidate;
       proposed_distance = distance;

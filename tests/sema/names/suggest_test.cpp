@@ -46,6 +46,41 @@ TEST(EditDistanceTest, CountsScalarsNotBytes) {
   EXPECT_EQ(edit_distance("\xC3\xA4\xC3\xB6\xC3\xBC", "\xC3\xA4ou", 2), 2u);
 }
 
+// The column-at-a-time distance agrees with the row-by-row one on texts of every length up to
+// past 64 scalars (where it falls back to the rows), over a small alphabet with a letter
+// outside ASCII, so that near and far pairs both come up; and it keeps to the limit's contract.
+TEST(EditDistanceTest, DistanceFromAWordAgreesWithTheRows) {
+  const std::u32string alphabet = U"abc\u00e9";
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  auto text = [&](std::size_t length) {
+    std::u32string t;
+    for (std::size_t i = 0; i < length; ++i) t += alphabet[next() % alphabet.size()];
+    return t;
+  };
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::u32string a = text(next() % 70);
+    std::u32string b = text(trial % 2 == 0 ? a.size() + next() % 5 : next() % 70);
+    std::uint32_t full = edit_distance(a, b, 1000);
+    DistanceFrom from(a);
+    ASSERT_EQ(from.to(b, 1000), full) << trial;
+    std::uint32_t limit = next() % 6;
+    std::uint32_t bounded = from.to(b, limit);
+    if (full <= limit) {
+      ASSERT_EQ(bounded, full) << trial;
+    } else {
+      ASSERT_GT(bounded, limit) << trial;
+    }
+  }
+  EXPECT_EQ(DistanceFrom(U"kitten").to(U"sitting", 10), 3u);
+  EXPECT_EQ(DistanceFrom(U"").to(U"ab", 2), 2u);
+  EXPECT_EQ(DistanceFrom(U"ab").to(U"", 2), 2u);
+  EXPECT_EQ(DistanceFrom(std::u32string(64, U'a')).to(std::u32string(64, U'b'), 100), 64u);
+}
+
 TEST(UnknownNameHelpTest, HelpForms) {
   struct Case {
     std::string_view word;
