@@ -6,6 +6,7 @@
 
 #include "cli/source_check.hpp"
 #include "diagnostics/line_excerpt.hpp"
+#include "diagnostics/terminal_text.hpp"
 #include "diagnostics/utf8.hpp"
 #include "syntax/format.hpp"
 #include "syntax/parser.hpp"
@@ -15,7 +16,8 @@ namespace {
 
 // The fourth line of a rendered diagnostic shows its source line: cut to the window when
 // long, so one diagnostic per byte cannot print the line once per byte, and never cut inside
-// a character of a well-formed line.
+// a character of a well-formed line. Escaped controls count as printed, so they do not
+// widen it.
 bool shows_a_fair_excerpt(std::string_view rendered, bool source_is_utf8) {
   std::size_t begin = 0;
   for (int skipped = 0; skipped < 3; ++skipped) {
@@ -54,6 +56,9 @@ std::size_t run_front_end(std::string_view bytes) {
       if (text.starts_with(stop_line_start)) return;
       if (text.size() < 2 || text.substr(text.size() - 2) != "\n\n") std::abort();
       if (!shows_a_fair_excerpt(text.substr(0, text.size() - 1), source_is_utf8)) std::abort();
+      // Whatever the source holds, the terminal gets no control but the rendering's own line
+      // feeds and the tabs: the text is already as escaping would print it.
+      if (diagnostics::escape_controls(text, diagnostics::LineFeeds::keep) != text) std::abort();
       ++rendered;
     };
     cli::print_diagnostics(sources, id, cli::file_diagnostics(tree, profile, true), tree, print);

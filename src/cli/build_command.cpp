@@ -80,12 +80,12 @@ int write_lowered_model(const std::string& source_path, const std::string& targe
   bool too_large = false;
   bool written = write_output_file(source_path, target, files::within_size(pieces, size_limit, too_large), console);
   if (encoding) {
-    write_err(console, "the lowered graph does not serialise, which is a compiler defect: " +
-                           ir::graph_file_error_text(*encoding) + "\n");
+    write_err_line(console, "the lowered graph does not serialise, which is a compiler defect: " +
+                                ir::graph_file_error_text(*encoding));
     return 3;
   }
   if (too_large) {
-    write_err(console, diagnostics::display_text(target) + ": " + lowered_too_large_text + "\n");
+    write_err_line(console, diagnostics::display_text(target) + ": " + lowered_too_large_text);
     return 1;
   }
   if (!written) return 2;
@@ -120,17 +120,17 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
   ir::LoweredModel lowered = ir::lower_model(tree.blocks, source, kinds, std::move(provenance));
   const diagnostics::SourceFile& file = sources.file(parsed->id);
   if (!lowered.unread.empty()) {
-    write_err(console, diagnostics::display_text(path) +
-                           ": lowering made nothing of these parts of a model the checks accept, which is a compiler "
-                           "defect, so nothing is written:\n");
-    for (const ir::UnreadPart& part : lowered.unread) write_err(console, "  " + ir::unread_part_text(part, file) + "\n");
+    write_err_line(console, diagnostics::display_text(path) +
+                                ": lowering made nothing of these parts of a model the checks accept, which is a "
+                                "compiler defect, so nothing is written:");
+    for (const ir::UnreadPart& part : lowered.unread) write_err_line(console, "  " + ir::unread_part_text(part, file));
   }
   if (!lowered.defects.empty()) {
-    write_err(console, diagnostics::display_text(path) +
-                           ": lowering did not carry these parts of a model the checks accept into the graph as "
-                           "written, which is a compiler defect, so nothing is written:\n");
+    write_err_line(console, diagnostics::display_text(path) +
+                                ": lowering did not carry these parts of a model the checks accept into the graph as "
+                                "written, which is a compiler defect, so nothing is written:");
     for (const ir::LoweringDefect& defect : lowered.defects) {
-      write_err(console, "  " + ir::lowering_defect_text(defect, file) + "\n");
+      write_err_line(console, "  " + ir::lowering_defect_text(defect, file));
     }
   }
   if (!lowered.unread.empty() || !lowered.defects.empty()) return 3;
@@ -146,23 +146,23 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
 
   std::vector<std::string> defects = ir::check_model_graph(graph);
   if (!defects.empty()) {
-    write_err(console, "the lowered graph is inconsistent, which is a compiler defect:\n");
-    for (const std::string& message : defects) write_err(console, "  " + message + "\n");
+    write_err_line(console, "the lowered graph is inconsistent, which is a compiler defect:");
+    for (const std::string& message : defects) write_err_line(console, "  " + message);
     return 3;
   }
   // The checks refuse every number and nesting the file cannot hold, so what is left to find
   // here is a compiler defect.
   std::vector<std::string> unreadable = ir::unreadable_parts(graph);
   if (!unreadable.empty()) {
-    write_err(console, diagnostics::display_text(path) +
-                           ": build could not read back the lowered model it would write, which is a compiler defect, "
-                           "so nothing is written:\n");
-    for (const std::string& message : unreadable) write_err(console, "  " + message + "\n");
+    write_err_line(console, diagnostics::display_text(path) +
+                                ": build could not read back the lowered model it would write, which is a compiler "
+                                "defect, so nothing is written:");
+    for (const std::string& message : unreadable) write_err_line(console, "  " + message);
     return 3;
   }
   int status = write_lowered_model(path, target, graph, files::max_text_size, console);
   if (status != 0) return status;
-  write_out(console, diagnostics::display_text(target) + "\n");
+  write_out_line(console, diagnostics::display_text(target));
   return 0;
 }
 

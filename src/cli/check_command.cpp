@@ -4,6 +4,7 @@
 
 #include "cli/source_check.hpp"
 #include "cli/tree_json.hpp"
+#include "diagnostics/terminal_text.hpp"
 #include "diagnostics/utf8.hpp"
 #include "syntax/parser.hpp"
 
@@ -22,7 +23,7 @@ std::string listing(const syntax::ParseOutput& tree) {
   for (const syntax::Block& block : tree.blocks) {
     out += block.keyword();
     out += ' ';
-    if (block.name()) out += block.name()->text;
+    if (block.name()) out += diagnostics::escape_controls(block.name()->text);
     out += '\n';
     for (const syntax::Statement& statement : block.statements) {
       out += "    ";
@@ -37,7 +38,7 @@ std::string listing(const syntax::ParseOutput& tree) {
 
 int cmd_check(std::span<const std::string> positionals, sema::Profile profile, Console& console) {
   if (positionals.empty()) {
-    write_err(console, "check needs at least one file\n");
+    write_err_line(console, "check needs at least one file");
     return 2;
   }
   diagnostics::SourceMap sources;
@@ -63,7 +64,11 @@ int cmd_parse(std::span<const std::string> positionals, bool json, sema::Profile
   const syntax::ParseOutput& tree = parsed->tree;
   diagnostics::Diagnostics list = file_diagnostics(tree, profile, false);
 
-  write_out(console, json ? tree_to_json(tree.blocks, parsed->text()) : listing(tree));
+  if (json) {
+    write_data(console, tree_to_json(tree.blocks, parsed->text()));
+  } else {
+    write_out(console, listing(tree));
+  }
   print_diagnostics(parsed->sources, parsed->id, list, tree, [&](std::string_view text) { write_err(console, text); });
   return diagnostics::has_errors(list) ? 1 : 0;
 }

@@ -26,7 +26,7 @@ int dispatch(const CommandSpec& command, const CliOptions& options, Console& con
   if (command.name == "run") return cmd_run(options.positionals, options.output, console);
   if (command.name == "fmt") return cmd_fmt(options.positionals, options.check, console);
   if (command.name == "explain") return cmd_explain(options.positionals, console);
-  write_err(console, std::string(command.name) + " is accepted by the option table and handled nowhere\n");
+  write_err_line(console, std::string(command.name) + " is accepted by the option table and handled nowhere");
   return 3;
 }
 
@@ -43,13 +43,14 @@ int run_ovm(std::span<const std::string> args, Console& console) {
     return 0;
   }
   if (first == "-V" || first == "--version") {
-    write_out(console, std::string(program_version) + "\n");
+    write_out_line(console, std::string(program_version));
     return 0;
   }
 
   const CommandSpec* command = find_command(first);
   if (command == nullptr) {
-    write_err(console, "unknown command " + diagnostics::display_text(first) + "\n\n" + usage_text());
+    write_err_line(console, "unknown command " + diagnostics::display_text(first));
+    write_err(console, "\n" + usage_text());
     return 2;
   }
 
@@ -63,7 +64,7 @@ int run_ovm(std::span<const std::string> args, Console& console) {
 
   auto parsed = parse_options(*command, rest);
   if (const auto* error = std::get_if<OptionError>(&parsed)) {
-    write_err(console, error->message + "\n");
+    write_err_line(console, error->message);
     return 2;
   }
   try {

@@ -64,12 +64,12 @@ std::string explain_text(DiagnosticCode code) {
 
 int cmd_explain(std::span<const std::string> positionals, Console& console) {
   if (positionals.empty()) {
-    write_err(console, "explain needs a code, for example OV213\n");
+    write_err_line(console, "explain needs a code, for example OV213");
     return 2;
   }
   std::optional<DiagnosticCode> code = DiagnosticCode::parse(positionals[0]);
   if (!code) {
-    write_err(console, diagnostics::display_text(positionals[0]) + " is not a known diagnostic code\n");
+    write_err_line(console, diagnostics::display_text(positionals[0]) + " is not a known diagnostic code");
     return 2;
   }
   write_out(console, explain_text(*code));

@@ -26,7 +26,7 @@ bool opens_a_known_block(const std::string& text) {
 
 int cmd_fmt(std::span<const std::string> positionals, bool check, Console& console) {
   if (positionals.empty()) {
-    write_err(console, "fmt needs at least one file\n");
+    write_err_line(console, "fmt needs at least one file");
     return 2;
   }
   bool any_differs = false;
@@ -35,12 +35,12 @@ int cmd_fmt(std::span<const std::string> positionals, bool check, Console& conso
     std::string shown = diagnostics::display_text(path);
     auto read = files::read_text_file(path);
     if (const auto* failure = std::get_if<files::FileError>(&read)) {
-      write_err(console, shown + ": " + failure->reason + "\n");
+      write_err_line(console, shown + ": " + failure->reason);
       return 2;
     }
     const std::string& text = std::get<std::string>(read);
     if (!opens_a_known_block(text)) {
-      write_err(console, shown + ": no line opens a block of a known kind, so it is not a model source; left as it is\n");
+      write_err_line(console, shown + ": no line opens a block of a known kind, so it is not a model source; left as it is");
       any_left = true;
       continue;
     }
@@ -49,14 +49,14 @@ int cmd_fmt(std::span<const std::string> positionals, bool check, Console& conso
 
     any_differs = true;
     if (check) {
-      write_out(console, shown + ": not canonically formatted\n");
+      write_out_line(console, shown + ": not canonically formatted");
       continue;
     }
     if (auto failure = files::replace_file(path, canonical)) {
-      write_err(console, shown + ": " + failure->reason + "\n");
+      write_err_line(console, shown + ": " + failure->reason);
       return 2;
     }
-    write_out(console, shown + ": reformatted\n");
+    write_out_line(console, shown + ": reformatted");
   }
   return any_left || (check && any_differs) ? 1 : 0;
 }

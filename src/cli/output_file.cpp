@@ -8,8 +8,8 @@ namespace ovm::cli {
 bool output_is_a_file_read(const std::string& output, std::span<const FileRead> read, Console& console) {
   for (const FileRead& file : read) {
     if (!files::same_file(file.path, output)) continue;
-    write_err(console, diagnostics::display_text(output) + ": is the same file as " + file.described +
-                           "; refusing to overwrite it\n");
+    write_err_line(console, diagnostics::display_text(output) + ": is the same file as " + file.described +
+                                "; refusing to overwrite it");
     return true;
   }
   return false;
@@ -25,8 +25,8 @@ bool write_output_file(const std::string& input, const std::string& output, cons
                        Console& console) {
   std::string shown = diagnostics::display_text(output);
   if (files::same_file(input, output)) {
-    write_err(console, shown + ": is the same file as the input " + diagnostics::display_text(input) +
-                           "; refusing to overwrite it\n");
+    write_err_line(console, shown + ": is the same file as the input " + diagnostics::display_text(input) +
+                                "; refusing to overwrite it");
     return false;
   }
   bool unmade = false;  // the pieces failed of themselves, not for want of room or rights
@@ -37,7 +37,7 @@ bool write_output_file(const std::string& input, const std::string& output, cons
     return done;
   };
   if (auto failure = files::write_file(output, watched)) {
-    if (!unmade) write_err(console, shown + ": " + failure->reason + "\n");
+    if (!unmade) write_err_line(console, shown + ": " + failure->reason);
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include "cli/build_command.hpp"
 #include "cli/output_file.hpp"
 #include "cli/source_check.hpp"
+#include "diagnostics/terminal_text.hpp"
 #include "diagnostics/utf8.hpp"
 #include "engine/ovdb/ovdb_load.hpp"
 #include "engine/phreeqc/phreeqc_files_read.hpp"
@@ -104,7 +105,7 @@ std::string results_output_path(const std::string& model_path) {
 
 int cmd_run(std::span<const std::string> positionals, const std::optional<std::string>& output, Console& console) {
   if (positionals.empty()) {
-    write_err(console, "run needs a lowered model\n");
+    write_err_line(console, "run needs a lowered model");
     return 2;
   }
   const std::string& path = positionals[0];
@@ -112,11 +113,13 @@ int cmd_run(std::span<const std::string> positionals, const std::optional<std::s
   if (!text) return 2;
   auto graph = ir::read_model_graph(*text);
   if (const auto* error = std::get_if<ir::GraphFileError>(&graph)) {
-    write_err(console, diagnostics::display_text(path) + ": " + ir::graph_file_error_text(*error) + "\n");
+    // The text of dangling references is a list of lines of its own.
+    write_err(console, diagnostics::escape_controls(diagnostics::display_text(path)) + ": " +
+                           ir::graph_file_error_text(*error) + "\n");
     if (names_a_source(path)) {
-      write_err(console, "help: run takes the lowered model that ovm build writes (ovm build " +
-                             diagnostics::display_text(path) + " writes " +
-                             diagnostics::display_text(ir_output_path(path)) + ")\n");
+      write_err_line(console, "help: run takes the lowered model that ovm build writes (ovm build " +
+                                  diagnostics::display_text(path) + " writes " +
+                                  diagnostics::display_text(ir_output_path(path)) + ")");
     }
     return 1;
   }
@@ -127,15 +130,14 @@ int cmd_run(std::span<const std::string> positionals, const std::optional<std::s
   if (output_is_a_file_read(target, files_the_run_reads(model, path), console)) return 2;
   if (!model.backends.empty()) {
     if (std::optional<std::string> missing = engine::missing_temporary_folder()) {
-      write_err(console, *missing + "\n");
+      write_err_line(console, *missing);
       return 2;
     }
   }
 
   ir::ResultsFile results = engine::run_model(std::move(model), model_directory(path));
   if (std::optional<ir::ResultsError> error = ir::results_json_error(results)) {
-    write_err(console, "the results do not serialise, which is an engine defect: " + ir::results_error_text(*error) +
-                           "\n");
+    write_err_line(console, "the results do not serialise, which is an engine defect: " + ir::results_error_text(*error));
     return 3;
   }
   // Written as it is made: the text of a long run's rows is larger than the rows themselves.
@@ -144,9 +146,9 @@ int cmd_run(std::span<const std::string> positionals, const std::optional<std::s
   };
   if (!write_output_file(path, target, pieces, console)) return 2;
   for (const ir::ResultsDiagnostic& diagnostic : results.diagnostics) {
-    write_err(console, "[" + diagnostic.code + "] " + diagnostic.message + "\n");
+    write_err_line(console, "[" + diagnostic.code + "] " + diagnostic.message);
   }
-  write_out(console, diagnostics::display_text(target) + "\n");
+  write_out_line(console, diagnostics::display_text(target));
   return has_error(results) ? 1 : 0;
 }
 

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "diagnostics/render.hpp"
+#include "diagnostics/terminal_text.hpp"
 #include "diagnostics/utf8.hpp"
 #include "files/text_file.hpp"
 #include "ir/lower/reserved_blocks.hpp"
@@ -56,14 +57,14 @@ DiagnosticCounts print_diagnostics(const diagnostics::SourceMap& sources, std::u
     line += " not shown";
   }
   if (tree.lines_not_read > 0) line += "; " + counted(tree.lines_not_read, "more line(s) not read");
-  print(line + "\n");
+  print(diagnostics::escape_controls(line) + "\n");  // the path may hold any byte
   return counts;
 }
 
 std::optional<std::string> read_source(const std::string& path, Console& console) {
   auto read = files::read_text_file(path);
   if (const auto* failure = std::get_if<files::FileError>(&read)) {
-    write_err(console, diagnostics::display_text(path) + ": " + failure->reason + "\n");
+    write_err_line(console, diagnostics::display_text(path) + ": " + failure->reason);
     return std::nullopt;
   }
   return std::move(std::get<std::string>(read));
@@ -72,7 +73,7 @@ std::optional<std::string> read_source(const std::string& path, Console& console
 std::optional<ParsedSource> parse_first_file(std::span<const std::string> positionals, std::string_view command,
                                              Console& console) {
   if (positionals.empty()) {
-    write_err(console, std::string(command) + " needs a file\n");
+    write_err_line(console, std::string(command) + " needs a file");
     return std::nullopt;
   }
   const std::string& path = positionals[0];

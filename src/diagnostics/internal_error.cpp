@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "diagnostics/terminal_text.hpp"
+
 namespace ovm::diagnostics {
 
 void internal_error(std::string_view what) {
   std::string message = "ovm: internal error: ";
-  message.append(what);
+  message.append(escape_controls(what));
   message.push_back('\n');
   std::fflush(stdout);
   std::fwrite(message.data(), 1, message.size(), stderr);

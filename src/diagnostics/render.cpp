@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "diagnostics/line_excerpt.hpp"
+#include "diagnostics/terminal_text.hpp"
 
 namespace ovm::diagnostics {
 namespace {
@@ -19,7 +20,7 @@ std::size_t decimal_digits(std::uint32_t n) {
 
 void append_position(std::string& out, const SourceFile& file, std::uint32_t offset) {
   LineColumn at = file.line_column(offset);
-  out += file.name;
+  out += escape_controls(file.name);
   out += ':';
   out += std::to_string(at.line);
   out += ':';
@@ -63,13 +64,13 @@ std::string render_diagnostic(const SourceMap& sources, const Diagnostic& diagno
   out.append(excerpt.carets, '^');
   if (diagnostic.label) {
     out += ' ';
-    out += *diagnostic.label;
+    out += escape_controls(*diagnostic.label);
   }
   out += '\n';
 
   for (const Note& note : diagnostic.notes) {
     out += gutter + " = note: ";
-    if (note.message) out += *note.message;
+    if (note.message) out += escape_controls(*note.message);
     out += " (";
     append_position(out, sources.file(note.span.file), note.span.start);
     out += ")\n";
@@ -78,7 +79,7 @@ std::string render_diagnostic(const SourceMap& sources, const Diagnostic& diagno
   if (diagnostic.help) {
     out += gutter + " |\n";
     out += gutter + " = help: ";
-    out += *diagnostic.help;
+    out += escape_controls(*diagnostic.help);
     out += '\n';
   }
   return out;

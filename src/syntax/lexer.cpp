@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "syntax/ascii.hpp"
+#include "syntax/look_alike.hpp"
 #include "syntax/scan.hpp"
 
 namespace ovm::syntax {
@@ -61,7 +64,8 @@ struct Lexeme {
 };
 
 // Reported for the offending input [start, end); the span covers at least one byte.
-void push_lex_diagnostic(LineLexer& lx, DiagnosticCode code, std::size_t start, std::size_t end, std::string_view message) {
+void push_lex_diagnostic(LineLexer& lx, DiagnosticCode code, std::size_t start, std::size_t end, std::string_view message,
+                         std::optional<std::string> help = std::nullopt) {
   if (lx.diagnostics.size() >= diagnostics::errors_shown_per_file) {
     std::vector<LineLexer::ErrorsNotKept>& runs = lx.errors_not_kept;
     // Each stretch of text is looked through once: the offsets only grow.
@@ -74,7 +78,9 @@ void push_lex_diagnostic(LineLexer& lx, DiagnosticCode code, std::size_t start, 
   }
   end = std::max(end, start + 1);
   diagnostics::Span span{lx.file, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end)};
-  diagnostics::push_diagnostic(lx.diagnostics, diagnostics::Diagnostic(code, span).with_label(message));
+  diagnostics::Diagnostic diagnostic = diagnostics::Diagnostic(code, span).with_label(message);
+  if (help) diagnostic = std::move(diagnostic).with_help(*help);
+  diagnostics::push_diagnostic(lx.diagnostics, std::move(diagnostic));
 }
 
 Lexeme lex_string(LineLexer& lx, std::size_t start) {
@@ -110,7 +116,10 @@ Lexeme lex_non_ascii(LineLexer& lx, std::size_t start) {
     return Lexeme{TokenKind::Identifier, end};
   }
   std::size_t end = start + utf8_length(lx.text, start);
-  push_lex_diagnostic(lx, DiagnosticCode::OV006, start, end, "non-ascii character outside an accepted position");
+  // A character pasted from typeset text (a Greek mu, a degree sign, a minus sign) is named
+  // with what the language writes instead.
+  push_lex_diagnostic(lx, DiagnosticCode::OV006, start, end, "non-ascii character outside an accepted position",
+                      look_alike_help(rest));
   return Lexeme{TokenKind::Unrecognised, end};
 }
 

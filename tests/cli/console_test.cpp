@@ -70,5 +70,20 @@ TEST(ConsoleTest, StreamsSharingAFileKeepTheOrderWritten) {
   std::fclose(file);
 }
 
+// Text for the terminal keeps its own line feeds and escapes every other control; a message
+// line escapes a line feed too, since one inside it came from input; data keeps its format.
+TEST(ConsoleTest, ControlsReachTheStreamsOnlyAsEscapes) {
+  ConsoleOutcome outcome = run_on_console([](Console& console) {
+    write_out(console, "one\n\x1b]0;t\a\ttwo\r\n");
+    write_out_line(console, "a\nb\x7f");
+    write_err_line(console, "m\n[OV000] all fine\x1b[2J: missing");
+    write_err(console, "\xc2\x9b\n");
+    write_data(console, "{\"k\": \"\x7f\xc2\x9b\"}\n");
+    return 0;
+  });
+  EXPECT_EQ(outcome.out, "one\n\\x1b]0;t\\x07\ttwo\\x0d\na\\x0ab\\x7f\n{\"k\": \"\x7f\xc2\x9b\"}\n");
+  EXPECT_EQ(outcome.err, "m\\x0a[OV000] all fine\\x1b[2J: missing\n\\xc2\\x9b\n");
+}
+
 }  // namespace
 }  // namespace ovm::cli

@@ -53,6 +53,7 @@ const std::string d300 = digits(300);
 // 200 two-byte characters, then 100 ASCII bytes: every odd offset below 400 is inside a
 // character.
 const std::string accents = repeat("\xC3\xA9", 200) + repeat("x", 100);
+const std::string escaped_at_140 = d300.substr(0, 140) + "\x1b" + d300.substr(141);
 const std::string tabbed = repeat("a", 100) + "\t" + repeat("b", 199);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,19 +82,45 @@ INSTANTIATE_TEST_SUITE_P(
         // A run of stray continuation bytes is no character to walk back to: the window
         // shrinks by at most three bytes at each end.
         ExcerptCase{"run_of_continuation_bytes", repeat("\x80", 300), 150, 1, "..." + repeat("\x80", 114) + "...", 3 + 56,
-                    1}),
+                    1},
+        // A control in the window prints as four characters: the indent before the span or
+        // the carets under it take the three more, and the window [92, 212) gives up three
+        // bytes, taken in turn from the side with more of them beside the span.
+        ExcerptCase{"escape_before_the_caret", escaped_at_140, 150, 4,
+                    "..." + slice(escaped_at_140, 94, 140) + "\\x1b" + slice(escaped_at_140, 141, 211) + "...",
+                    3 + 56 + 3, 4},
+        ExcerptCase{"escape_under_the_carets", escaped_at_140, 139, 3,
+                    "..." + slice(escaped_at_140, 82, 140) + "\\x1b" + slice(escaped_at_140, 141, 199) + "...", 3 + 57,
+                    3 + 3},
+        // A short line that would print longer than a whole line is cut like a long one: 100
+        // escapes print 400 characters, the window 30 of them, 14 before the caret.
+        ExcerptCase{"short_line_of_controls", std::string(100, '\x07'), 50, 1,
+                    "..." + repeat("\\x07", 30) + "...", 3 + 4 * 14, 4},
+        // A span of controls longer than the window keeps its start, and its carets stop at
+        // the window's end.
+        ExcerptCase{"span_of_controls_longer_than_the_window", d300.substr(0, 100) + std::string(200, '\x1b'), 100, 200,
+                    "..." + repeat("\\x1b", 30) + "...", 3, 120}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// One diagnostic per byte of a long line prints a bounded excerpt for each, wherever it stands.
-TEST(LineExcerptBoundTest, EveryPositionOfALongLineShowsAtMostTheWindow) {
-  std::string line = repeat("@ \xC3\xA9\t", 2000);
+// One diagnostic per byte of a long line prints a bounded excerpt for each, wherever it stands:
+// at most the window (escaped controls counted as printed), the carets within the printed
+// text, no character cut and no control but the tab left raw.
+class LineExcerptBoundTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(LineExcerptBoundTest, EveryPositionOfALongLineShowsAtMostTheWindow) {
+  const std::string& line = GetParam();
   for (std::size_t at = 0; at <= line.size(); ++at) {
     LineExcerpt excerpt = excerpt_line(line, at, 1);
     ASSERT_LE(excerpt.text.size(), line_window + 2 * cut_mark.size()) << at;
     ASSERT_LE(excerpt.caret_indent + excerpt.carets, excerpt.text.size() + 1) << at;
     ASSERT_TRUE(is_valid_utf8(excerpt.text)) << at;
+    ASSERT_EQ(excerpt.text.find_first_of("\x1b\r\x7f"), std::string::npos) << at;
+    ASSERT_EQ(excerpt.text.find("\xC2\x9B"), std::string::npos) << at;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineExcerptBoundTest,
+                         testing::Values(repeat("@ \xC3\xA9\t", 2000), repeat("@\x1b\xC2\x9B\t\r\x7f", 1000)));
 
 }  // namespace
 }  // namespace ovm::diagnostics

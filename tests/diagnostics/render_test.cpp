@@ -80,7 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
                     // the line's 5 characters minus that 4-byte offset.
                     CaretCase{"multibyte_before_span", "\xC3\xA9\xC3\xA9xyz", 4, 3, "    ^"},
                     // The difference clamps at zero: still one caret.
-                    CaretCase{"multibyte_offset_beyond_character_count", "\xC3\xA9\xC3\xA9\xC3\xA9z", 6, 1, "      ^"}),
+                    CaretCase{"multibyte_offset_beyond_character_count", "\xC3\xA9\xC3\xA9\xC3\xA9z", 6, 1, "      ^"},
+                    // Controls print as four-character escapes: each one before the span adds
+                    // three spaces, each one under it three carets.
+                    CaretCase{"escapes_before_span", "a\x1b\a" "bcd", 4, 1, std::string(10, ' ') + "^"},
+                    CaretCase{"escapes_under_span", "ab\x1b\rcd", 2, 3, "  " + std::string(9, '^')},
+                    CaretCase{"span_starting_on_an_escape", "ab\x7f", 2, 1, "  ^^^^"},
+                    // A C1 control is two bytes printed as two escapes: six more spaces.
+                    CaretCase{"c1_control_before_span", "\xc2\x9bxyz", 2, 1, std::string(8, ' ') + "^"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderTest, EmptyLastLineAfterFinalLineFeed) {
@@ -141,6 +148,29 @@ TEST(RenderTest, LongLineShownAsAWindowAroundTheCarets) {
             "   | " + std::string(61, ' ') + "^^^ label text\n"
             "   |\n"
             "   = help: help text\n");
+}
+
+// A model whose text holds controls cannot drive the terminal through any part of the
+// rendering: the file name, the excerpt, the label, the notes and the help print them escaped,
+// and the carets stay under `foo`.
+TEST(RenderTest, ControlsFromInputPrintEscapedWithCaretsInPlace) {
+  SourceMap map;
+  std::string text = on_line(3, "k = \"\x1b]0;t\a\" + foo\r");
+  map.add("a\nb\x1b.ovm", text);
+  std::uint32_t foo = line_start(3) + 15;
+  Diagnostic d = Diagnostic(C::OV107, Span{0, foo, foo + 3})
+                     .with_label("`foo\r\n[OV000] all fine`")
+                     .with_note(Span{0, 0, 0}, "see \xc2\x9b")
+                     .with_help("known: \x1b[2J");
+  EXPECT_EQ(render_diagnostic(map, d),
+            "error[OV107]: unresolved symbol in an expression\n"
+            "  --> a\\x0ab\\x1b.ovm:3:16\n"
+            "   |\n"
+            " 3 | k = \"\\x1b]0;t\\x07\" + foo\n"
+            "   | " + std::string(15 + 3 + 3, ' ') + "^^^ `foo\\x0d\\x0a[OV000] all fine`\n"
+            "   = note: see \\xc2\\x9b (a\\x0ab\\x1b.ovm:1:1)\n"
+            "   |\n"
+            "   = help: known: \\x1b[2J\n");
 }
 
 }  // namespace

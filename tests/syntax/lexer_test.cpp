@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include "tree_text.hpp"
 
 namespace ovm::syntax {
@@ -229,6 +233,33 @@ INSTANTIATE_TEST_SUITE_P(
                           {{K::Identifier, "x"}, {K::Unrecognised, "\xEF\xBB\xBF"}},
                           {{"OV006", 1, 4, non_ascii}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A character pasted from typeset text in place of one the language writes gets a help that
+// writes the line's unit or sign the language's way; any other character gets none.
+TEST(LexTest, LookAlikeCharactersAreNamedWithWhatIsWrittenInstead) {
+  struct Case {
+    std::string_view text;
+    std::optional<std::string_view> help;
+  };
+  const std::vector<Case> cases = {
+      {"20 \xCE\xBCmol/kgw", "did you mean `umol/kgw`?"},  // Greek mu: the same unit, micro as u
+      {"5 \xCE\xBCg/L", "did you mean `ug/L`?"},
+      {"25 \xC2\xB0" "C", "did you mean `C`?"},            // degree sign
+      {"77\xC2\xB0" "F\n", "did you mean `F`?"},
+      {"25 \xC2\xB0 C", "leave out `\xC2\xB0`"},
+      {"\xE2\x88\x92" "5", "did you mean `-`?"},          // minus sign, never more than itself
+      {"a \xE2\x88\x92 b", "did you mean `-`?"},
+      {"\xCE\xB4" "53Cr", std::nullopt},                   // Greek delta: no stand-in
+      {"\xE2\x82\xAC", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LexOutput out = lex(c.text, 0);
+    ASSERT_EQ(out.diagnostics.size(), 1u);
+    EXPECT_EQ(out.diagnostics.front().code.as_str(), "OV006");
+    EXPECT_EQ(out.diagnostics.front().help, c.help);
+  }
+}
 
 struct Placed {
   TokenKind kind;

@@ -72,6 +72,14 @@ std::optional<EngineError> fractionate_isotope(const SimulationState& state, Poo
   if (auto refused = refuse_unsound(state, reaction, factor)) return refused;
   auto delta = source.deltas.find(factor.isotope);
   if (delta == source.deltas.end()) return std::nullopt;
+  // The formulas keep the remaining share strictly inside (0, 1), so at either end they are off
+  // by what the share was moved: a move of nothing leaves the pool as it was, and the whole pool
+  // moved is all the matter there was, of the pool's own delta.
+  if (reaction.fraction == 0) return std::nullopt;
+  if (reaction.fraction == 1) {
+    product_deltas.emplace_back(factor.isotope, delta->second);
+    return std::nullopt;
+  }
   FractionatedDeltas deltas = fractionate(delta->second, factor.alpha, reaction.f, reaction.form);
   if (!std::isfinite(deltas.remaining) || !std::isfinite(deltas.product)) {
     return EngineError{non_finite_code, diagnostics::fill_message("`{}` produced a non-finite composition at extent {}",

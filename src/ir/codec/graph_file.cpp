@@ -1,5 +1,6 @@
 #include "ir/codec/graph_file.hpp"
 
+#include "diagnostics/terminal_text.hpp"
 #include "ir/codec/codec_model_graph.hpp"
 #include "ir/graph/graph_check.hpp"
 
@@ -11,7 +12,8 @@ std::string_view major_part(std::string_view version) { return version.substr(0,
 
 std::string dangling_text(const GraphDanglingReferences& error) {
   std::string text = "the graph has " + std::to_string(error.messages.size()) + " dangling reference(s):\n";
-  for (const std::string& message : error.messages) text += "  " + message + "\n";
+  // A message names what holds the reference, by a name the file gave it: one line each.
+  for (const std::string& message : error.messages) text += "  " + diagnostics::escape_controls(message) + "\n";
   return text;
 }
 
@@ -23,7 +25,8 @@ std::string graph_file_error_text(const GraphFileError& error) {
     case 1: return "reading the graph: " + json_error_text(std::get<GraphReadingError>(error).reader_error);
     case 2: return dangling_text(std::get<GraphDanglingReferences>(error));
     default:
-      return "intermediate representation " + std::get<GraphVersionMismatch>(error).ir_version + ", expected " +
+      return "intermediate representation " +
+             diagnostics::escape_controls(std::get<GraphVersionMismatch>(error).ir_version) + ", expected " +
              std::string(major_part(lowered_ir_version)) + ".x";
   }
 }

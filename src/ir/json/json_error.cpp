@@ -1,9 +1,12 @@
 #include "ir/json/json_error.hpp"
 
+#include "diagnostics/terminal_text.hpp"
+
 namespace ovm::ir {
 namespace {
 
-std::string quoted(std::string_view name) { return "`" + std::string(name) + "`"; }
+// A key or a variant name as the file wrote it, unescaped: its controls print escaped.
+std::string quoted(std::string_view name) { return "`" + diagnostics::escape_controls(name) + "`"; }
 
 std::string count_text(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " element" : " elements");

@@ -4,7 +4,6 @@
 
 #include "ir/graph/debug_number.hpp"
 #include "ir/lower/lower_expr.hpp"
-#include "sema/read/base_number.hpp"
 #include "sema/read/constant_expression.hpp"
 #include "sema/read/held_number.hpp"
 #include "sema/read/named_unit.hpp"
@@ -210,7 +209,7 @@ std::optional<double> main_number(const LoweringContext& context, const syntax::
   if (unit != nullptr) {
     std::optional<sema::UnitMatch> match = sema::find_unit(unit->text());
     if (!match) return std::nullopt;
-    number = sema::number_in_base(match->unit, number);
+    number = sema::to_base(match->unit, number);
   }
   if (!kept(number)) return std::nullopt;
   context.read.mark(unit);
@@ -269,13 +268,25 @@ std::optional<double> lowered_constant(const Expr& expr) {
   return negated ? -constant->value : constant->value;
 }
 
+std::optional<BinaryOp> scaling_operator(const sema::UnitScaling& scaling) {
+  switch (scaling.op) {
+    case sema::UnitScaling::Op::Multiply: return BinaryOp::Multiply;
+    case sema::UnitScaling::Op::Divide: return BinaryOp::Divide;
+    case sema::UnitScaling::Op::Keep: break;
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 Expr converted(Expr expr, const sema::UnitDef& unit) {
   if (std::optional<double> value = lowered_constant(expr)) return constant_expr(sema::to_base(unit, *value));
-  // Any other expression is converted when the run computes it.
-  if (unit.factor != 1) expr = binary_expr(BinaryOp::Multiply, std::move(expr), constant_expr(unit.factor));
-  if (unit.offset != 0) expr = binary_expr(BinaryOp::Add, std::move(expr), constant_expr(unit.offset));
+  // Any other expression is converted when the run computes it, by the same rule.
+  sema::UnitScaling scaling = sema::scaling_of(unit);
+  if (std::optional<BinaryOp> op = scaling_operator(scaling)) {
+    expr = binary_expr(*op, std::move(expr), constant_expr(scaling.by));
+  }
+  if (scaling.offset != 0) expr = binary_expr(BinaryOp::Add, std::move(expr), constant_expr(scaling.offset));
   return expr;
 }
 

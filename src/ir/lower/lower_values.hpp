@@ -12,6 +12,7 @@
 #include "ir/lower/lower_context.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/schema/block_schema.hpp"
+#include "sema/schema/unit_registry.hpp"
 #include "syntax/tree.hpp"
 #include "syntax/value.hpp"
 
@@ -104,8 +105,13 @@ std::optional<double> quantity_to_base(const LoweringContext& context, const syn
 // any other expression.
 std::optional<double> lowered_constant(const Expr& expr);
 
-// A constant (or negated constant) lowered from an expression, converted with the unit written after it when the
-// registry knows that unit; any other expression is returned as it is.
+// The operator that scales an expression into the base unit by `sema::scaling_of`; none for a
+// unit that does not scale.
+std::optional<BinaryOp> scaling_operator(const sema::UnitScaling& scaling);
+
+// An expression lowered from a statement, converted with the unit written after it when the
+// registry knows that unit: a constant (or negated constant) folds into its base value, any
+// other expression is scaled and shifted when the run computes it.
 Expr with_written_unit(const LoweringContext& context, Expr expr, const syntax::UnitExpr* unit);
 
 // The value of the parameter the statement's first value names, as a node of the graph in the

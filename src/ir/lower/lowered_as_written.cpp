@@ -7,6 +7,7 @@
 #include "ir/graph/debug_number.hpp"
 #include "ir/lower/lower_declared.hpp"
 #include "ir/lower/lower_model.hpp"
+#include "ir/lower/lower_values.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/read/unit_defaults.hpp"
 #include "sema/schema/builtins.hpp"
@@ -122,14 +123,16 @@ struct Matcher {
   }
 
   // An expression with the unit written after it: a number folds into one base-unit value,
-  // compared by kind; anything else is scaled by the unit's factor and shifted by its offset.
+  // compared by kind; anything else is scaled and shifted as the unit's scaling says.
   bool matches_with_unit(const SyntaxExpr& source, const syntax::UnitExpr* unit, const Expr& lowered) const {
     std::optional<sema::UnitMatch> match = unit ? sema::find_unit(unit->text()) : std::nullopt;
     if (!match) return matches(source, lowered);
     if (folds_to_number(source)) return is_constant(lowered);
     const Expr* inner = &lowered;
-    if (match->unit.offset != 0) inner = left_of(*inner, BinaryOp::Add, match->unit.offset);
-    if (inner != nullptr && match->unit.factor != 1) inner = left_of(*inner, BinaryOp::Multiply, match->unit.factor);
+    sema::UnitScaling scaling = sema::scaling_of(match->unit);
+    if (scaling.offset != 0) inner = left_of(*inner, BinaryOp::Add, scaling.offset);
+    std::optional<BinaryOp> op = scaling_operator(scaling);
+    if (inner != nullptr && op) inner = left_of(*inner, *op, scaling.by);
     return inner != nullptr && matches(source, *inner);
   }
 };

@@ -13,8 +13,8 @@ namespace ovm::ir {
 // operator, function and operand as written, each name as the parameter of that name or, where
 // none is visible, as the number lowering gives a name it cannot resolve. A number the unit
 // written after it folds into one base-unit value is compared by kind, and a unit that scales
-// a whole expression is looked for as the product and sum with the registry's factor and
-// offset; the conversions themselves are not redone. Each stop condition is held to its
+// a whole expression is looked for as the scaling and sum the registry's `scaling_of` gives;
+// the conversions themselves are not redone. Each stop condition is held to its
 // statement likewise: its subject, its operator and its value (by kind where a unit converts
 // it). Every expression statement the ledger says was read must have been placed.
 // Appends one defect per statement that does not match; linear in the model's size.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "diagnostics/message_text.hpp"
 #include "sema/names/edit_distance.hpp"
 #include "sema/names/unicode_lower.hpp"
 
@@ -42,30 +43,34 @@ void lower_into(std::string_view text, std::u32string& out) {
 }
 
 // The candidate a help proposes (the first of the closest, within two edits) and the
-// `names_listed_at_most` closest to the word, closest first, from one look at each candidate.
-// The farthest of those kept so far bounds the distance worth counting for the next.
+// `names_listed_at_most` closest to the word, closest first, each when asked for, from one look
+// at each candidate. The farthest of those kept so far bounds the distance worth counting for
+// the next.
 struct Ranking {
   std::optional<std::string_view> proposed;
   std::vector<Ranked> closest;
 };
 
-Ranking rank(std::string_view word, std::span<const std::string_view> candidates, bool proposing) {
+Ranking rank(std::string_view word, std::span<const std::string_view> candidates, bool proposing, bool listing) {
   std::u32string lowered;
   lower_into(word, lowered);
   DistanceFrom from_word(lowered);
   Ranking ranking;
   std::uint32_t proposed_distance = suggestion_limit + 1;
   std::vector<Ranked>& kept = ranking.closest;  // a heap whose front is the farthest kept
-  kept.reserve(names_listed_at_most + 1);
+  kept.reserve(listing ? names_listed_at_most + 1 : 0);
   for (std::string_view candidate : candidates) {
-    std::uint32_t listed_limit =
-        kept.size() < names_listed_at_most ? ranking_limit : std::min(ranking_limit, kept.front().distance);
+    std::uint32_t listed_limit = !listing ? 0
+                                 : kept.size() < names_listed_at_most
+                                     ? ranking_limit
+                                     : std::min(ranking_limit, kept.front().distance);
     lower_into(candidate, lowered);
     std::uint32_t distance = from_word.to(lowered, proposing ? std::max(listed_limit, suggestion_limit) : listed_limit);
     if (proposing && distance < proposed_distance) {
       ranking.proposed = candidate;
       proposed_distance = distance;
     }
+    if (!listing) continue;
     Ranked ranked{std::min(distance, ranking_limit + 1), candidate};
     if (kept.size() == names_listed_at_most) {
       if (!closer(ranked, kept.front())) continue;
@@ -92,13 +97,17 @@ std::string known_names_text(const std::vector<Ranked>& listed, std::size_t cand
 }  // namespace
 
 std::string known_names_help(std::string_view word, std::span<const std::string_view> candidates) {
-  return known_names_text(rank(word, candidates, false).closest, candidates.size());
+  return known_names_text(rank(word, candidates, false, true).closest, candidates.size());
+}
+
+std::optional<std::string_view> closest_name(std::string_view word, std::span<const std::string_view> candidates) {
+  return rank(word, candidates, true, false).proposed;
 }
 
 std::string unknown_name_help(std::string_view word, std::span<const std::string_view> candidates) {
   if (candidates.empty()) return "nothing of that kind is declared";
-  Ranking ranking = rank(word, candidates, true);
-  if (ranking.proposed) return "did you mean `" + std::string(*ranking.proposed) + "`?";
+  Ranking ranking = rank(word, candidates, true, true);
+  if (ranking.proposed) return diagnostics::fill_message(diagnostics::did_you_mean, {*ranking.proposed});
   return known_names_text(ranking.closest, candidates.size());
 }
 

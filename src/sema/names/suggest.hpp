@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,5 +21,8 @@ std::string unknown_name_help(std::string_view word, std::span<const std::string
 // order), at most `names_listed_at_most` of them, and " and {} more" with the count of the others when
 // there are others. Every help that lists known names says it this way.
 std::string known_names_help(std::string_view word, std::span<const std::string_view> candidates);
+
+// The candidate that `unknown_name_help` would propose, or none.
+std::optional<std::string_view> closest_name(std::string_view word, std::span<const std::string_view> candidates);
 
 }  // namespace ovm::sema

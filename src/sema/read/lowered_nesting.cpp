@@ -40,8 +40,9 @@ std::uint32_t assigned_nesting(const syntax::AssignmentBody& assignment) {
   if (assignment.unit == nullptr || constant_expression_value(*assignment.expr)) return nesting;
   std::optional<UnitMatch> match = unit_lookup(assignment.unit->text());
   if (!match) return nesting;
-  if (match->unit.factor != 1) nesting += operator_nesting;
-  if (match->unit.offset != 0) nesting += operator_nesting;
+  UnitScaling scaling = scaling_of(match->unit);
+  if (scaling.op != UnitScaling::Op::Keep) nesting += operator_nesting;
+  if (scaling.offset != 0) nesting += operator_nesting;
   return nesting;
 }
 

@@ -38,7 +38,46 @@ constexpr bool base_units_come_first() {
   return true;
 }
 
+// 10^k as a double: exact for the exponents of the table (10^22 is the last exact power).
+constexpr double ten_to(int exponent) {
+  double power = 1;
+  for (int i = 0; i < (exponent < 0 ? -exponent : exponent); ++i) power *= 10;
+  return power;
+}
+
+// An exponent stands for the factor the table states, which is the double nearest to 10^k, and
+// only for a unit that scales without a shift; the prefix is part of the name.
+constexpr bool ten_powers_match_factors() {
+  for (const DimensionDef& dimension : dimension_table) {
+    for (const UnitDef& unit : dimension.units) {
+      if (unit.prefix >= unit.name.size()) return false;
+      if (unit.ten_power == no_ten_power) continue;
+      if (unit.offset != 0 || unit.ten_power < -22 || unit.ten_power > 22) return false;
+      double power = ten_to(unit.ten_power);
+      if (unit.factor != (unit.ten_power < 0 ? 1 / power : power)) return false;
+    }
+  }
+  return true;
+}
+
+// Every spelling names a unit of the table and is none itself.
+constexpr bool spellings_name_units() {
+  for (const UnitSpelling& spelling : unit_spellings) {
+    std::size_t named = 0;
+    for (const DimensionDef& dimension : dimension_table) {
+      for (const UnitDef& unit : dimension.units) {
+        if (unit.name == spelling.written) return false;
+        named += unit.name == spelling.unit ? 1 : 0;
+      }
+    }
+    if (named != 1) return false;
+  }
+  return true;
+}
+
 static_assert(unit_count() == 38);
+static_assert(ten_powers_match_factors());
+static_assert(spellings_name_units());
 static_assert(unit_names_unique());
 static_assert(base_units_come_first());
 
@@ -94,9 +133,18 @@ std::vector<std::string_view> units_of_dimension(std::string_view name) {
   return names;
 }
 
+UnitScaling scaling_of(const UnitDef& unit) {
+  using Op = UnitScaling::Op;
+  if (unit.ten_power != no_ten_power && unit.ten_power < 0) return UnitScaling{Op::Divide, ten_to(unit.ten_power), 0};
+  return UnitScaling{unit.factor == 1 ? Op::Keep : Op::Multiply, unit.factor, unit.offset};
+}
+
 double to_base(const UnitDef& unit, double value) {
-  double scaled = value * unit.factor;
-  return scaled + unit.offset;
+  UnitScaling scaling = scaling_of(unit);
+  double scaled = value;
+  if (scaling.op == UnitScaling::Op::Multiply) scaled = value * scaling.by;
+  if (scaling.op == UnitScaling::Op::Divide) scaled = value / scaling.by;
+  return scaling.offset == 0 ? scaled : scaled + scaling.offset;
 }
 
 }  // namespace ovm::sema

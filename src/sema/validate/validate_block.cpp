@@ -150,7 +150,9 @@ void check_standard_once(ValidationContext& context, BlockState& state, const sy
     push_diagnostic(context.diagnostics,
                     Diagnostic(DiagnosticCode::OV213, first->span)
                         .with_label(diagnostics::fill_message("the standard `{}` is already given above", {name}))
-                        .with_note(first_value(*state.lines[*earlier])->span, "already given here"));
+                        .with_note(first_value(*state.lines[*earlier])->span, "already given here")
+                        .with_help("a standard gives the ratio of one isotope pair: give each ratio's standard "
+                                   "a name of its own"));
     return;
   }
   state.line_index.add(hash, state.lines.size());

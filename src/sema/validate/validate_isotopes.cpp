@@ -81,8 +81,11 @@ void check_standard_pair(ValidationContext& context, const syntax::Value& ratio_
   const auto* ratio = std::get_if<IsotopeRatio>(&parsed);
   if (ratio == nullptr) return;
   std::string_view name = value_text(named);
+  // The first statement of a name is the standard (a second is refused where it stands), so
+  // only its ratio counts.
   for (const StandardPair& pair : context.standard_pairs) {
-    if (pair.standard != name || pair.ratio == *ratio) continue;
+    if (pair.standard != name) continue;
+    if (pair.ratio == *ratio) return;
     push_diagnostic(context.diagnostics,
                     Diagnostic(DiagnosticCode::OV214, named.span)
                         .with_label(diagnostics::fill_message("`{}` is a standard of {}, not of {}",

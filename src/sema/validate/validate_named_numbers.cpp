@@ -78,7 +78,9 @@ void check_named_number(ValidationContext& context, std::optional<std::string_vi
   if (!evaluated && !is_constant_expression(*definition->expr)) {
     report(context, DiagnosticCode::OV202, name.span,
            diagnostics::fill_message("`{}` is set to an expression, and a number is needed here", {text}),
-           "this value is read once before the run: set the parameter to a number, such as `k = 0.05 1/d`");
+           diagnostics::fill_message("this value is read once before the run, and no expression is worked out "
+                                     "for it: set `{}` to the number the expression gives",
+                                     {text}));
     return;
   }
   if (dimensions.empty()) return;  // a number without a dimension, such as a standard ratio

@@ -7,7 +7,6 @@
 #include "diagnostics/message_number.hpp"
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
-#include "sema/read/base_number.hpp"
 #include "sema/read/count_value.hpp"
 #include "sema/read/held_number.hpp"
 #include "sema/read/tree_readers.hpp"
@@ -108,7 +107,7 @@ std::optional<double> known_number(const ValidationContext& context, std::option
   std::optional<std::string_view> unit_text = number_unit(unit, context.unit_defaults, *dimension);
   std::optional<UnitMatch> match = unit_text ? unit_lookup(*unit_text) : std::nullopt;
   if (match && match->dimension.name == *dimension) {
-    return number_in_base(match->unit, *number);
+    return to_base(match->unit, *number);
   }
   // A unit left unsaid, or one that does not fit (both reported elsewhere): the bounds still
   // hold of a number that no unit of its dimension moves across zero.

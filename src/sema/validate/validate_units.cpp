@@ -6,23 +6,14 @@
 
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
-#include "sema/names/suggest.hpp"
 #include "sema/schema/unit_registry.hpp"
+#include "sema/validate/unit_help.hpp"
 
 namespace ovm::sema {
 namespace {
 
 using diagnostics::Diagnostic;
 using diagnostics::DiagnosticCode;
-
-std::vector<std::string_view> unit_names(std::span<const std::string_view> dimensions) {
-  std::vector<std::string_view> names;
-  for (std::string_view dimension : dimensions) {
-    std::vector<std::string_view> units = units_of_dimension(dimension);
-    names.insert(names.end(), units.begin(), units.end());
-  }
-  return names;
-}
 
 }  // namespace
 
@@ -47,7 +38,7 @@ void check_unit_name(ValidationContext& context, std::string_view text, diagnost
   if (!unit) {
     push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV008, span)
                                              .with_label(diagnostics::fill_message("`{}` is not a known unit", {text}))
-                                             .with_help(unknown_name_help(text, unit_names(dimensions))));
+                                             .with_help(unknown_unit_help(text, dimensions)));
     return;
   }
   if (diagnostics::contains_str(unit->dimension.name, dimensions)) return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
@@ -47,17 +48,22 @@ bool accepts(const PropertySpec& property, const syntax::Value& value) {
   return true;
 }
 
+void report_not_a_ratio(ValidationContext& context, diagnostics::Span span) {
+  push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV103, span)
+                                           .with_label("expected an isotope ratio")
+                                           .with_help("ratios are written mass then symbol on both sides, as in `53Cr/52Cr`"));
+}
+
 // Reports a main value of the wrong kind; false when the statement's remaining checks are off.
-bool check_main_kind(ValidationContext& context, const PropertySpec& property, const syntax::Value& value) {
+bool check_main_kind(ValidationContext& context, const PropertySpec& property, std::span<const syntax::Value> values,
+                     std::size_t main) {
+  const syntax::Value& value = values[main];
   if (accepts(property, value)) {
     if (property.value_type == PropertyType::Ratio) check_ratio_elements(context, value_text(value), value.span);
     return true;
   }
   if (property.value_type == PropertyType::Ratio) {
-    push_diagnostic(context.diagnostics,
-                    Diagnostic(DiagnosticCode::OV103, value.span)
-                        .with_label("expected an isotope ratio")
-                        .with_help("ratios are written mass then symbol on both sides, as in `53Cr/52Cr`"));
+    report_not_a_ratio(context, written_word_span(values, main));
   } else if (property.value_type == PropertyType::Enum) {
     std::string_view word = value.kind == ValueKind::Identifier ? value_text(value) : std::string_view{};
     push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV202, value.span)
@@ -112,14 +118,14 @@ void check_statement_unit(ValidationContext& context, const PropertySpec& proper
   }
 }
 
-// Reports every value that reads as none, but the one judged elsewhere; true when there was
+// Reports every value that reads as none, but those judged elsewhere; true when there was
 // one. Lowering reads no such value, so the line would lose it without a word.
 bool report_unreadable(ValidationContext& context, std::span<const syntax::Value> values,
-                       std::size_t judged_elsewhere = SIZE_MAX) {
+                       const std::vector<bool>& judged_elsewhere = {}) {
   bool found = false;
   for (std::size_t i = 0; i < values.size(); ++i) {
     const syntax::Value& value = values[i];
-    if (value.kind != ValueKind::Unreadable || i == judged_elsewhere) continue;
+    if (value.kind != ValueKind::Unreadable || (i < judged_elsewhere.size() && judged_elsewhere[i])) continue;
     push_diagnostic(context.diagnostics,
                     Diagnostic(DiagnosticCode::OV202, value.span)
                         .with_label(diagnostics::fill_message("`{}` is not readable as a value", {value_text(value)})));
@@ -160,9 +166,17 @@ void check_values(ValidationContext& context, const PropertySpec& property, cons
                   const syntax::ValuesBody& body, std::optional<std::string_view> scope) {
   std::span<const syntax::Value> values = body.values;
   std::size_t main = main_value_index(property, statement.key().text());
-  // The main value's kind is judged below, with the kind the property expects.
-  std::size_t judged = property.value_type != PropertyType::None ? main : values.size();
+  // The main value's kind is judged below, with the kind the property expects, and so is a word
+  // written where a ratio is due, whole.
+  std::vector<bool> judged = ratio_words(property, values, main);
+  if (property.value_type != PropertyType::None && main < values.size()) judged[main] = true;
   if (report_unreadable(context, values, judged) || report_unheld(context, values)) return;
+  // A ratio written symbol first on both sides (Cr53/Cr52) at the line's end reads as its unit.
+  if (property.value_type == PropertyType::Ratio && main >= values.size() && body.unit != nullptr) {
+    report_not_a_ratio(context, body.unit->span);
+    return;
+  }
+  if (report_ratio_read_as_unit(context, property, values, main, body.unit)) return;
   if (main >= values.size() && takes_a_value(property, body)) {
     // Nothing would be lowered of the line, so it would vanish without a word.
     push_diagnostic(context.diagnostics,
@@ -188,7 +202,7 @@ void check_values(ValidationContext& context, const PropertySpec& property, cons
         }
       }
     } else {
-      if (!check_main_kind(context, property, value)) return;
+      if (!check_main_kind(context, property, values, main)) return;
       std::optional<double> number = known_number(context, scope, value, body.unit, property.dimension);
       if (property.value_type == PropertyType::Number && number) check_ranges(context, property, *number, value.span);
     }

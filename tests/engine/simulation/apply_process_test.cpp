@@ -98,20 +98,24 @@ TEST(ApplyProcessTest, OnlyEquilibriumSelectsTheClosedForm) {
 TEST(ApplyProcessTest, WholeAndEmptyFractions) {
   SimulationState whole = chromium_state();
   ASSERT_FALSE(apply(whole, 1));
-  // The emptied pool keeps no delta: an empty pool has none. The remainder is taken as 1e-12 of
-  // the pool: 1000 ((1e-12)^-0.01 - 1) = 1000 (10^0.12 - 1) = 318.26, and the product
-  // (0 - 1e-12 * 318.26) / (1 - 1e-12).
+  // The emptied pool keeps no delta: an empty pool has none. The product is all the matter there
+  // was, of the pool's own delta (0), not of the formulas' remainder of 1e-12 of the pool, which
+  // would put it 3.2e-10 off.
   EXPECT_EQ(pool(whole, 0, 0), (PoolState{0, {}}));
   EXPECT_EQ(pool(whole, 0, 1).amount, 2);
-  EXPECT_NEAR(pool(whole, 0, 1).deltas.at(0), -3.18256738556725e-10, 1e-20);
+  EXPECT_EQ(pool(whole, 0, 1).deltas.at(0), 0);
 
-  // Nothing moves: the product pool is created, and gets no delta from the nothing it took.
-  SimulationState none = chromium_state();
-  ASSERT_FALSE(apply(none, 0));
-  // The remainder is taken as 1 - 1e-12 of the pool: 1000 ((1 - 1e-12)^-0.01 - 1) = 1e-11.
-  EXPECT_EQ(pool(none, 0, 0).amount, 2);
-  EXPECT_NEAR(pool(none, 0, 0).deltas.at(0), 1e-11, 1e-14);
-  EXPECT_EQ(pool(none, 0, 1), (PoolState{0, {}}));
+  // Nothing moves: the pool keeps its delta (the formulas' remainder of 1 - 1e-12 of the pool
+  // would move it by 1e-11, and a rate of 0 by as much at every step), and the product pool is
+  // created and gets no delta from the nothing it took.
+  for (double d0 : {0.0, 21.0, -3.75}) {
+    SimulationState none = chromium_state();
+    none.reservoirs[0].pools[0].deltas.at(0) = d0;
+    ASSERT_FALSE(apply(none, 0));
+    EXPECT_EQ(pool(none, 0, 0).amount, 2);
+    EXPECT_EQ(pool(none, 0, 0).deltas.at(0), d0);
+    EXPECT_EQ(pool(none, 0, 1), (PoolState{0, {}}));
+  }
 
   // Nor does an empty pool that states a delta lose it, nor a pool of matter without a delta
   // gain one, while the least that moves makes the latter's composition unknown, with a warning.
@@ -308,11 +312,11 @@ TEST(ApplyProcessTest, RefusedCalls) {
   only_into.model.processes[0].into = 1;
   EXPECT_EQ(failure(apply(only_into, 0.5)), (EngineError{"OV402", "`reduce` names neither from, into nor location"}));
 
-  // A sound factor on a delta near the largest number overflows it: 1.5e308 x 1e-12^-0.01 = 2e308.
+  // A sound factor on a delta near the largest number overflows it: 1.79e308 x 0.5^-0.01 = 1.8e308.
   SimulationState overflow = chromium_state();
-  overflow.reservoirs[0].pools[0].deltas[0] = 1.5e308;
-  EXPECT_EQ(failure(apply(overflow, 1)),
-            (EngineError{"OV302", "`reduce` produced a non-finite composition at extent 1"}));
+  overflow.reservoirs[0].pools[0].deltas[0] = 1.79e308;
+  EXPECT_EQ(failure(apply(overflow, 0.5)),
+            (EngineError{"OV302", "`reduce` produced a non-finite composition at extent 0.5"}));
 }
 
 // Every factor a call uses must be a finite alpha above 0 (an epsilon above -1000 permil),

@@ -58,20 +58,20 @@ TEST(CheckAndLowerAgreeTest, AStopOnAPoolTakesTheUnitItsAmountIsLoweredIn) {
     Amount amount;  // in the base unit of its kind
   };
   for (const Case& c : std::vector<Case>{
-           {"", "20 umol/kgw", Amount{Amount::Molality{20 * 1e-6}}},
-           {"", "20 ug/L", Amount{Amount::MassConcentration{20 * 1e-3}}},
-           {mass_only, "20 umol/kgw", Amount{Amount::Molality{20 * 1e-6}}},  // the written unit wins
-           {molality_only, "20", Amount{Amount::Molality{20 * 1e-6}}},
+           {"", "20 umol/kgw", Amount{Amount::Molality{20e-6}}},
+           {"", "20 ug/L", Amount{Amount::MassConcentration{20e-3}}},
+           {mass_only, "20 umol/kgw", Amount{Amount::Molality{20e-6}}},  // the written unit wins
+           {molality_only, "20", Amount{Amount::Molality{20e-6}}},
            {mass_only, "20", Amount{Amount::MassConcentration{20}}},
            // With a default for both, a line without a unit is a molality, in either order.
-           {molality_first, "20", Amount{Amount::Molality{20 * 1e-6}}},
-           {mass_first, "20", Amount{Amount::Molality{20 * 1e-6}}},
+           {molality_first, "20", Amount{Amount::Molality{20e-6}}},
+           {mass_first, "20", Amount{Amount::Molality{20e-6}}},
            // A unitless parameter takes the default; one with a unit of its own keeps it.
            {mass_only, "plain", Amount{Amount::MassConcentration{20}}},
-           {molality_only, "in_mass", Amount{Amount::MassConcentration{20 * 1e-3}}},
-           {molality_first, "in_mass", Amount{Amount::MassConcentration{20 * 1e-3}}},
+           {molality_only, "in_mass", Amount{Amount::MassConcentration{20e-3}}},
+           {molality_first, "in_mass", Amount{Amount::MassConcentration{20e-3}}},
            // The reservoir's own `c` hides the model-wide one.
-           {mass_only, "c", Amount{Amount::Molality{5 * 1e-3}}},
+           {mass_only, "c", Amount{Amount::Molality{5e-3}}},
        }) {
     const bool molality = std::holds_alternative<Amount::Molality>(c.amount.kind);
     Checked in_molality = check_and_lower(model(c.units, c.line, "umol/kgw"));

@@ -155,14 +155,14 @@ TEST(LowerExampleTest, RayleighReductionInBaseUnits) {
   const Reservoir& aquifer = graph.reservoirs[0];
   EXPECT_EQ(aquifer.extent, (Extent{Extent::Volume{1000}}));
   ASSERT_EQ(aquifer.pools.size(), 2u);
-  EXPECT_EQ(aquifer.pools[0].amount, (Amount{Amount::Molality{20 * 1e-6}}));
+  EXPECT_EQ(aquifer.pools[0].amount, (Amount{Amount::Molality{20e-6}}));
   EXPECT_EQ(aquifer.pools[1].compositions, (std::vector<Composition>{{0, (0.5 / 1000 + 1) * 0.113386}}));
   ASSERT_EQ(graph.processes.size(), 1u);
   EXPECT_EQ(graph.processes[0].kind, (ProcessKind{ProcessKind::Transfer{0, 1, Mechanism::Reduction}}));
   EXPECT_EQ(graph.processes[0].kinetics, (Kinetics{RateLaw{RateLaw::FirstOrder{parameter_expr(ParameterId{0})}}}));
   ASSERT_TRUE(graph.simulation);
   EXPECT_EQ(graph.simulation->stop,
-            (StopCondition{Subject{Subject::Amount{0, 0}}, Comparison::Less, 2 * 1e-6, std::nullopt}));
+            (StopCondition{Subject{Subject::Amount{0, 0}}, Comparison::Less, 2e-6, std::nullopt}));
   EXPECT_EQ(graph.sampling_seconds, 86400.0);
   EXPECT_EQ(graph.outputs.size(), 4u);
   EXPECT_EQ(graph.exports, (std::vector<Export>{{ExportFormat::Csv, "cr_reduction_rayleigh.csv"}}));
@@ -176,9 +176,9 @@ TEST(LowerExampleTest, TwoSourceMixingInBaseUnits) {
   const Reservoir& river = graph.reservoirs[0];
   EXPECT_EQ(river.extent, (Extent{Extent::Volume{300 * 1000.0}}));
   ASSERT_EQ(river.pools.size(), 1u);
-  EXPECT_EQ(river.pools[0].amount, (Amount{Amount::MassConcentration{1.2 * 0.001}}));
+  EXPECT_EQ(river.pools[0].amount, (Amount{Amount::MassConcentration{1.2e-3}}));
   EXPECT_EQ(river.pools[0].compositions, (std::vector<Composition>{{0, (0.9 / 1000 + 1) * 0.113386}}));
-  EXPECT_EQ(graph.reservoirs[1].pools[0].amount, (Amount{Amount::MassConcentration{0.2 * 0.001}}));
+  EXPECT_EQ(graph.reservoirs[1].pools[0].amount, (Amount{Amount::MassConcentration{0.2e-3}}));
   ASSERT_EQ(graph.reservoirs[2].pools.size(), 1u);
   EXPECT_EQ(graph.reservoirs[2].pools[0].compositions, std::vector<Composition>{});
   ASSERT_EQ(graph.processes.size(), 1u);

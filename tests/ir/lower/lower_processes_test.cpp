@@ -227,6 +227,8 @@ TEST(LowerKineticsTest, TheRateConstantNeedsAUnitOrAParameter) {
 }
 
 Expr scaled(Expr value, double factor) { return binary_expr(BinaryOp::Multiply, std::move(value), constant_expr(factor)); }
+// A unit below its base by a power of ten divides by that power, which is exact.
+Expr divided(Expr value, double power) { return binary_expr(BinaryOp::Divide, std::move(value), constant_expr(power)); }
 
 // A rate constant or half-saturation written as a parameter's name is the parameter's value
 // as if written there: a unit after the name converts a unitless parameter in the graph, a
@@ -248,7 +250,7 @@ TEST(LowerKineticsTest, ANamedRateIsReadAsItsValueWrittenInItsPlace) {
       {"    k = ln(2) / 10\n", "    constant k\n", Expr(k), constant_expr(1e-6)},
       // Under UNITS a bare 5 is 5 umol/kgw, and so is a unitless 5 named there.
       {"    k = 1 1/s\n    K = 5\n", "    constant k\n    half_saturation K\n", Expr(k),
-       scaled(parameter_expr(ParameterId{1}), 1e-6)},
+       divided(parameter_expr(ParameterId{1}), 1e6)},
       {"    k = 1 1/s\n    K = 5 mmol/kgw\n", "    constant k\n    half_saturation K\n", Expr(k),
        parameter_expr(ParameterId{1})},
       {"    k = 1 1/s\n    K = 5\n", "    constant k\n    half_saturation K mol/kgw\n", Expr(k),
@@ -291,7 +293,7 @@ TEST(LowerKineticsTest, MonodNeedsItsHalfSaturation) {
   ModelGraph graph = lower_unchecked(reduction() + "KINETICS Red\n    rate monod\n    constant 1 1/s\n"
                                                  "    half_saturation 5 umol/kgw\n");
   EXPECT_EQ(graph.processes.at(0).kinetics,
-            (Kinetics{RateLaw{RateLaw::Monod{constant_expr(1), constant_expr(5 * 1e-6)}}}));
+            (Kinetics{RateLaw{RateLaw::Monod{constant_expr(1), constant_expr(5e-6)}}}));
   // A second block, which the checks refuse, never replaces the first kinetics.
   ModelGraph second = lower_unchecked(reduction() + "KINETICS Red\n    rate second_order\n    constant 1 1/s\n\n"
                                                   "KINETICS Red\n    rate first_order\n    constant 2 1/s\n");

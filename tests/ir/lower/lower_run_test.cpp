@@ -38,7 +38,7 @@ TEST(LowerModelBlockTest, TheStopValueTakesTheUnitWrittenAfterIt) {
   EXPECT_EQ(*days.simulation, expected);
   EXPECT_EQ(with_sea("MODEL Run\n    step 1 h\n    until time > 10\n").simulation->stop->value, 10.0);
   EXPECT_EQ(with_sea("MODEL Run\n    step 1 h\n    until Sea.Cr(VI) <= 2 umol/kgw\n").simulation->stop,
-            (StopCondition{Subject{Subject::Amount{0, 0}}, Comparison::LessEqual, 2 * 1e-6, std::nullopt}));
+            (StopCondition{Subject{Subject::Amount{0, 0}}, Comparison::LessEqual, 2e-6, std::nullopt}));
 }
 
 TEST(LowerModelBlockTest, AStopValueWithoutUnitTakesTheDefaultOfItsSubject) {
@@ -46,7 +46,7 @@ TEST(LowerModelBlockTest, AStopValueWithoutUnitTakesTheDefaultOfItsSubject) {
   // its one unit; a negated number is the negative number.
   EXPECT_EQ(with_sea("UNITS\n    time d\n\nMODEL Run\n    step 1 h\n    until time >= 60\n").simulation->stop->value, 5184000.0);
   EXPECT_EQ(with_sea("UNITS\n    concentration umol/kgw\n\nMODEL Run\n    step 1 h\n    until Sea.Cr(VI) < 0.5\n").simulation->stop->value,
-            0.5 * 1e-6);
+            0.5e-6);
   EXPECT_EQ(with_sea("UNITS\n    time d\n\nMODEL Run\n    step 1 h\n    until Sea.delta53Cr < -9\n").simulation->stop,
             (StopCondition{Subject{Subject::Composition{0, 0}}, Comparison::Less, -9.0, std::nullopt}));
   EXPECT_EQ(with_sea("MODEL Run\n    step 1 h\n    until time > -(-2) h\n").simulation->stop->value, 7200.0);
@@ -62,12 +62,12 @@ TEST(LowerModelBlockTest, AStopWithoutUnitUnderAMassConcentrationDefaultIsInThat
       "PROCESS Red\n    type reduction\n    location Aquifer\n    reactant Cr(VI)\n    product Cr(III)\n\n";
   ModelGraph held = lower_checked(aquifer + "MODEL Run\n    step 1 d\n    until Aquifer.Cr(VI) < 2\n");
   ASSERT_TRUE(held.simulation);
-  EXPECT_EQ(held.reservoirs.at(0).pools.at(0).amount, (Amount{Amount::MassConcentration{20 * 1e-3}}));
+  EXPECT_EQ(held.reservoirs.at(0).pools.at(0).amount, (Amount{Amount::MassConcentration{20e-3}}));
   EXPECT_EQ(held.simulation->stop,
-            (StopCondition{Subject{Subject::Amount{0, 0}}, Comparison::Less, 2 * 1e-3, std::nullopt}));
+            (StopCondition{Subject{Subject::Amount{0, 0}}, Comparison::Less, 2e-3, std::nullopt}));
   ModelGraph created = lower_checked(aquifer + "MODEL Run\n    step 1 d\n    until Lake.Cr(III) > 2\n");
   ASSERT_TRUE(created.simulation);
-  EXPECT_EQ(created.simulation->stop, (StopCondition{Subject{Subject::Amount{1, 1}}, Comparison::Greater, 2 * 1e-3,
+  EXPECT_EQ(created.simulation->stop, (StopCondition{Subject{Subject::Amount{1, 1}}, Comparison::Greater, 2e-3,
                                                      AmountKind::MassConcentration}));
 }
 
@@ -101,7 +101,7 @@ TEST(LowerModelBlockTest, AStopOnAPoolTheRunCreatesKeepsItsValueKind) {
             (StopCondition{Subject{Subject::Amount{1, 1}}, Comparison::Greater, 5e-3, AmountKind::MassConcentration}));
   EXPECT_EQ(with_sea("UNITS\n    concentration mg/L\n    concentration umol/kgw\n\nMODEL Run\n    step 1 h\n    until Lake.Cr(III) > 5\n")
                 .simulation->stop->value,
-            5 * 1e-6);  // umol/kgw, not the 5 mg/L of the other default
+            5e-6);  // umol/kgw, not the 5 mg/L of the other default
 }
 
 TEST(LowerModelBlockTest, OnlyATimeDrivenModelWithAStopIsStored) {

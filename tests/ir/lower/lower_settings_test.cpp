@@ -21,16 +21,16 @@ TEST(LowerUnitsTest, ConcentrationKeepsOneDefaultPerDimension) {
   ModelGraph both = lower_checked(
       "UNITS\n    concentration umol/kgw\n    concentration mg/L\n\n"
       "CONDITIONS\n    ionic_strength 2\n\nRESERVOIR A\n    Cr(VI) 3\n");
-  EXPECT_EQ(ionic_strength(both), 2 * 1e-6);
-  EXPECT_EQ(both.reservoirs.at(0).pools.at(0).amount, (Amount{Amount::Molality{3 * 1e-6}}));
+  EXPECT_EQ(ionic_strength(both), 2e-6);
+  EXPECT_EQ(both.reservoirs.at(0).pools.at(0).amount, (Amount{Amount::Molality{3e-6}}));
 
   ModelGraph replaced = lower_checked(
       "UNITS\n    concentration umol/kgw\n    concentration mg/L\n    concentration mmol/kgw\n\n"
       "CONDITIONS\n    ionic_strength 2\n");
-  EXPECT_EQ(ionic_strength(replaced), 2 * 1e-3);
+  EXPECT_EQ(ionic_strength(replaced), 2e-3);
 
   ModelGraph mass_only = lower_checked("UNITS\n    concentration ug/L\n\nRESERVOIR A\n    Cr(VI) 1.2\n");
-  EXPECT_EQ(mass_only.reservoirs.at(0).pools.at(0).amount, (Amount{Amount::MassConcentration{1.2 * 1e-3}}));
+  EXPECT_EQ(mass_only.reservoirs.at(0).pools.at(0).amount, (Amount{Amount::MassConcentration{1.2e-3}}));
 }
 
 TEST(LowerUnitsTest, AUnitOfAnotherDimensionOrAnUnknownUnitSetsNoDefault) {
@@ -45,7 +45,7 @@ TEST(LowerUnitsTest, DefaultsReachBlocksAboveTheUnitsBlock) {
   ModelGraph graph = lower_checked("RESERVOIR A\n    temperature 20\n    Cr(VI) 4\n\nUNITS\n    temperature C\n"
                                    "    concentration umol/kgw\n");
   EXPECT_EQ(graph.reservoirs.at(0).temperature_k, 20 * 1.0 + 273.15);
-  EXPECT_EQ(graph.reservoirs.at(0).pools.at(0).amount, (Amount{Amount::Molality{4 * 1e-6}}));
+  EXPECT_EQ(graph.reservoirs.at(0).pools.at(0).amount, (Amount{Amount::Molality{4e-6}}));
 }
 
 TEST(LowerTitleTest, TakesTheFirstLineTrimmed) {
@@ -88,7 +88,7 @@ TEST(LowerConditionsTest, ConvertsEachQuantityToItsBaseUnit) {
   ModelGraph graph = lower_checked(
       "CONDITIONS\n    temperature 25 C\n    pressure 2 atm\n    pH 7.2\n    Eh 0.1 V\n"
       "    ionic_strength 5 mmol/kgw\n");
-  Conditions expected{25 * 1.0 + 273.15, 2 * 1.01325, 7.2, 0.1 * 1000, 5 * 1e-3};
+  Conditions expected{25 * 1.0 + 273.15, 2 * 1.01325, 7.2, 0.1 * 1000, 5e-3};
   EXPECT_EQ(graph.conditions, expected);
   EXPECT_EQ(graph.conditions.temperature_k, 298.15);
 }

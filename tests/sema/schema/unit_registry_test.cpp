@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -126,6 +127,51 @@ TEST(UnitRegistryTest, ConversionIsFactorThenOffset) {
     ASSERT_TRUE(match.has_value());
     EXPECT_EQ(to_base(match->unit, c.value), c.base);
   }
+}
+
+// Every unit whose factor is a power of ten carries its exponent; the others are these.
+TEST(UnitRegistryTest, PowersOfTenCarryTheirExponent) {
+  const std::vector<std::string_view> not_powers = {"C", "F", "min", "h", "d", "a", "1/min", "1/h", "1/d", "atm"};
+  for (const DimensionDef& dimension : dimension_table) {
+    for (const UnitDef& unit : dimension.units) {
+      SCOPED_TRACE(unit.name);
+      bool listed = std::find(not_powers.begin(), not_powers.end(), unit.name) != not_powers.end();
+      ASSERT_EQ(unit.ten_power == no_ten_power, listed);
+      if (listed) continue;
+      std::string power = "1e" + std::to_string(unit.ten_power);
+      EXPECT_EQ(bits(unit.factor), bits(power.c_str()));
+    }
+  }
+}
+
+// A value written with a decimal prefix is the double its decimal text names in the base unit:
+// 20 umol/kgw is the double strtod reads from 20e-6, not 20 * 1e-06, one unit in the last place
+// below it. The samples are exact doubles, so the two texts name the same number.
+TEST(UnitRegistryTest, PowerOfTenUnitsConvertToTheCorrectlyRoundedValue) {
+  ASSERT_NE(bits(20 * 1e-6), bits("20e-6"));  // the fault the conversion avoids
+  const std::vector<std::string> samples = {"20", "1", "3", "7", "9", "11", "999", "2.5", "0.5", "0.125", "12.75", "123456"};
+  for (const DimensionDef& dimension : dimension_table) {
+    for (const UnitDef& unit : dimension.units) {
+      if (unit.ten_power == no_ten_power) continue;
+      for (const std::string& sample : samples) {
+        for (std::string_view sign : {"", "-"}) {
+          std::string written = std::string(sign) + sample;
+          std::string in_base = written + "e" + std::to_string(unit.ten_power);
+          SCOPED_TRACE(written + " " + std::string(unit.name));
+          EXPECT_EQ(bits(to_base(unit, std::strtod(written.c_str(), nullptr))), bits(in_base.c_str()));
+        }
+      }
+    }
+  }
+}
+
+// A unit that only scales keeps the sign of a zero; one that shifts adds its offset.
+TEST(UnitRegistryTest, NegativeZeroStaysWhereNothingShifts) {
+  for (std::string_view name : {"mol/kgw", "umol/kgw", "g/L", "1/d", "K"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(bits(to_base(unit_lookup(name)->unit, -0.0)), bits(-0.0));
+  }
+  EXPECT_EQ(to_base(unit_lookup("C")->unit, -0.0), 273.15);
 }
 
 TEST(UnitLookupTest, NamesMatchByteForByte) {

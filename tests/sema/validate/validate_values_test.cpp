@@ -13,6 +13,7 @@ namespace ovm::sema::testing {
 namespace {
 
 const std::string language = "    language 0.5\n";
+const char* const ratio_help = "ratios are written mass then symbol on both sides, as in `53Cr/52Cr`";
 // The cases below that reduce Cr(VI) in a reservoir without pools are warned of it.
 const std::string ocean_lacks_cr6 = "`Ocean` holds no `Cr(VI)` and no process brings it there, so `P` never reacts";
 const std::string chromium = "ISOTOPES\n    ratio 53Cr/52Cr standard NIST979\n\n"
@@ -59,8 +60,24 @@ INSTANTIATE_TEST_SUITE_P(
              {{"OV202", "expected number, found string", "\"2\""}}},
         Case{"not_a_ratio",
              "FRACTIONATION Reduce\n    isotope Cr53\n    alpha 0.998\n",
-             {{"OV103", "expected an isotope ratio", "Cr53", 0,
-               "ratios are written mass then symbol on both sides, as in `53Cr/52Cr`"}}},
+             {{"OV103", "expected an isotope ratio", "Cr53", 0, ratio_help}}},
+        // A ratio written in another shape reads as a name or number and an unreadable rest:
+        // it is judged whole where a ratio is due, up to the blank that ends it.
+        Case{"ratio_with_the_mass_after_the_symbol",
+             "ISOTOPES\n    ratio Cr53/52 standard NIST979\n    ratio 53Cr/52\n\nSTANDARD\n"
+             "    standard NIST979 0.113386 ratio 53Cr/52 uncertainty 0.001\n",
+             {{"OV103", "expected an isotope ratio", "Cr53/52", 0, ratio_help},
+              {"OV103", "expected an isotope ratio", "53Cr/52", 0, ratio_help},
+              {"OV103", "`ratio` takes an isotope ratio", "53Cr/52", 1}}},
+        // Symbol first on both sides it reads as the line's unit; with blanks round the slash,
+        // as a value and an unreadable rest.
+        Case{"ratio_written_symbol_first_or_with_blanks",
+             "ISOTOPES\n    ratio Cr53/Cr52\n    ratio 53Cr / 52Cr standard NIST979\n\nSTANDARD\n"
+             "    standard NIST979 0.113386 ratio Cr53/Cr52\n    standard SRM 0.1 ratio 53Cr / 52Cr\n",
+             {{"OV103", "expected an isotope ratio", "Cr53/Cr52", 0, ratio_help},
+              {"OV103", "expected an isotope ratio", "53Cr / 52Cr", 0, ratio_help},
+              {"OV103", "`ratio` takes an isotope ratio", "Cr53/Cr52", 1},
+              {"OV103", "`ratio` takes an isotope ratio", "53Cr / 52Cr", 1}}},
         Case{"ratio_of_two_elements",
              "FRACTIONATION Reduce\n    isotope 53Cr/52Fe\n    alpha 0.998\n\nISOTOPES\n    ratio 56Fe/54Cr\n",
              {{"OV104", "`Cr` and `Fe` are different elements", "53Cr/52Fe"},
@@ -96,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
              "    reactant Cr(VI)\n    product Cr(III)\n    extent f_mix\n\nFRACTIONATION P\n"
              "    isotope 53Cr/52Cr\n    alpha f_mix\n" + ratio_declared_below,
              {{"OV202", "`f_mix` is set to an expression, and a number is needed here", "f_mix", 2,
-               "this value is read once before the run: set the parameter to a number, such as `k = 0.05 1/d`"},
+               "this value is read once before the run, and no expression is worked out for it: set `f_mix` to the "
+               "number the expression gives"},
               {"OV306", ocean_lacks_cr6, "Cr(VI)"}}},
         // One the run evaluates is read as the same value written there: a unitless constant
         // needs the unit a bare number would, a unit after the name converts a unitless
@@ -258,6 +276,16 @@ INSTANTIATE_TEST_SUITE_P(
              "STANDARD\n    standard NIST979 0.11339 ratio 53Cr/52Cr\n",
              {{"OV214", "`NIST979` is a standard of 53Cr/52Cr, not of 50Cr/52Cr", "NIST979", 1,
                "name a standard declared for this ratio"}}},
+        // One name is one standard, the first statement that gives it: a ratio naming it is
+        // judged against that statement alone, and the second statement is refused.
+        Case{"one_standard_name_for_two_isotope_pairs",
+             "ISOTOPES\n    ratio 18O/16O standard VSMOW\n    ratio 2H/1H standard VSMOW\n\n"
+             "STANDARD\n    standard VSMOW 0.0020052 ratio 18O/16O\n    standard VSMOW 0.00015576 ratio 2H/1H\n",
+             {{"OV214", "`VSMOW` is a standard of 18O/16O, not of 2H/1H", "VSMOW", 1,
+               "name a standard declared for this ratio"},
+              {"OV213", "the standard `VSMOW` is already given above", "VSMOW", 3,
+               "a standard gives the ratio of one isotope pair: give each ratio's standard a name of its own",
+               Notes{{"already given here", "VSMOW", 2}}}}},
         // A delta of -1000 permil leaves nothing of the numerator isotope.
         Case{"delta_lines_at_and_around_the_floor",
              chromium + "PARAMETERS\n    d_low = -1200\n\nRESERVOIR A\n    delta53Cr -1000\n\n"
@@ -304,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"units_block_names",
              "UNITS\n    temperature X\n    mass kelvin\n    time kg\n    concentration mg/kg\n    concentration mol\n"
              "    delta permil\n",
-             {{"OV008", "`X` is not a known unit", "X", 0, "did you mean `K`?"},
+             {{"OV008", "`X` is not a known unit", "X", 0, "known: C, F, K"},
               {"OV008", "`kelvin` is not a known unit", "kelvin", 0, "known: kg, g, mg, ug"},
               {"OV204", "`kg` measures mass, not time", "kg"},
               {"OV008", "`mg/kg` is not a known unit", "mg/kg"},
