@@ -4,12 +4,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/source_check.hpp"
 #include "diagnostics/line_excerpt.hpp"
-#include "diagnostics/render.hpp"
 #include "diagnostics/terminal_text.hpp"
 #include "diagnostics/utf8.hpp"
-#include "ir/lower/reserved_blocks.hpp"
-#include "sema/analysis/analysis.hpp"
 #include "syntax/format.hpp"
 #include "syntax/parser.hpp"
 
@@ -36,30 +34,35 @@ bool shows_a_fair_excerpt(std::string_view rendered, bool source_is_utf8) {
   return !source_is_utf8 || diagnostics::is_valid_utf8(shown);
 }
 
+constexpr std::string_view file_name = "fuzz.ovm";
+constexpr std::string_view stop_line_start = "fuzz.ovm: stopped after ";
+
 }  // namespace
+
+std::size_t printed_at_most(std::size_t input_bytes) { return 20 * input_bytes + 1000 * 1000; }
 
 std::size_t run_front_end(std::string_view bytes) {
   std::size_t rendered = 0;
   for (sema::Profile profile : {sema::Profile::Core, sema::Profile::Extended}) {
     diagnostics::SourceMap sources;
-    std::uint32_t id = sources.add("fuzz.ovm", std::string(bytes));
+    std::uint32_t id = sources.add(std::string(file_name), std::string(bytes));
     bool source_is_utf8 = diagnostics::is_valid_utf8(bytes);
     syntax::ParseOutput tree = syntax::parse_source(sources.file(id).text, id);
-    diagnostics::Diagnostics list = tree.diagnostics;
-    if (!diagnostics::has_errors(list)) {
-      sema::Analysis analysis = sema::analyze(tree, profile);
-      diagnostics::append_diagnostics(list, std::move(analysis.diagnostics));
-      diagnostics::append_diagnostics(list, ir::reserved_block_notes(tree.blocks, profile));
-    }
-    for (const diagnostics::Diagnostic& d : diagnostics::sort_and_dedup(std::move(list))) {
-      std::string text = diagnostics::render_diagnostic(sources, d);
-      if (text.empty() || text.back() != '\n') std::abort();
-      if (!shows_a_fair_excerpt(text, source_is_utf8)) std::abort();
+    // What check prints of the file, the count line aside: each rendering followed by an empty
+    // line, then at most one line on what was left out.
+    std::size_t printed = 0;
+    auto print = [&](std::string_view text) {
+      printed += text.size();
+      if (text.starts_with(stop_line_start)) return;
+      if (text.size() < 2 || text.substr(text.size() - 2) != "\n\n") std::abort();
+      if (!shows_a_fair_excerpt(text.substr(0, text.size() - 1), source_is_utf8)) std::abort();
       // Whatever the source holds, the terminal gets no control but the rendering's own line
       // feeds and the tabs: the text is already as escaping would print it.
       if (diagnostics::escape_controls(text, diagnostics::LineFeeds::keep) != text) std::abort();
       ++rendered;
-    }
+    };
+    cli::print_diagnostics(sources, id, cli::file_diagnostics(tree, profile, true), tree, print);
+    if (printed > printed_at_most(bytes.size())) std::abort();
   }
   return rendered;
 }

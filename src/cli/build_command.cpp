@@ -7,7 +7,6 @@
 #include "cli/relocated_paths.hpp"
 #include "cli/source_check.hpp"
 #include "cli/version.hpp"
-#include "diagnostics/render.hpp"
 #include "diagnostics/utf8.hpp"
 #include "engine/base/sha256.hpp"
 #include "engine/ovdb/ovdb_resolve.hpp"
@@ -26,11 +25,10 @@ namespace fs = std::filesystem;
 constexpr const char* lowered_too_large_text =
     "the lowered model would be 4 GiB or larger, which run cannot read, so it is not written";
 
-// Every diagnostic rendered on the standard error, each followed by an empty line.
-void write_diagnostics(const diagnostics::SourceMap& sources, const diagnostics::Diagnostics& list, Console& console) {
-  for (const diagnostics::Diagnostic& d : diagnostics::sort_and_dedup(list)) {
-    write_err(console, diagnostics::render_diagnostic(sources, d) + "\n");
-  }
+// The diagnostics, sorted, on the standard error as check prints them.
+void write_diagnostics(const ParsedSource& parsed, const diagnostics::Diagnostics& list, Console& console) {
+  print_diagnostics(parsed.sources, parsed.id, diagnostics::sort_and_dedup(list), parsed.tree,
+                    [&](std::string_view text) { write_err(console, text); });
 }
 
 // Records where each database of the model was found and its digest, when the file can be
@@ -103,11 +101,11 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
   const std::string& source = parsed->text();
   const syntax::ParseOutput& tree = parsed->tree;
   if (diagnostics::has_errors(tree.diagnostics)) {
-    write_diagnostics(sources, tree.diagnostics, console);
+    write_diagnostics(*parsed, tree.diagnostics, console);
     return 1;
   }
   sema::Analysis analysis = sema::analyze(tree, profile);
-  write_diagnostics(sources, analysis.diagnostics, console);
+  write_diagnostics(*parsed, analysis.diagnostics, console);
   if (diagnostics::has_errors(analysis.diagnostics)) return 1;
 
   // Lowering reads only each block's kind: the rest of the analysis goes first, as the graph

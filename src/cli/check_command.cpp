@@ -4,7 +4,6 @@
 
 #include "cli/source_check.hpp"
 #include "cli/tree_json.hpp"
-#include "diagnostics/render.hpp"
 #include "diagnostics/terminal_text.hpp"
 #include "diagnostics/utf8.hpp"
 #include "syntax/parser.hpp"
@@ -50,10 +49,10 @@ int cmd_check(std::span<const std::string> positionals, sema::Profile profile, C
     if (!text) return 2;
     std::uint32_t id = sources.add(diagnostics::display_text(path), std::move(*text));
     syntax::ParseOutput tree = syntax::parse_source(sources.file(id).text, id);
-    for (const diagnostics::Diagnostic& d : file_diagnostics(tree, profile, true)) {
-      write_out(console, diagnostics::render_diagnostic(sources, d) + "\n");
-      ++(d.is_error() ? errors : warnings);
-    }
+    DiagnosticCounts counts = print_diagnostics(sources, id, file_diagnostics(tree, profile, true), tree,
+                                                [&](std::string_view text) { write_out(console, text); });
+    errors += counts.errors;
+    warnings += counts.warnings;
   }
   write_out(console, count_line(errors, warnings));
   return errors > 0 ? 1 : 0;
@@ -70,9 +69,7 @@ int cmd_parse(std::span<const std::string> positionals, bool json, sema::Profile
   } else {
     write_out(console, listing(tree));
   }
-  for (const diagnostics::Diagnostic& d : list) {
-    write_err(console, diagnostics::render_diagnostic(parsed->sources, d) + "\n");
-  }
+  print_diagnostics(parsed->sources, parsed->id, list, tree, [&](std::string_view text) { write_err(console, text); });
   return diagnostics::has_errors(list) ? 1 : 0;
 }
 

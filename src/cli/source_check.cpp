@@ -2,6 +2,8 @@
 
 #include <variant>
 
+#include "diagnostics/render.hpp"
+#include "diagnostics/terminal_text.hpp"
 #include "diagnostics/utf8.hpp"
 #include "files/text_file.hpp"
 #include "ir/lower/reserved_blocks.hpp"
@@ -19,6 +21,44 @@ diagnostics::Diagnostics file_diagnostics(const syntax::ParseOutput& tree, sema:
     if (with_reserved_notes) diagnostics::append_diagnostics(list, ir::reserved_block_notes(tree.blocks, profile));
   }
   return diagnostics::sort_and_dedup(std::move(list));
+}
+
+namespace {
+
+std::string counted(std::size_t count, std::string_view what) { return std::to_string(count) + " " + std::string(what); }
+
+}  // namespace
+
+DiagnosticCounts print_diagnostics(const diagnostics::SourceMap& sources, std::uint32_t file,
+                                   const diagnostics::Diagnostics& sorted, const syntax::ParseOutput& tree,
+                                   const std::function<void(std::string_view)>& print) {
+  DiagnosticCounts counts;
+  std::size_t errors_shown = 0;
+  DiagnosticCounts left_out{tree.errors_not_kept, 0};
+  for (const diagnostics::Diagnostic& d : sorted) {
+    bool error = d.is_error();
+    ++(error ? counts.errors : counts.warnings);
+    if (errors_shown == diagnostics::errors_shown_per_file) {
+      ++(error ? left_out.errors : left_out.warnings);
+      continue;
+    }
+    print(diagnostics::render_diagnostic(sources, d) + "\n");
+    if (error) ++errors_shown;
+  }
+  counts.errors += tree.errors_not_kept;
+  if (left_out.errors == 0 && left_out.warnings == 0 && tree.lines_not_read == 0) return counts;
+  std::string line =
+      sources.file(file).name + ": stopped after " + counted(diagnostics::errors_shown_per_file, "errors");
+  if (left_out.errors > 0 || left_out.warnings > 0) {
+    line += "; ";
+    if (left_out.errors > 0) line += counted(left_out.errors, "more error(s)");
+    if (left_out.errors > 0 && left_out.warnings > 0) line += " and ";
+    if (left_out.warnings > 0) line += counted(left_out.warnings, "warning(s)");
+    line += " not shown";
+  }
+  if (tree.lines_not_read > 0) line += "; " + counted(tree.lines_not_read, "more line(s) not read");
+  print(diagnostics::escape_controls(line) + "\n");  // the path may hold any byte
+  return counts;
 }
 
 std::optional<std::string> read_source(const std::string& path, Console& console) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +20,21 @@ namespace ovm::cli {
 // parse found no error, the semantic checks' and (for check) the reserved-block warnings.
 diagnostics::Diagnostics file_diagnostics(const syntax::ParseOutput& tree, sema::Profile profile,
                                           bool with_reserved_notes);
+
+// How many diagnostics of each severity a file has, shown or not.
+struct DiagnosticCounts {
+  std::size_t errors = 0;
+  std::size_t warnings = 0;
+};
+
+// Prints a file's sorted diagnostics, each rendering followed by an empty line, up to its
+// `errors_shown_per_file`-th error. When any are left out, or its parse stopped there, one line
+// follows: "{path}: stopped after 200 errors; {} more error(s) and {} warning(s) not shown;
+// {} more line(s) not read", with the parts that apply. The counts take in the errors the parse
+// found past those it kept.
+DiagnosticCounts print_diagnostics(const diagnostics::SourceMap& sources, std::uint32_t file,
+                                   const diagnostics::Diagnostics& sorted, const syntax::ParseOutput& tree,
+                                   const std::function<void(std::string_view)>& print);
 
 // The text of a source file, or nothing after reporting on the standard error why it cannot be
 // read: "{path}: {reason}".

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ struct Diagnostic {
 };
 
 using Diagnostics = std::vector<Diagnostic>;
+
+// A file's diagnostics are shown up to its this-many-th error, and its parse reads no line
+// after the one where it has found this many: the output stays in proportion to the input.
+inline constexpr std::size_t errors_shown_per_file = 200;
 
 void push_diagnostic(Diagnostics& list, Diagnostic diagnostic);
 void append_diagnostics(Diagnostics& list, Diagnostics&& other);

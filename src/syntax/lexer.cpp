@@ -66,6 +66,16 @@ struct Lexeme {
 // Reported for the offending input [start, end); the span covers at least one byte.
 void push_lex_diagnostic(LineLexer& lx, DiagnosticCode code, std::size_t start, std::size_t end, std::string_view message,
                          std::optional<std::string> help = std::nullopt) {
+  if (lx.diagnostics.size() >= diagnostics::errors_shown_per_file) {
+    std::vector<LineLexer::ErrorsNotKept>& runs = lx.errors_not_kept;
+    // Each stretch of text is looked through once: the offsets only grow.
+    if (runs.empty() || lx.text.substr(runs.back().last, start - runs.back().last).find('\n') != std::string_view::npos) {
+      runs.push_back({start, start, 0});
+    }
+    runs.back().last = start;
+    ++runs.back().count;
+    return;
+  }
   end = std::max(end, start + 1);
   diagnostics::Span span{lx.file, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end)};
   diagnostics::Diagnostic diagnostic = diagnostics::Diagnostic(code, span).with_label(message);
@@ -302,6 +312,14 @@ void lex_lines_into(LineLexer& lexer, Out& out, bool with_comments, std::size_t 
 }
 
 }  // namespace
+
+std::size_t errors_not_kept_before(const LineLexer& lexer, std::size_t offset) {
+  std::size_t count = 0;
+  for (const LineLexer::ErrorsNotKept& run : lexer.errors_not_kept) {
+    if (run.first < offset) count += run.count;
+  }
+  return count;
+}
 
 LineLexer start_lexing(std::string_view text, std::uint32_t file) {
   LineLexer lexer;

@@ -27,8 +27,19 @@ struct LineLexer {
   std::size_t line_start = 0;
   bool token_on_line = false;
   bool done = false;                     // the end-of-file token has been handed out
-  diagnostics::Diagnostics diagnostics;  // in the order found
+  diagnostics::Diagnostics diagnostics;  // in the order found, `errors_shown_per_file` at most
+  // The errors found past those, a run for each line that has any, in text order: a reader that
+  // stops before a line the lexer read ahead counts only those before it.
+  struct ErrorsNotKept {
+    std::size_t first = 0;  // the offsets of the first and the last
+    std::size_t last = 0;
+    std::size_t count = 0;
+  };
+  std::vector<ErrorsNotKept> errors_not_kept;
 };
+
+// The errors the lexer found but did not keep before this offset (a line start).
+std::size_t errors_not_kept_before(const LineLexer& lexer, std::size_t offset);
 
 LineLexer start_lexing(std::string_view text, std::uint32_t file);
 

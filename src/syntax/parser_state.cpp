@@ -64,7 +64,19 @@ void skip_line(ParserState& state) {
   if (at(state, TokenKind::EndOfLine)) advance(state);
 }
 
+bool too_many_errors(const ParserState& state) {
+  const diagnostics::Diagnostics& lexed = state.lexer.diagnostics;
+  std::uint32_t here = current(state).span().start;
+  auto before = std::partition_point(lexed.begin(), lexed.end(),
+                                     [&](const diagnostics::Diagnostic& d) { return d.span.start < here; });
+  return static_cast<std::size_t>(before - lexed.begin()) + state.diagnostics.size() >= diagnostics::errors_shown_per_file;
+}
+
 void report(ParserState& state, diagnostics::DiagnosticCode code, diagnostics::Span span, std::string_view message) {
+  if (state.diagnostics.size() >= diagnostics::errors_shown_per_file) {
+    ++state.errors_not_kept;
+    return;
+  }
   diagnostics::push_diagnostic(state.diagnostics, diagnostics::Diagnostic(code, span).with_label(message));
 }
 

@@ -35,7 +35,8 @@ struct ParserState {
   const Token* line = nullptr;
   std::size_t last = 0;
   std::size_t line_end = 0;
-  diagnostics::Diagnostics diagnostics;  // the parser's; the lexer keeps its own
+  diagnostics::Diagnostics diagnostics;  // the parser's, `errors_shown_per_file` at most; the lexer keeps its own
+  std::size_t errors_not_kept = 0;       // found past those
   std::string_view text;
   // Moved by advance and seek only, which keep the cursor on the token at the position: the
   // current token is read far more often than the position moves.
@@ -134,6 +135,10 @@ inline std::string_view token_text(const ParserState& state, const Token& token)
 inline std::string_view span_text(const ParserState& state, diagnostics::Span span) {
   return state.text.substr(span.start, span.end - span.start);
 }
+
+// Whether the errors found before the current token (the lexer reads ahead) reach the number a
+// file shows: the parse then reads no further line. Every syntax diagnostic is an error.
+bool too_many_errors(const ParserState& state);
 
 // Advances to the line end and past it when it is an end of line.
 void skip_line(ParserState& state);

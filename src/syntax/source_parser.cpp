@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -32,7 +34,7 @@ Block parse_block(ParserState& state) {
     skip_blank_lines(state);
     // After a line end every token is the first of its line: column 0 starts the next block.
     const Token& token = current(state);
-    if (token.kind == TokenKind::EndOfFile || token.column == 0) break;
+    if (token.kind == TokenKind::EndOfFile || token.column == 0 || too_many_errors(state)) break;
     parse_statement(state);
   }
   return Block(keyword_text, name, state.arena.take(statement_list(state)), keyword_span);
@@ -68,16 +70,30 @@ std::size_t header_line_bound(std::string_view text) {
   return count;
 }
 
+// A parse that stopped before the line starting at `line_start`: the lexer's diagnostics of that
+// line and after go with the lines, which are counted.
+void stop_before(ParseOutput& output, std::string_view text, std::size_t line_start) {
+  std::erase_if(output.diagnostics, [&](const diagnostics::Diagnostic& d) { return d.span.start >= line_start; });
+  std::string_view rest = text.substr(line_start);
+  output.lines_not_read = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n'));
+  if (!rest.empty() && rest.back() != '\n') ++output.lines_not_read;
+}
+
 }  // namespace
 
 ParseOutput parse_source(std::string_view text, std::uint32_t file) {
   ParserState state = make_parser_state(text, file);
   std::vector<Block> blocks;
   blocks.reserve(header_line_bound(text));
+  std::optional<std::size_t> stopped_at;
   for (;;) {
     skip_blank_lines(state);
     const Token& token = current(state);
     if (token.kind == TokenKind::EndOfFile) break;
+    if (too_many_errors(state)) {
+      stopped_at = token.span().start;
+      break;
+    }
     if (!token.first_on_line || token.column != 0) {
       report(state, DiagnosticCode::OV004, token.span(), "statement appears before any block header");
       skip_line(state);
@@ -90,7 +106,15 @@ ParseOutput parse_source(std::string_view text, std::uint32_t file) {
     }
     blocks.push_back(parse_block(state));
   }
-  return ParseOutput{std::move(blocks), take_diagnostics(state), std::move(state.arena)};
+  ParseOutput output{std::move(blocks), take_diagnostics(state), std::move(state.arena)};
+  std::size_t line_start = text.size();
+  if (stopped_at) {
+    std::size_t line_end = text.rfind('\n', *stopped_at);
+    line_start = line_end == std::string_view::npos ? 0 : line_end + 1;
+    stop_before(output, text, line_start);
+  }
+  output.errors_not_kept = state.errors_not_kept + errors_not_kept_before(state.lexer, line_start);
+  return output;
 }
 
 }  // namespace ovm::syntax

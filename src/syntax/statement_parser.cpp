@@ -130,7 +130,7 @@ Statement parse_nested(ParserState& state, StatementKey key, Span span, std::uin
     skip_blank_lines(state);
     // After a line end every token is the first of its line, so the column alone decides.
     const Token& token = current(state);
-    if (token.kind == TokenKind::EndOfFile || token.column <= key_column) break;
+    if (token.kind == TokenKind::EndOfFile || token.column <= key_column || too_many_errors(state)) break;
     parse_statement(state);
   }
   std::vector<Statement>& statements = statement_list(state);

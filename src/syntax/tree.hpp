@@ -228,6 +228,10 @@ struct ParseOutput {
   std::vector<Block> blocks;
   diagnostics::Diagnostics diagnostics;  // the lexer's, then the parser's, each in the order found
   Arena arena;
+  // When the parse stopped after `errors_shown_per_file` errors: the errors it found past those
+  // it keeps, and the lines it did not read. Every syntax diagnostic is an error.
+  std::size_t errors_not_kept = 0;
+  std::size_t lines_not_read = 0;
 };
 
 }  // namespace ovm::syntax

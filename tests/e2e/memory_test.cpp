@@ -1,5 +1,6 @@
 // The real ovm binary reads PHREEQC's files (the stand-in hands it large generated ones) as a
-// stream: its peak resident size stays far below the size of what PHREEQC wrote.
+// stream: its peak resident size stays far below the size of what PHREEQC wrote. And whatever
+// it is given to check, what it prints and its peak stay in proportion to the input.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -33,9 +35,10 @@ struct Ran {
   std::size_t peak_bytes = 0;  // the largest resident size of ovm and what it waited for
 };
 
-// Runs `ovm run m.ovmir.json` in `work` with the stand-in as PHREEQC and `SCRATCH` naming the
+// Runs `ovm {command} {file}` in `work` with the stand-in as PHREEQC and `SCRATCH` naming the
 // folder of the generated files, and measures it.
-Ran run_ovm(const fs::path& work, const fs::path& scratch) {
+Ran run_ovm(const fs::path& work, const fs::path& scratch, const char* command = "run",
+            const char* file = "m.ovmir.json") {
   pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(work.c_str()) != 0) ::_exit(120);
@@ -46,7 +49,7 @@ Ran run_ovm(const fs::path& work, const fs::path& scratch) {
     int out = ::open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(121);
-    ::execl(OVM_BINARY, "ovm", "run", "m.ovmir.json", static_cast<char*>(nullptr));
+    ::execl(OVM_BINARY, "ovm", command, file, static_cast<char*>(nullptr));
     ::_exit(122);
   }
   Ran ran;
@@ -124,5 +127,73 @@ TEST_F(OvmMemoryTest, ManyWarningsAreCountedInLittleMemory) {
       << stderr_text;
   EXPECT_LT(ran.peak_bytes, size / 3) << "peak " << ran.peak_bytes << " bytes";
 }
+
+// Bad models of many kinds, each made large: `ovm check` prints at most 20 times the input
+// and 1 MB, and peaks below 10 times the input and 50 MB. Once every help listed every name and
+// nothing capped the count, so these printed hundreds of megabytes.
+struct LargeBadModel {
+  const char* name;
+  std::size_t count;
+  std::function<std::string(std::size_t)> line;
+  std::string last_lines;  // the file's stop line and count line
+};
+
+class CheckBoundTest : public OvmMemoryTest, public testing::WithParamInterface<LargeBadModel> {};
+
+TEST_P(CheckBoundTest, OutputAndPeakStayInProportionToTheInput) {
+  const LargeBadModel& model = GetParam();
+  std::string text;
+  for (std::size_t i = 0; i < model.count; ++i) text += model.line(i);
+  std::ofstream(work_ / "bad.ovm", std::ios::binary) << text;
+  Ran ran = run_ovm(work_, work_ / "scratch", "check", "bad.ovm");
+  ASSERT_TRUE(WIFEXITED(ran.status) && WEXITSTATUS(ran.status) == 1) << ran.status;
+  std::string printed = read_file(work_ / "stdout.txt");
+  EXPECT_LE(printed.size(), 20 * text.size() + megabyte);
+  EXPECT_LE(ran.peak_bytes, 10 * text.size() + 50 * megabyte) << "peak " << ran.peak_bytes << " bytes";
+  ASSERT_GE(printed.size(), model.last_lines.size());
+  EXPECT_EQ(printed.substr(printed.size() - model.last_lines.size()), model.last_lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LargeBadModels, CheckBoundTest,
+    testing::Values(
+        // 4000 reservoirs, then 4000 processes whose `from` names none of them.
+        LargeBadModel{"processes_from_missing_reservoirs", 8000,
+                      [](std::size_t i) {
+                        std::string n = std::to_string(i % 4000);
+                        if (i < 4000) return "RESERVOIR R" + n + "\n    volume 1 L\n";
+                        return "PROCESS P" + n + "\n    type reduction\n    from Missing" + n + "\n    into R" + n +
+                               "\n    reactant Cr(VI)\n    product Cr(III)\n";
+                      },
+                      "bad.ovm: stopped after 200 errors; 3800 more error(s) not shown\n4000 error(s)\n"},
+        // 4000 parameters, each naming a symbol declared nowhere.
+        LargeBadModel{"parameters_naming_unknown_symbols", 4001,
+                      [](std::size_t i) {
+                        if (i == 0) return std::string("PARAMETERS\n");
+                        return "    parameter_" + std::to_string(i) + " = undefined_symbol_" + std::to_string(i) + " * 2\n";
+                      },
+                      "bad.ovm: stopped after 200 errors; 3800 more error(s) not shown\n4000 error(s)\n"},
+        // 30000 parameters each naming the next, the last naming the first 220: each of those
+        // closes a cycle some 30000 long (and the sum nests deeper than lowering holds), so
+        // naming each cycle whole printed 63 MB.
+        LargeBadModel{"parameters_going_round", 30001,
+                      [](std::size_t i) {
+                        if (i == 0) return std::string("PARAMETERS\n");
+                        if (i < 30000) return "    p" + std::to_string(i) + " = p" + std::to_string(i + 1) + "\n";
+                        std::string sum = "    p30000 = p1";
+                        for (int k = 2; k <= 220; ++k) sum += " + p" + std::to_string(k);
+                        return sum + "\n";
+                      },
+                      "bad.ovm: stopped after 200 errors; 21 more error(s) not shown\n221 error(s)\n"},
+        // A lowered model's JSON given to check: about 30 MB. The brace gives 2 errors and each
+        // line after it 6 (the unindented statement and 5 characters no token starts with), so
+        // the 200th ends line 34 and check reads no line after it.
+        LargeBadModel{"lowered_model_json", 600000,
+                      [](std::size_t i) {
+                        if (i == 0) return std::string("{\n");
+                        return "  \"reservoir_" + std::to_string(i) + "\": {\"volume\": 1.0, \"species\": [1, 2]},\n";
+                      },
+                      "bad.ovm: stopped after 200 errors; 599966 more line(s) not read\n200 error(s)\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

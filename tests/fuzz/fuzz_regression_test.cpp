@@ -82,4 +82,19 @@ TEST(FuzzRegressionTest, DeepAndWideInputs) {
   EXPECT_GT(ovm::fuzz::run_front_end(nested), 0u);
 }
 
+// Every help once listed every declared name, and every error was shown: 1000 reservoirs and
+// 1000 processes whose `from` names none printed 6 MB for 135 kB, past the bound the target
+// holds check's output to, and the target stops at once (abort) past it. (Either the ten names
+// or the 200 errors alone keep this one within the bound.)
+TEST(FuzzRegressionTest, ManyMissingNamesStayWithinThePrintBound) {
+  std::string model;
+  for (int i = 0; i < 1000; ++i) model += "RESERVOIR R" + std::to_string(i) + "\n    volume 1 L\n";
+  for (int i = 0; i < 1000; ++i) {
+    model += "PROCESS P" + std::to_string(i) + "\n    type reduction\n    from Missing" + std::to_string(i) +
+             "\n    into R" + std::to_string(i) + "\n    reactant Cr(VI)\n    product Cr(III)\n";
+  }
+  ASSERT_GT(model.size(), 100000u);
+  EXPECT_GE(ovm::fuzz::run_front_end(model), 2 * 200u);  // 200 errors shown under each profile
+}
+
 }  // namespace

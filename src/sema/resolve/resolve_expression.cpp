@@ -40,7 +40,7 @@ void check_function(diagnostics::Diagnostics& out, const SyntaxExpr::Call& call,
     Span name_span{whole.file, whole.start, whole.start + static_cast<std::uint32_t>(call.name.size())};
     push_diagnostic(out, Diagnostic(DiagnosticCode::OV107, name_span)
                              .with_label(diagnostics::fill_message("`{}` is not a known function", {call.name}))
-                             .with_help(known_names_help(function_names)));
+                             .with_help(known_names_help(call.name, function_names)));
     return;
   }
   if (call.args.size() <= function->arity) return;

@@ -87,7 +87,7 @@ std::string unknown_unit_help(std::string_view written, std::span<const std::str
   if (std::optional<std::string_view> kept = closest_name(spelt, keeping)) {
     return diagnostics::fill_message(diagnostics::did_you_mean, {*kept});
   }
-  return names.empty() ? unknown_name_help(written, names) : known_names_help(names);
+  return names.empty() ? unknown_name_help(written, names) : known_names_help(spelt, names);
 }
 
 }  // namespace ovm::sema

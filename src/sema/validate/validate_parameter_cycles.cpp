@@ -104,9 +104,20 @@ Links link_definitions(const ValidationContext& context, const syntax::ParseOutp
   return links;
 }
 
+// A long cycle shows its first and last names, and how many lie between: each use that closes
+// it gets the text, so naming every one would print the cycle once per use.
+constexpr std::size_t cycle_ends_shown = 5;
+
 std::string cycle_text(const ValidationContext& context, const std::vector<std::size_t>& path) {
   std::string text;
-  for (std::size_t at : path) text += std::string(context.parameter_definitions[at].name()) + " -> ";
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path.size() > 2 * cycle_ends_shown && i == cycle_ends_shown) {
+      text += std::to_string(path.size() - 2 * cycle_ends_shown) + " more -> ";
+      i = path.size() - cycle_ends_shown - 1;
+      continue;
+    }
+    text += std::string(context.parameter_definitions[path[i]].name()) + " -> ";
+  }
   return text + std::string(context.parameter_definitions[path.front()].name());
 }
 

@@ -46,6 +46,41 @@ TEST(EditDistanceTest, CountsScalarsNotBytes) {
   EXPECT_EQ(edit_distance("\xC3\xA4\xC3\xB6\xC3\xBC", "\xC3\xA4ou", 2), 2u);
 }
 
+// The column-at-a-time distance agrees with the row-by-row one on texts of every length up to
+// past 64 scalars (where it falls back to the rows), over a small alphabet with a letter
+// outside ASCII, so that near and far pairs both come up; and it keeps to the limit's contract.
+TEST(EditDistanceTest, DistanceFromAWordAgreesWithTheRows) {
+  const std::u32string alphabet = U"abc\u00e9";
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  auto text = [&](std::size_t length) {
+    std::u32string t;
+    for (std::size_t i = 0; i < length; ++i) t += alphabet[next() % alphabet.size()];
+    return t;
+  };
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::u32string a = text(next() % 70);
+    std::u32string b = text(trial % 2 == 0 ? a.size() + next() % 5 : next() % 70);
+    std::uint32_t full = edit_distance(a, b, 1000);
+    DistanceFrom from(a);
+    ASSERT_EQ(from.to(b, 1000), full) << trial;
+    std::uint32_t limit = next() % 6;
+    std::uint32_t bounded = from.to(b, limit);
+    if (full <= limit) {
+      ASSERT_EQ(bounded, full) << trial;
+    } else {
+      ASSERT_GT(bounded, limit) << trial;
+    }
+  }
+  EXPECT_EQ(DistanceFrom(U"kitten").to(U"sitting", 10), 3u);
+  EXPECT_EQ(DistanceFrom(U"").to(U"ab", 2), 2u);
+  EXPECT_EQ(DistanceFrom(U"ab").to(U"", 2), 2u);
+  EXPECT_EQ(DistanceFrom(std::u32string(64, U'a')).to(std::u32string(64, U'b'), 100), 64u);
+}
+
 TEST(UnknownNameHelpTest, HelpForms) {
   struct Case {
     std::string_view word;
@@ -79,15 +114,51 @@ TEST(UnknownNameHelpTest, CaseIsFoldedBeforeCounting) {
             "did you mean `\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82`?");  // ΟΔΟΣ and οδος
 }
 
-TEST(UnknownNameHelpTest, UnknownHeaderListsEveryKeywordInByteOrder) {
+TEST(UnknownNameHelpTest, UnknownHeaderListsTheTenClosestKeywords) {
+  // Lower-cased, volcano is 5 edits from law and solution, 6 from seven more; database is the
+  // first in byte order of those 7 edits away.
   EXPECT_EQ(unknown_name_help("Volcano", Names(block_keywords.begin(), block_keywords.end())),
-            "known: ADSORPTION, CONDITIONS, DATABASE, DATASET, EXCHANGE, EXPORT, FIT, FRACTIONATION, IDENTIFY, "
-            "INITIAL, ISOTOPES, KINETICS, LAW, META, MODEL, MONTE_CARLO, OUTPUT, PARAMETERS, PHREEQC, PLOT, "
-            "PROCESS, RAYLEIGH, REPORT, RESERVOIR, SAMPLE, SENSITIVITY, SOLUTION, SPECIES, STANDARD, TITLE, UNITS");
+            "known: LAW, SOLUTION, EXCHANGE, META, MODEL, OUTPUT, PLOT, PROCESS, SPECIES, DATABASE and 21 more");
 }
 
-TEST(KnownNamesHelpTest, ListsEveryCandidateWhateverTheWord) {
-  EXPECT_EQ(known_names_help(Names{"sqrt", "abs", "Zeta"}), "known: Zeta, abs, sqrt");
+TEST(KnownNamesHelpTest, ClosestFirstCutAtTenThenCounted) {
+  struct Case {
+    std::string_view word;
+    Names candidates;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      // Closest first whatever the order offered; equally close ones in byte order.
+      {"sqr", {"abs", "Zeta", "sqrt"}, "known: sqrt, abs, Zeta"},
+      {"zzz", {"sqrt", "abs", "Zeta"}, "known: Zeta, abs, sqrt"},
+      // Case is folded before counting: AbX is one edit from abc, xyz three.
+      {"ABC", {"xyz", "AbX"}, "known: AbX, xyz"},
+      // Ten are listed whole; an eleventh is counted, not listed.
+      {"q", {"a0", "a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9"},
+       "known: a0, a1, a2, a3, a4, a5, a6, a7, a8, a9"},
+      {"q", {"a0", "a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "a10"},
+       "known: a0, a1, a2, a3, a4, a5, a6, a7, a8, a9 and 1 more"},  // a10 is one edit farther
+      // The closest come from anywhere in the list, the last offered included.
+      {"kappa", {"k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8", "k9", "k10", "k11", "k12", "kapa", "kappa_"},
+       "known: kapa, kappa_, k1, k10, k11, k12, k2, k3, k4, k5 and 4 more"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(known_names_help(c.word, c.candidates), c.expected) << c.word;
+  }
+}
+
+TEST(KnownNamesHelpTest, ALongListStaysShort) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 5000; ++i) names.push_back("reservoir_" + std::to_string(i));
+  names.push_back("Missing4");  // one edit from the word
+  std::vector<std::string_view> views(names.begin(), names.end());
+  std::string help = unknown_name_help("Missing42", views);
+  EXPECT_EQ(help, "did you mean `Missing4`?");
+  help = known_names_help("Missing42", views);
+  // Missing4 first (one edit), then reservoir_42 (eight), then those nine edits away in byte order.
+  EXPECT_EQ(help,
+            "known: Missing4, reservoir_42, reservoir_12, reservoir_142, reservoir_2, reservoir_22, reservoir_242, "
+            "reservoir_32, reservoir_342, reservoir_4 and 4991 more");
 }
 
 }  // namespace

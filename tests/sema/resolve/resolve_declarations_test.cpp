@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {}},
         ResolveCase{"NamedProcessMissing",
                     model({"PROCESS Precipitation", "PROCESS Reduction", "KINETICS Precip"}),
-                    {{"OV101", 3, "Precip", "no Process named `Precip`", "known: Precipitation, Reduction"}}},
+                    {{"OV101", 3, "Precip", "no Process named `Precip`", "known: Reduction, Precipitation"}}},
         ResolveCase{"NamedProcessNearAnother",
                     model({"RESERVOIR Flaw", "PROCESS Flow", "FRACTIONATION Flew"}),
                     {{"OV101", 3, "Flew", "no Process named `Flew`", "did you mean `Flow`?"}}},

@@ -16,10 +16,10 @@ using testing::resolve_findings;
 using testing::ResolveCase;
 using testing::ResolveFindingsTest;
 
-const std::string every_keyword =
-    "known: ADSORPTION, CONDITIONS, DATABASE, DATASET, EXCHANGE, EXPORT, FIT, FRACTIONATION, IDENTIFY, INITIAL, "
-    "ISOTOPES, KINETICS, LAW, META, MODEL, MONTE_CARLO, OUTPUT, PARAMETERS, PHREEQC, PLOT, PROCESS, RAYLEIGH, "
-    "REPORT, RESERVOIR, SAMPLE, SENSITIVITY, SOLUTION, SPECIES, STANDARD, TITLE, UNITS";
+// The ten keywords closest to each word, of the 31.
+const std::string keywords_near_volcano =
+    "known: LAW, SOLUTION, EXCHANGE, META, MODEL, OUTPUT, PLOT, PROCESS, SPECIES, DATABASE and 21 more";
+const std::string keywords_near_input = "known: OUTPUT, EXPORT, FIT, PLOT, REPORT, UNITS, INITIAL, LAW, META, MODEL and 21 more";
 
 const Finding statement_key_header(std::uint32_t line, std::string at) {
   return {"OV004", line, std::move(at), "this is a statement key, not a block header",
@@ -36,10 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
             model({"VOLUME", "ph", "Law_File"}),
             {statement_key_header(1, "VOLUME"), statement_key_header(2, "ph"), statement_key_header(3, "Law_File")}},
         // Labels are not keys: the first word of `input file` is no key of any kind.
-        ResolveCase{"LabelWordIsNoKey", model({"input"}), {{"OV003", 1, "input", "unknown block", every_keyword}}},
+        ResolveCase{"LabelWordIsNoKey", model({"input"}), {{"OV003", 1, "input", "unknown block", keywords_near_input}}},
         ResolveCase{"UnknownHeaderListsKeywords",
                     model({"Volcano"}),
-                    {{"OV003", 1, "Volcano", "unknown block", every_keyword}}},
+                    {{"OV003", 1, "Volcano", "unknown block", keywords_near_volcano}}},
         ResolveCase{"UnknownHeaderNearAKeyword",
                     model({"RESEVOIR Ocean", "  volume 1 L"}),
                     {{"OV003", 1, "RESEVOIR", "unknown block", "did you mean `RESERVOIR`?"}}},
@@ -143,7 +143,7 @@ TEST(HeaderPassTest, BlocksOutsideTheProfileAreStillDeclared) {
 TEST(HeaderPassTest, AnUnknownHeaderGetsNoFurtherChecks) {
   // Its statements would give OV107 and OV101 in any known block.
   std::string text = model({"Volcano", "  x = nowhere", "  from Nowhere", "PARAMETERS", "  y = 1"});
-  EXPECT_EQ(resolve_findings(text), (std::vector<Finding>{{"OV003", 1, "Volcano", "unknown block", every_keyword}}));
+  EXPECT_EQ(resolve_findings(text), (std::vector<Finding>{{"OV003", 1, "Volcano", "unknown block", keywords_near_volcano}}));
 }
 
 TEST(HeaderPassTest, NonAsciiFirstLetterDrawsNoWarning) {

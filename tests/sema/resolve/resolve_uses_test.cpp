@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"OV101", 7, "Lak", "no any named `Lak`", "did you mean `Lake`?"}}},
         ResolveCase{"AnyReferenceOffersEveryGlobal",
                     with_entities({"PROCESS Move", "  product Nothing"}),
-                    {{"OV101", 7, "Nothing", "no any named `Nothing`", "known: Flow, Lake, Move, Ocean, k"}}},
+                    {{"OV101", 7, "Nothing", "no any named `Nothing`", "known: Ocean, Move, Flow, Lake, k"}}},
         // Locals are never references.
         ResolveCase{"ReferencesIgnoreLocals",
                     with_entities({"PROCESS Move", "  parameter Basin = 1", "  from Basin"}),
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"LocalsOfTheBlock",
                     with_entities({"RESERVOIR Sea", "  parameter depth = 4", "  mass depth", "RESERVOIR Bay",
                                    "  mass depth"}),
-                    {{"OV107", 10, "depth", "`depth` is not declared", "known: Bay, Flow, Lake, Ocean, Sea, k"}}},
+                    {{"OV107", 10, "depth", "`depth` is not declared", "known: Sea, Bay, Flow, Lake, Ocean, k"}}},
         // Blocks that share a name share a scope.
         ResolveCase{"LocalsSharedByName",
                     model({"PROCESS Flow", "  parameter kf = 2", "KINETICS Flow", "  constant kf",
@@ -119,11 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"OV101", 3, "time", "`time` is not declared", "known: Sea"}}},
         ResolveCase{"ConditionSides",
                     with_entities({"MODEL Main", "  until time >= limit", "  until Lak.Cr < k"}),
-                    {{"OV107", 7, "limit", "`limit` is not declared", "known: Flow, Lake, Main, Ocean, k"},
+                    {{"OV107", 7, "limit", "`limit` is not declared", "known: Lake, Main, Flow, Ocean, k"},
                      {"OV101", 8, "Lak", "`Lak` is not declared", "did you mean `Lake`?"}}},
         ResolveCase{"NestedStatementsAreResolved",
                     with_entities({"FRACTIONATION Flow", "  law", "    alpha = 1 + gamma", "    epsilon = k"}),
-                    {{"OV107", 8, "gamma", "`gamma` is not declared", "known: Flow, Lake, Ocean, k"}}},
+                    {{"OV107", 8, "gamma", "`gamma` is not declared", "known: Lake, Flow, Ocean, k"}}},
         // A statement in a form its place does not take is refused by the block checks, and
         // nothing in it is resolved: a key that is no property, a property written as an
         // assignment, a list or indented lines where a value belongs.
@@ -133,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {}}),
     testing::case_name);
 
-const std::string known_functions = "known: abs, exp, ln, log10, max, min, pow, sqrt";
+// The functions closest to each word first.
+const std::string functions_near_sqr = "known: sqrt, abs, exp, ln, max, min, pow, log10";
+const std::string functions_near_pow = "known: pow, abs, exp, ln, max, min, log10, sqrt";
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, ResolveFindingsTest,
@@ -149,15 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
                       // The help lists the functions whatever the name, and names are compared byte for byte.
                       ResolveCase{"UnknownFunction",
                                   model({"PARAMETERS", "  a = sqr(2) + sQrt(4)"}),
-                                  {{"OV107", 2, "sqr", "`sqr` is not a known function", known_functions},
-                                   {"OV107", 2, "sQrt", "`sQrt` is not a known function", known_functions}}},
+                                  {{"OV107", 2, "sqr", "`sqr` is not a known function", functions_near_sqr},
+                                   {"OV107", 2, "sQrt", "`sQrt` is not a known function", functions_near_sqr}}},
                       ResolveCase{"UnknownFunctionThenItsArguments",
                                   model({"PARAMETERS", "  a = 1 + foo(bar, a)"}),
-                                  {{"OV107", 2, "foo", "`foo` is not a known function", known_functions},
+                                  {{"OV107", 2, "foo", "`foo` is not a known function", functions_near_pow},
                                    {"OV107", 2, "bar", "`bar` is not declared", "did you mean `a`?"}}},
                       ResolveCase{"UnknownFunctionWithoutArguments",
                                   model({"MODEL Main", "  until now() > 1"}),
-                                  {{"OV107", 2, "now", "`now` is not a known function", known_functions}}},
+                                  {{"OV107", 2, "now", "`now` is not a known function", functions_near_pow}}},
                       // Arguments past a function's arity would be read by nothing; fewer are
                       // left to the run.
                       ResolveCase{"MoreArgumentsThanTheFunctionTakes",
@@ -189,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The number of a named number stands after the name.
         ResolveCase{"NamedNumber",
                     with_entities({"PROCESS Mix", "  source Ocean share", "  source Lake k"}),
-                    {{"OV107", 7, "share", "`share` is not declared", "known: Flow, Lake, Mix, Ocean, k"}}},
+                    {{"OV107", 7, "share", "`share` is not declared", "known: Lake, Flow, Mix, Ocean, k"}}},
         ResolveCase{"OnlyNumberProperties",
                     with_entities({"KINETICS Flow", "  rate fast", "RESERVOIR Sea", "  volume 2 L", "  mass 1 kg"}),
                     {}},

@@ -66,6 +66,20 @@ INSTANTIATE_TEST_SUITE_P(
              "PARAMETERS\n    a = a\n    a = 1\n",
              {{"OV107", "the value of `a` depends on itself", "a", 1,
                "a -> a: give it a value that does not name itself"}}},
+        // A long cycle names its first and last five.
+        Case{"long_cycle",
+             "PARAMETERS\n    n01 = n02\n    n02 = n03\n    n03 = n04\n    n04 = n05\n    n05 = n06\n"
+             "    n06 = n07\n    n07 = n08\n    n08 = n09\n    n09 = n10\n    n10 = n11\n    n11 = n12\n"
+             "    n12 = n01\n",
+             {{"OV107", "the value of `n01` depends on itself", "n01", 1,
+               "n01 -> n02 -> n03 -> n04 -> n05 -> 2 more -> n08 -> n09 -> n10 -> n11 -> n12 -> n01: give one of "
+               "them a value that does not lead back"}}},
+        Case{"cycle_of_ten_named_whole",
+             "PARAMETERS\n    n01 = n02\n    n02 = n03\n    n03 = n04\n    n04 = n05\n    n05 = n06\n"
+             "    n06 = n07\n    n07 = n08\n    n08 = n09\n    n09 = n10\n    n10 = n01\n",
+             {{"OV107", "the value of `n01` depends on itself", "n01", 1,
+               "n01 -> n02 -> n03 -> n04 -> n05 -> n06 -> n07 -> n08 -> n09 -> n10 -> n01: give one of "
+               "them a value that does not lead back"}}},
         // Each block's locals are its own: only Lake's go round.
         Case{"cycle_in_one_of_two_blocks_with_the_same_locals",
              "RESERVOIR Sea\n    parameter k = 1\n    parameter j = k\n    parameter k = j\n\n"

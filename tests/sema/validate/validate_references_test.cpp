@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"built_in_names",
              "RESERVOIR Sea\n    volume 1 L\n\nRESERVOIR T\n    volume 1 L\n\n"
              "PROCESS Move\n    type diffusion\n    reactant Cr(VI)\n    product Cr(III)\n    from time\n    into T\n",
-             {{"OV101", "no Reservoir named `time`", "time", 0, "known: Sea, T"}}},
+             {{"OV101", "no Reservoir named `time`", "time", 0, "known: T, Sea"}}},
         Case{"species_and_other_values",
              "RESERVOIR Sea\n    volume 1 L\n\nPROCESS Move\n    type diffusion\n    reactant Cr(VI)\n"
              "    product Cr(III)\n    from Cr(VI)\n    into Sea.Cr(VI)\n    location 4\n",

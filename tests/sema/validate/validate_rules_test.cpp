@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
              // Lowering reads one assignment: every further target is refused, whatever
              // its case or form.
              {{"OV210", "a law assigns alpha, epsilon or 1000ln_alpha", "beta", 0,
-               "known: 1000ln_alpha, alpha, epsilon"},
+               "known: alpha, epsilon, 1000ln_alpha"},
               {"OV213", "a law assigns one quantity only", "Epsilon"},
               {"OV213", "a law assigns one quantity only", "1000ln_alpha"},
               {"OV213", "a law assigns one quantity only", "alpha", 2}}},
@@ -272,8 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
               {"OV214", "a process whose product is its own reactant transfers nothing", "Fe+3", 1},
               {"OV213", "`product` is already set above", "product", 3},
               {"OV202", "`cycling` is not an admissible type", "cycling", 0,
-               "known: adsorption, diffusion, dissolution, evaporation, exchange, ligand_exchange, mixing, "
-               "oxidation, precipitation, reduction, uptake"},
+               "known: mixing, exchange, reduction, uptake, diffusion, oxidation, adsorption, dissolution, "
+               "evaporation, precipitation and 1 more"},
               {"OV202", "`type` is not admissible here", "cycling"}}},
         // Values that name no substance give an empty text, which never matches; they are
         // refused as endpoints instead.

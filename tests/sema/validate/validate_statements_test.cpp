@@ -21,9 +21,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unknown_rate_law",
              "KINETICS Reduce\n    rate fast\n",
              {{"OV202", "`fast` is not an admissible rate", "fast", 0,
-               "known: first_order, monod, second_order, zero_order"},
+               "known: monod, first_order, zero_order, second_order"},
               {"OV202", "`rate` is not admissible here", "fast", 0,
-               "known: first_order, monod, second_order, zero_order"}}},
+               "known: monod, first_order, zero_order, second_order"}}},
         // The discriminating key is found under case folding: the variant then asks for its
         // own required keys.
         Case{"discriminator_key_in_any_case",
@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"discriminator_that_is_no_name",
              "PROCESS Reduce\n    type \"reduction\"\n" + reduction_body,
              {{"OV202", "`type` is not admissible here", "\"reduction\"", 0,
-               "known: adsorption, diffusion, dissolution, evaporation, exchange, ligand_exchange, mixing, "
-               "oxidation, precipitation, reduction, uptake"}}},
+               "known: mixing, uptake, exchange, diffusion, oxidation, reduction, adsorption, dissolution, "
+               "evaporation, precipitation and 1 more"}}},
         // Process types are matched exactly.
         Case{"process_type_in_upper_case",
              "PROCESS Reduce\n    type Reduction\n" + reduction_body,
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"units_written_unit_is_looked_up",
              "UNITS\n    concentration umol/L\n    volume mol/kgw\n    time d\n    mass mg/L\n",
              {{"OV008", "`umol/L` is not a known unit", "umol/L", 0,
-               "known: g/L, mg/L, mmol/kgw, mol/kgw, ng/L, ug/L, umol/kgw"},
+               "known: mg/L, ug/L, umol/kgw, g/L, mmol/kgw, mol/kgw, ng/L"},
               {"OV204", "`mol/kgw` measures molality, not volume", "mol/kgw"},
               {"OV204", "`mg/L` measures mass_concentration, not mass", "mg/L"}}},
         Case{"units_name_and_written_unit",

@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
              "UNITS\n    temperature X\n    mass kelvin\n    time kg\n    concentration mg/kg\n    concentration mol\n"
              "    delta permil\n",
              {{"OV008", "`X` is not a known unit", "X", 0, "known: C, F, K"},
-              {"OV008", "`kelvin` is not a known unit", "kelvin", 0, "known: g, kg, mg, ug"},
+              {"OV008", "`kelvin` is not a known unit", "kelvin", 0, "known: kg, g, mg, ug"},
               {"OV204", "`kg` measures mass, not time", "kg"},
               {"OV008", "`mg/kg` is not a known unit", "mg/kg"},
               {"OV204", "`mol` measures amount, not molality or mass_concentration", "mol"}}}),
