@@ -152,13 +152,15 @@ expect 1 check relative_named.ovm
 has .out "[OV106]"
 has .out "help: a relative ratio needs no standard: write \`ratio 53Cr/52Cr\` without one"
 
-# The process types the README lists are those check knows.
-printf 'PROCESS P\n    type nonsense\n    reactant Cr(VI)\n    product Cr(III)\n' >"$work/process_type.ovm"
-expect 1 check process_type.ovm
-types=$(sed -n 's/^ *= help: known: //p' "$work/.out")
-[ -n "$types" ] || fail "check listed no process types: $(cat "$work/.out")"
+# The process types the README lists are those of the schema's table, in byte order.
+types=$(sed -n '/process_type_values = /,/});/p' "$root/src/sema/schema/property_table.hpp" |
+  grep -o '"[a-z_]*"' | tr -d '"' | LC_ALL=C sort | paste -sd, | sed 's/,/, /g')
+[ -n "$types" ] || fail "found no process types in the schema"
 tr '\n' ' ' <"$root/README.md" | tr -s ' ' | grep -qF "PROCESS \`type\` is one of $types (" ||
   fail "the README does not list the process types $types"
+printf 'PROCESS P\n    type reductoin\n    reactant Cr(VI)\n    product Cr(III)\n' >"$work/process_type.ovm"
+expect 1 check process_type.ovm
+has .out "did you mean \`reduction\`?"
 
 # The units the README lists by dimension are the unit registry's, row for row.
 diff <(units_table "$root/src/sema/schema/unit_registry.hpp") \
