@@ -1,9 +1,12 @@
 #include "ir/json/json_error.hpp"
 
+#include "diagnostics/input_quote.hpp"
+
 namespace ovm::ir {
 namespace {
 
-std::string quoted(std::string_view name) { return "`" + std::string(name) + "`"; }
+// A key or a variant name the file wrote, or one the reader expects.
+std::string quoted(std::string_view name) { return "`" + diagnostics::input_quote(name) + "`"; }
 
 std::string count_text(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " element" : " elements");
