@@ -356,7 +356,7 @@ for line in 'Cr(VI) reduction: a test' '20 umol/kgw' '"A title"' "Majoube's fact
 done
 
 # The run's own codes are outside the catalogue explain reads.
-for code in OV000 OV300 OV307 OV308 OV405; do
+for code in OV000 OV111 OV300 OV307 OV308 OV405; do
   expect 2 explain $code
   has .err "$code is not a known diagnostic code"
 done
