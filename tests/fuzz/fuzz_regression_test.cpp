@@ -54,6 +54,25 @@ TEST_P(FuzzRegressionTest, FoundInputsPassTheirTarget) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressionTest, testing::ValuesIn(target_names()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
+// What PHREEQC itself wrote goes through the selected-output target as well: every selected
+// output among the samples, two simulations in one file among them, whose time goes back.
+TEST(FuzzRegressionTest, PhreeqcSamplesPassTheSelectedOutputTarget) {
+  const ovm::fuzz::FuzzTarget* target = ovm::fuzz::find_fuzz_target("selected_output");
+  ASSERT_NE(target, nullptr);
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(OVM_PHREEQC_SAMPLES)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".sel") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  ASSERT_TRUE(std::any_of(files.begin(), files.end(), [](const fs::path& file) {
+    return file.parent_path().filename() == "series2" && file.filename() == "two_simulations.sel";
+  }));
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.string());
+    EXPECT_EQ(target->check(read_bytes(file)), std::nullopt);
+  }
+}
+
 // A folder that names no target would be passed over without a word.
 TEST(FuzzRegressionFolders, EachNamesATarget) {
   for (const auto& entry : fs::directory_iterator(OVM_REGRESSION_DIR)) {

@@ -472,7 +472,7 @@ for line in 'Cr(VI) reduction: a test' '20 umol/kgw' '"A title"' "Majoube's fact
 done
 
 # The run's own codes are outside the catalogue, and explain describes them too.
-for code in OV000 OV300 OV307 OV308 OV405; do
+for code in OV000 OV111 OV300 OV307 OV308 OV405; do
   expect 0 explain $code
   has .out "$code: "
 done

@@ -1,5 +1,6 @@
 #include "engine/ovdb/ovdb_load.hpp"
 
+#include <algorithm>
 #include <system_error>
 
 #include "engine/ovdb/ovdb_read.hpp"
@@ -28,11 +29,23 @@ void add_paths_read(const fs::path& path, int depth, std::vector<fs::path>& path
 
 std::variant<DatabaseSet, EngineError> load_databases(const ir::ModelGraph& graph,
                                                       const std::optional<std::filesystem::path>& model_directory) {
+  std::vector<std::string> passed_over;
+  return load_databases(graph, model_directory, passed_over);
+}
+
+std::variant<DatabaseSet, EngineError> load_databases(const ir::ModelGraph& graph,
+                                                      const std::optional<std::filesystem::path>& model_directory,
+                                                      std::vector<std::string>& passed_over) {
   DatabaseSet set;
   // Only the name is read: what the build recorded is never trusted.
   for (const ir::DatabaseRef& database : graph.provenance.databases) {
-    std::filesystem::path path = resolve_database_path(model_directory, database.path);
-    if (std::optional<EngineError> error = read_database_path(set, path)) return std::move(*error);
+    ResolvedDatabase resolved = resolve_database(model_directory, database.path);
+    for (std::string& sentence : resolved.passed_over) {
+      if (std::find(passed_over.begin(), passed_over.end(), sentence) == passed_over.end()) {
+        passed_over.push_back(std::move(sentence));
+      }
+    }
+    if (std::optional<EngineError> error = read_database_path(set, resolved.path)) return std::move(*error);
   }
   return set;
 }

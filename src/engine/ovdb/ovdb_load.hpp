@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -15,6 +16,12 @@ namespace ovm::engine {
 // de-duplicated; the first error discards the set.
 std::variant<DatabaseSet, EngineError> load_databases(const ir::ModelGraph& graph,
                                                       const std::optional<std::filesystem::path>& model_directory);
+
+// The same, adding to `passed_over` what the search for each bare name passed over near the
+// program (each sentence once), whether or not the load then fails.
+std::variant<DatabaseSet, EngineError> load_databases(const ir::ModelGraph& graph,
+                                                      const std::optional<std::filesystem::path>& model_directory,
+                                                      std::vector<std::string>& passed_over);
 
 // The paths `load_databases` would read, in its order: each database the model names, a
 // directory standing for the entries read from it (and so on below). What cannot be read is

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "diagnostics/input_quote.hpp"
 #include "engine/base/run_codes.hpp"
 #include "engine/ovdb/ovdb_key_depth.hpp"
 #include "engine/ovdb/ovdb_toml_screen.hpp"
@@ -106,10 +107,22 @@ std::optional<FractionationEntry> fractionation_of(const toml::table& entry, con
   return result;
 }
 
+// The parser's message, whose quotes of the text (a key, a character) stand between its first
+// and its last single quote, or run to its end where the parser cut a long message short; what
+// lies there is quoted as every reader quotes input.
 std::string parse_error_text(const toml::parse_error& error) {
+  std::string_view description = error.description();
+  std::size_t open = description.find('\'');
+  std::string message(description);
+  if (open != std::string_view::npos) {
+    std::size_t close = description.rfind('\'');
+    if (close == open) close = description.size();
+    message = std::string(description.substr(0, open + 1)) +
+              diagnostics::input_quote(description.substr(open + 1, close - open - 1)) +
+              std::string(description.substr(close));
+  }
   const toml::source_position& begin = error.source().begin;
-  return std::string(error.description()) + " at line " + std::to_string(begin.line) + ", column " +
-         std::to_string(begin.column);
+  return message + " at line " + std::to_string(begin.line) + ", column " + std::to_string(begin.column);
 }
 
 }  // namespace
@@ -135,7 +148,7 @@ std::optional<EngineError> parse_database_text(DatabaseSet& set, const std::stri
   if (const toml::table* table = root.get_as<toml::table>("database")) {
     std::optional<std::string> version = string_of(table->get("ovdb_version"));
     if (version && !database_version_supported(*version)) {
-      return EngineError{database_error_code, shown + ": OVDB format " + *version + ", expected 1.x"};
+      return EngineError{database_error_code, shown + ": OVDB format " + diagnostics::input_quote(*version) + ", expected 1.x"};
     }
   }
 

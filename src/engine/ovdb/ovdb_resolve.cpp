@@ -1,8 +1,13 @@
 #include "engine/ovdb/ovdb_resolve.hpp"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <system_error>
 
+#include "diagnostics/utf8.hpp"
 #include "engine/base/file_listing.hpp"
 
 namespace ovm::engine {
@@ -23,11 +28,33 @@ std::optional<fs::path> running_executable() {
   return path;
 }
 
-std::optional<fs::path> databases_near(const fs::path& executable) {
+std::string owner_name(uid_t uid) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  char buffer[1024];
+  if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
+    return "user " + diagnostics::display_text(found->pw_name);
+  }
+  return "user id " + std::to_string(uid);
+}
+
+// The user's own and the super-user's are the only owners trusted.
+bool trusted_owner(uid_t uid) { return uid == 0 || uid == ::geteuid(); }
+
+std::string passed_over(const fs::path& path, const std::string& why) {
+  return "the search for a database near the program passed over " + diagnostics::display_text(path.string()) +
+         ", " + why;
+}
+
+std::optional<fs::path> databases_near(const fs::path& executable, std::vector<std::string>& skipped) {
   fs::path directory = executable.parent_path();
   for (int tries = 0; tries < 4 && !directory.empty(); ++tries) {
     fs::path candidate = directory / "databases";
-    if (is_existing_directory(candidate)) return candidate;
+    if (is_existing_directory(candidate)) {
+      std::optional<std::string> reason = untrusted_reason(candidate);
+      if (!reason) return candidate;
+      skipped.push_back(std::move(*reason));
+    }
     fs::path parent = directory.parent_path();
     if (parent == directory) break;
     directory = parent;
@@ -37,40 +64,82 @@ std::optional<fs::path> databases_near(const fs::path& executable) {
 
 }  // namespace
 
-std::vector<fs::path> database_search_roots(const std::optional<std::string>& environment_value,
-                                            const std::optional<fs::path>& executable) {
-  std::vector<fs::path> roots;
-  if (environment_value) roots.emplace_back(*environment_value);
-  if (executable) {
-    if (std::optional<fs::path> near = databases_near(*executable)) roots.push_back(std::move(*near));
+std::optional<std::string> untrusted_reason(const fs::path& path) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && !trusted_owner(link.st_uid)) {
+    return passed_over(path, "a link that belongs to " + owner_name(link.st_uid) +
+                                 ", neither to you nor to the super-user");
   }
-  return roots;
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0) return std::nullopt;  // nothing to read there
+  if (!trusted_owner(target.st_uid)) {
+    return passed_over(path, "which belongs to " + owner_name(target.st_uid) + ", neither to you nor to the super-user");
+  }
+  if ((target.st_mode & (S_IWGRP | S_IWOTH)) != 0) return passed_over(path, "which others may write to");
+  return std::nullopt;
 }
 
-std::vector<fs::path> database_search_roots() {
+DatabaseSearch database_search(const std::optional<std::string>& environment_value,
+                               const std::optional<fs::path>& executable) {
+  DatabaseSearch search;
+  if (environment_value) search.roots.emplace_back(*environment_value);
+  if (executable) search.near_program = databases_near(*executable, search.passed_over);
+  return search;
+}
+
+DatabaseSearch database_search() {
   std::optional<std::string> environment_value;
   if (const char* value = std::getenv("OVM_DATABASES")) environment_value = value;
-  return database_search_roots(environment_value, running_executable());
+  return database_search(environment_value, running_executable());
+}
+
+std::vector<fs::path> database_search_roots(const std::optional<std::string>& environment_value,
+                                            const std::optional<fs::path>& executable) {
+  DatabaseSearch search = database_search(environment_value, executable);
+  if (search.near_program) search.roots.push_back(std::move(*search.near_program));
+  return search.roots;
+}
+
+ResolvedDatabase resolve_database_in(const std::optional<fs::path>& model_directory, const std::string& name,
+                                     const std::function<DatabaseSearch()>& search) {
+  fs::path named(name);
+  if (named.is_absolute()) return {named, {}};
+  fs::path candidate = model_directory ? *model_directory / named : named;
+  // A name with a directory part is never searched for.
+  if (!names_no_folder(name) || path_exists(candidate)) return {candidate, {}};
+  DatabaseSearch roots = search();
+  for (const fs::path& root : roots.roots) {
+    fs::path found = root / named;
+    if (path_exists(found)) return {found, {}};
+  }
+  // The search went on near the program, and so past what it passed over there.
+  ResolvedDatabase resolved{candidate, std::move(roots.passed_over)};
+  if (roots.near_program) {
+    fs::path found = *roots.near_program / named;
+    if (path_exists(found)) {
+      std::optional<std::string> reason = untrusted_reason(found);
+      if (!reason) {
+        resolved.path = std::move(found);
+        return resolved;
+      }
+      resolved.passed_over.push_back(std::move(*reason));
+    }
+  }
+  // Not found anywhere it may be read: reading the model-relative path reports it.
+  return resolved;
+}
+
+ResolvedDatabase resolve_database(const std::optional<fs::path>& model_directory, const std::string& name) {
+  return resolve_database_in(model_directory, name, [] { return database_search(); });
+}
+
+fs::path resolve_database_path(const std::optional<fs::path>& model_directory, const std::string& name) {
+  return resolve_database(model_directory, name).path;
 }
 
 fs::path resolve_database_path_in(const std::optional<fs::path>& model_directory, const std::string& name,
                                   const std::function<std::vector<fs::path>()>& roots) {
-  fs::path named(name);
-  if (named.is_absolute()) return named;
-  fs::path candidate = model_directory ? *model_directory / named : named;
-  // A name with a directory part is never searched for.
-  if (!names_no_folder(name)) return candidate;
-  if (path_exists(candidate)) return candidate;
-  for (const fs::path& root : roots()) {
-    fs::path found = root / named;
-    if (path_exists(found)) return found;
-  }
-  // Not found anywhere: reading the model-relative path reports it.
-  return candidate;
-}
-
-fs::path resolve_database_path(const std::optional<fs::path>& model_directory, const std::string& name) {
-  return resolve_database_path_in(model_directory, name, [] { return database_search_roots(); });
+  return resolve_database_in(model_directory, name, [&] { return DatabaseSearch{roots(), std::nullopt, {}}; }).path;
 }
 
 }  // namespace ovm::engine

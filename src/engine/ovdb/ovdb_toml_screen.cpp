@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "diagnostics/input_quote.hpp"
 #include "diagnostics/utf8.hpp"
 #include "engine/ovdb/ovdb_toml_strings.hpp"
 #include "syntax/scan.hpp"
@@ -36,7 +37,7 @@ TomlTextError error_at(std::string_view text, std::size_t at, std::string_view w
   }
   std::size_t column = 1;
   for (std::size_t i = line_start; i < at; ++i) column += diagnostics::is_continuation_byte(text[i]) ? 0 : 1;
-  std::string character = diagnostics::display_text(text.substr(at, syntax::utf8_length(text, at)));
+  std::string character = diagnostics::input_quote(text.substr(at, syntax::utf8_length(text, at)));
   return TomlTextError{"Error while parsing " + std::string(what) + ", saw '" + character + "' at line " +
                        std::to_string(line) + ", column " + std::to_string(column)};
 }

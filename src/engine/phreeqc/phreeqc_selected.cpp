@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 
+#include "diagnostics/input_quote.hpp"
 #include "diagnostics/utf8.hpp"
 #include "engine/base/file_listing.hpp"
 #include "engine/base/run_codes.hpp"
 #include "engine/phreeqc/phreeqc_cell.hpp"
 #include "engine/phreeqc/phreeqc_lines.hpp"
+#include "engine/phreeqc/phreeqc_series_time.hpp"
 #include "files/text_file.hpp"
 
 namespace ovm::engine {
@@ -19,7 +22,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view selected_output_extension = "sel";
 // A row of thousands of columns is a few hundred KB.
 constexpr std::size_t selected_line_longest = std::size_t{16} << 20;
-constexpr std::string_view time_column_name = "time";
 
 EngineError failure(std::string message) { return EngineError{backend_failure_code, std::move(message)}; }
 
@@ -41,6 +43,20 @@ Table read_table(std::string_view header) {
   return table;
 }
 
+// The first column name the header writes a second time; an empty header cell names no column.
+std::optional<std::string> name_written_twice(const Table& table) {
+  std::set<std::string_view> seen;
+  for (const std::string& name : table.names) {
+    if (!name.empty() && !seen.insert(name).second) return name;
+  }
+  return std::nullopt;
+}
+
+EngineError column_written_twice(const std::string& backend, const std::string& name) {
+  return failure(quoted(backend) + " wrote the column " + quoted(diagnostics::input_quote(name)) +
+                 " twice in the header of its selected output; ovm cannot tell which of them the model reads");
+}
+
 EngineError empty_output(const std::string& backend) { return failure(quoted(backend) + " wrote an empty selected output"); }
 
 EngineError no_values(const std::string& backend) { return failure(quoted(backend) + " wrote headers but no values"); }
@@ -55,7 +71,7 @@ struct CellNumber {
 using RowNumbers = std::map<std::string, CellNumber>;
 
 // Names and cells paired by position, as many as the shorter list holds; only numeric cells
-// count, and a later column of the same name wins.
+// count. The header names no column twice, though it may leave several cells empty.
 RowNumbers row_numbers(const Table& table, std::string_view line) {
   std::vector<std::string_view> cells = table.cells(line);
   RowNumbers numbers;
@@ -71,16 +87,6 @@ std::map<std::string, double> values_of(const RowNumbers& numbers) {
   std::map<std::string, double> values;
   for (const auto& [name, number] : numbers) values.emplace_hint(values.end(), name, number.value);
   return values;
-}
-
-// PHREEQC writes inf or nan where its arithmetic overflows or has no result (the logarithm of
-// a total that is zero, a root of a negative number); no step can use such a value, so a
-// column the model reads that holds one ends the backend's run before any step takes it.
-EngineError non_finite_cell(const std::string& backend, const std::string& column, std::string_view text,
-                            std::size_t line_index) {
-  return failure(quoted(backend) + " wrote " + diagnostics::display_text(text) + " in the column " + quoted(column) +
-                 " on line " + std::to_string(line_index + 1) +
-                 " of its selected output; the model reads that column and can use only a finite number");
 }
 
 std::optional<EngineError> first_non_finite(const std::string& backend, const RowNumbers& numbers,
@@ -99,7 +105,7 @@ std::string column_list(const LastRow& last_row) {
   std::string list;
   for (const auto& [name, value] : last_row) {
     if (!list.empty()) list += ", ";
-    list += diagnostics::display_text(name);  // a name that is not UTF-8 is shown, not refused
+    list += diagnostics::input_quote(name);  // a name that is not UTF-8 is shown, not refused
   }
   return list;
 }
@@ -133,9 +139,14 @@ class SelectedOutputReader {
     if (is_blank_line(line)) return;
     if (!table_) {
       table_ = read_table(line);
-      if (take_row_) find_time_column();
+      if (std::optional<std::string> twice = name_written_twice(*table_)) {
+        header_error_ = column_written_twice(backend_, *twice);
+      } else if (take_row_) {
+        find_time_column();
+      }
       return;
     }
+    if (header_error_) return;
     last_line_.assign(line);
     last_index_ = index;
     if (take_row_ && !series_error_) take_series_row(line, index);
@@ -145,6 +156,7 @@ class SelectedOutputReader {
   // read column that holds no finite number there.
   std::variant<LastRow, EngineError> last_row() const {
     if (!table_) return empty_output(backend_);
+    if (header_error_) return *header_error_;
     if (!last_index_) return no_values(backend_);
     RowNumbers numbers = row_numbers(*table_, last_line_);
     if (auto error = first_non_finite(backend_, numbers, read_, *last_index_)) return std::move(*error);
@@ -154,14 +166,31 @@ class SelectedOutputReader {
   // What ended the series: the first row it could not take, or a file without rows.
   std::optional<EngineError> series_error() const {
     if (!table_) return empty_output(backend_);
+    if (header_error_) return header_error_;
     if (series_error_) return series_error_;
     if (!any_row_) return no_values(backend_);
     return std::nullopt;
   }
 
+  // Why a column of the header holds no number in the last row: the text of its cell there, or
+  // that the row ends before it. Nothing when the header does not name the column.
+  std::optional<EngineError> not_a_number(const std::string& column) const {
+    if (!table_ || !last_index_) return std::nullopt;
+    auto named = std::find(table_->names.begin(), table_->names.end(), column);
+    if (named == table_->names.end()) return std::nullopt;
+    auto index = static_cast<std::size_t>(named - table_->names.begin());
+    std::vector<std::string_view> cells = table_->cells(last_line_);
+    std::string where = " in the column " + quoted(column) + " on line " + std::to_string(*last_index_ + 1) +
+                        " of its selected output";
+    if (index >= cells.size()) return failure(quoted(backend_) + " wrote no cell" + where);
+    if (cells[index].empty()) return failure(quoted(backend_) + " wrote an empty cell" + where);
+    return failure(quoted(backend_) + " wrote " + quoted(diagnostics::input_quote(cells[index])) + where +
+                   ", which is not a number");
+  }
+
  private:
   void find_time_column() {
-    auto time_column = std::find(table_->names.begin(), table_->names.end(), time_column_name);
+    auto time_column = std::find(table_->names.begin(), table_->names.end(), series_time_column);
     if (time_column == table_->names.end()) {
       series_error_ = failure(quoted(backend_) + " is declared `mode series` and its selected output has no `time` column; add `-time` to its SELECTED_OUTPUT");
       return;
@@ -171,47 +200,33 @@ class SelectedOutputReader {
 
   void take_series_row(std::string_view line, std::size_t index) {
     std::vector<std::string_view> cells = table_->cells(line);
-    if (cells.size() <= time_index_) return;
-    std::optional<double> time = read_cell_number(cells[time_index_]);
-    if (!time) return;
-    if (!std::isfinite(*time)) {
-      series_error_ = non_finite_cell(backend_, std::string(time_column_name), cells[time_index_], index);
+    SeriesClock::Reading time = clock_.take(cells, time_index_, index);
+    if (auto* error = std::get_if<EngineError>(&time)) {
+      series_error_ = std::move(*error);
       return;
     }
-    double at = *time < 0 ? 0.0 : *time;
-    // Each simulation of an input starts its clock again; rows of several would interleave
-    // two histories, so they are never sorted into one.
-    if (any_row_ && at < last_time_) {
-      series_error_ = failure(quoted(backend_) + " wrote a `time` that goes back from " +
-                              diagnostics::display_text(last_time_text_) + " to " +
-                              diagnostics::display_text(cells[time_index_]) +
-                              " in its selected output: its input holds several simulations; a series backend "
-                              "takes one simulation, so give each its own backend");
-      return;
-    }
-    last_time_text_.assign(cells[time_index_]);
+    if (std::holds_alternative<SeriesClock::Passed>(time)) return;
     RowNumbers numbers = row_numbers(*table_, line);
     if (auto error = first_non_finite(backend_, numbers, read_, index)) {
       series_error_ = std::move(*error);
       return;
     }
     any_row_ = true;
-    last_time_ = at;
-    take_row_(at, numbers);
+    take_row_(std::get<double>(time), numbers);
   }
 
   const std::string backend_;
   const ReadColumns read_;
   RowTaker take_row_;
   std::optional<Table> table_;
+  std::optional<EngineError> header_error_;
+  SeriesClock clock_{backend_};
   std::size_t line_index_ = 0;
   std::string last_line_;
   std::optional<std::size_t> last_index_;
   std::size_t time_index_ = 0;
   std::optional<EngineError> series_error_;
   bool any_row_ = false;
-  double last_time_ = 0;
-  std::string last_time_text_;
 };
 
 // What a backend's exports need of its selected output, taken a line at a time: for a series,
@@ -236,6 +251,7 @@ class ExportReader {
     for (const ir::BackendExport& item : backend_.exports) {
       auto found = last_row.find(item.column);
       if (found == last_row.end()) {
+        if (std::optional<EngineError> error = reader_.not_a_number(item.column)) return std::move(*error);
         return failure(missing_column(backend_.name, item.column, files, last_row));
       }
       extracted.columns.insert_or_assign(item.column, found->second);

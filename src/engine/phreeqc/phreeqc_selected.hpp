@@ -44,13 +44,14 @@ std::vector<std::filesystem::path> list_selected_outputs(const std::filesystem::
 using ReadColumns = std::vector<std::string>;
 
 // The header's column names paired by position with the numeric cells of the last row. A
-// column of `read` whose cell there is inf or nan is an error naming it and the text.
+// header that names a column twice is an error naming it; a column of `read` whose cell there is
+// inf or nan is an error naming it and the text.
 std::variant<LastRow, EngineError> last_row_values(std::string_view text, const std::string& backend,
                                                    const ReadColumns& read = {});
 
-// Every row with a number in the "time" column, in file order (a negative time reads as 0).
-// A time that goes back means the input holds several simulations, and is an error; so is a
-// time that is inf or nan, and such a cell of a column of `read` in any of these rows.
+// Every row with a number in the "time" column, in file order, timed by `SeriesClock`; a
+// cell that is inf or nan in a column of `read` of any of these rows is an error, and so is a
+// header that names a column twice.
 std::variant<std::vector<SeriesRow>, EngineError> series_rows(std::string_view text, const std::string& backend,
                                                               const ReadColumns& read = {});
 
@@ -64,8 +65,10 @@ struct SelectedOutputFiles {
 };
 
 // The value (mode oneshot) or series (mode series) of every export of the backend, from the
-// text of the file `files.read`; a missing column names that file and the others. An exported
-// cell that is inf or nan, in the last row or in a row of the series, is an error.
+// text of the file `files.read`. A column the header lacks names that file and the others; one
+// whose cell in the last row is no number is named with that row and the cell's text (or that
+// the row has no cell there). An exported cell that is inf or nan, in the last row or in a row
+// of the series, is an error.
 std::variant<ExtractedExports, EngineError> extract_exports(const ir::Backend& backend, std::string_view text,
                                                             const SelectedOutputFiles& files);
 

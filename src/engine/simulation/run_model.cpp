@@ -12,7 +12,6 @@
 #include "engine/phreeqc/phreeqc_run.hpp"
 #include "engine/simulation/distinct_diagnostics.hpp"
 #include "engine/simulation/model_identity.hpp"
-#include "engine/base/run_codes.hpp"
 #include "engine/simulation/prepare_run.hpp"
 #include "engine/simulation/simulation_loop.hpp"
 
@@ -56,11 +55,12 @@ std::map<ir::ParameterId, BackendSeries> feed_backend_values(ir::ModelGraph& mod
 
 // The stages of a run, each ending it with its error when it fails.
 ir::ResultsFile run_stages(ir::ModelGraph model, const ir::ResultsModel& identity,
-                           const std::optional<std::filesystem::path>& model_directory, std::uint32_t step_limit) {
+                           const std::optional<std::filesystem::path>& model_directory, std::uint32_t step_limit,
+                           std::vector<std::string>& passed_over) {
   DatabaseSet databases;
   std::vector<ir::ResultsDiagnostic> notes;
   if (!model.provenance.databases.empty()) {
-    auto loaded = load_databases(model, model_directory);
+    auto loaded = load_databases(model, model_directory, passed_over);
     if (const auto* error = std::get_if<EngineError>(&loaded)) return failed_with(identity, *error);
     databases = std::get<DatabaseSet>(std::move(loaded));
     for (const TakenStandard& taken : fill_standards_from_databases(model, databases)) {
@@ -127,12 +127,22 @@ ir::ResultsFile failed_results(ir::ResultsModel identity, std::string code, std:
 ir::ResultsFile run_model(ir::ModelGraph model, const std::optional<std::filesystem::path>& model_directory,
                           std::uint32_t step_limit) {
   const ir::ResultsModel identity = model_identity(model);
+  std::vector<std::string> passed_over;
+  ir::ResultsFile results;
   try {
-    return run_stages(std::move(model), identity, model_directory, step_limit);
+    results = run_stages(std::move(model), identity, model_directory, step_limit, passed_over);
   } catch (const std::bad_alloc&) {
     // What the run had made is gone with the stack, so there is room to say why it stopped.
     return failed_results(identity, backend_failure_code, out_of_memory_message);
   }
+  // What the database search would not read is said first, whether or not the run then failed:
+  // a database the model meant may be among it.
+  std::vector<ir::ResultsDiagnostic> warnings;
+  for (std::string& sentence : passed_over) {
+    warnings.push_back(ir::ResultsDiagnostic{database_passed_over_code, ir::ResultsSeverity::Warning, std::move(sentence)});
+  }
+  results.diagnostics.insert(results.diagnostics.begin(), warnings.begin(), warnings.end());
+  return results;
 }
 
 }  // namespace ovm::engine

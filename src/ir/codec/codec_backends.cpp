@@ -23,8 +23,8 @@ constexpr auto export_fields = json_fields<BackendExport>("struct BackendExport"
 constexpr auto backend_fields = json_fields<Backend>("struct Backend", {
     field<&Backend::name, JsonText>("name"),
     field<&Backend::kind, JsonWord<kind_names>>("kind"),
-    field<&Backend::input_path, JsonText>("input_path"),
-    field<&Backend::database, JsonOrNull<JsonText>>("database"),
+    field<&Backend::input_path, JsonPath>("input_path"),
+    field<&Backend::database, JsonOrNull<JsonPath>>("database"),
     field<&Backend::mode, JsonWord<mode_names>>("mode"),
     field<&Backend::exports, JsonList<JsonVia<serialize_backend_export, deserialize_backend_export>>>("exports"),
 });

@@ -27,13 +27,13 @@ constexpr auto conditions_fields = json_fields<Conditions>("struct Conditions", 
 
 // The file a database was resolved to is left out, key and all, when there is none.
 constexpr auto database_fields = json_fields<DatabaseRef>("struct DatabaseRef", {
-    field<&DatabaseRef::path, JsonText>("path"),
-    field<&DatabaseRef::resolved, JsonIfSet<JsonText>>("resolved"),
+    field<&DatabaseRef::path, JsonPath>("path"),
+    field<&DatabaseRef::resolved, JsonIfSet<JsonPath>>("resolved"),
     field<&DatabaseRef::sha256, JsonOrNull<JsonText>>("sha256"),
 });
 
 constexpr auto provenance_fields = json_fields<Provenance>("struct Provenance", {
-    field<&Provenance::source_path, JsonOrNull<JsonText>>("source_path"),
+    field<&Provenance::source_path, JsonOrNull<JsonPath>>("source_path"),
     field<&Provenance::source_sha256, JsonOrNull<JsonText>>("source_sha256"),
     field<&Provenance::databases, JsonList<JsonVia<serialize_database_ref, deserialize_database_ref>>>("databases"),
     field<&Provenance::generator, JsonOrNull<JsonText>>("generator"),

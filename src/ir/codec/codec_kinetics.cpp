@@ -15,7 +15,7 @@ constexpr JsonEnum factor_enum{"FractionationFactor", factor_variants};
 using Table = FractionationFactor::Table;
 // The content of the table variant is an object only.
 constexpr auto table_fields = json_fields<Table>("struct variant FractionationFactor::Table", {
-    field<&Table::path, JsonText>("path"),
+    field<&Table::path, JsonPath>("path"),
 }, false, false);
 
 constexpr auto fractionation_fields = json_fields<Fractionation>("struct Fractionation", {

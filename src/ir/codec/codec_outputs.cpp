@@ -26,7 +26,7 @@ constexpr auto output_fields = json_fields<Output>("struct Output", {
 
 constexpr auto export_fields = json_fields<Export>("struct Export", {
     field<&Export::format, JsonWord<format_names>>("format"),
-    field<&Export::path, JsonText>("path"),
+    field<&Export::path, JsonPath>("path"),
 });
 
 // A subject's quantities, then the parameter.

@@ -1,12 +1,16 @@
 #include "ir/json/json_error.hpp"
 
+#include "diagnostics/input_quote.hpp"
 #include "diagnostics/terminal_text.hpp"
 
 namespace ovm::ir {
 namespace {
 
-// A key or a variant name as the file wrote it, unescaped: its controls print escaped.
-std::string quoted(std::string_view name) { return "`" + diagnostics::escape_controls(name) + "`"; }
+// A key or a variant name the file wrote, or one the reader expects: cut to its first bytes,
+// and unescaped as it is, its controls print escaped.
+std::string quoted(std::string_view name) {
+  return "`" + diagnostics::escape_controls(diagnostics::input_quote(name)) + "`";
+}
 
 std::string count_text(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " element" : " elements");

@@ -67,6 +67,13 @@ struct JsonText {
   static JsonStatus read(JsonInput in, std::string& out) { return read_string(in, out); }
 };
 
+// A string that names a file, which holds no NUL.
+struct JsonPath {
+  static constexpr JsonPresence presence = JsonPresence::Required;
+  static void write(JsonWriter& w, const std::string& value) { json_string(w, value); }
+  static JsonStatus read(JsonInput in, std::string& out) { return read_path(in, out); }
+};
+
 struct JsonBool {
   static constexpr JsonPresence presence = JsonPresence::Required;
   static void write(JsonWriter& w, bool value) { json_bool(w, value); }

@@ -119,6 +119,17 @@ JsonStatus read_string(JsonInput in, std::string& out) {
   return std::nullopt;
 }
 
+JsonStatus read_path(JsonInput in, std::string& out) {
+  if (auto error = read_string(in, out)) return error;
+  if (out.find('\0') == std::string::npos) return std::nullopt;
+  // The platform would read the path only up to the NUL, which is another file.
+  KeptValue found;
+  found.kind = JsonKind::String;
+  found.text = std::move(out);
+  out.clear();
+  return value_error(in, invalid_value_message(json_found_text(found), "a path without a NUL character"));
+}
+
 JsonStatus read_bool(JsonInput in, bool& out) {
   KeptValue scratch;
   const KeptValue* value = nullptr;

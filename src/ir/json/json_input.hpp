@@ -46,6 +46,8 @@ JsonError value_error(JsonInput in, std::string message);
 // Any JSON number, integers converted to the nearest double.
 [[nodiscard]] JsonStatus read_f64(JsonInput in, double& out);
 [[nodiscard]] JsonStatus read_string(JsonInput in, std::string& out);
+// A string that names a file: one holding a NUL is invalid.
+[[nodiscard]] JsonStatus read_path(JsonInput in, std::string& out);
 [[nodiscard]] JsonStatus read_bool(JsonInput in, bool& out);
 
 // Reads a `null` when one comes next, and says so; reads nothing otherwise.

@@ -40,7 +40,7 @@ TEST(RunCodesTest, CatalogueCodesNameTheirPhase) {
 // code it does hold.
 TEST(RunCodesTest, CodesOutsideTheCatalogueAreNotInIt) {
   for (std::string_view code :
-       {std::string_view(note_code), std::string_view(factor_range_warning_code),
+       {std::string_view(note_code), std::string_view(database_passed_over_code), std::string_view(factor_range_warning_code),
         std::string_view(unknown_composition_warning_code), std::string_view(step_dependence_warning_code),
         std::string_view(backend_warning_code)}) {
     EXPECT_FALSE(DiagnosticCode::parse(code).has_value()) << code;

@@ -89,6 +89,27 @@ TEST(DatabaseFileTest, UnsupportedVersionMessage) {
   EXPECT_EQ(error->message, file.string() + ": OVDB format 2.0, expected 1.x");
 }
 
+// What the reader quotes of the text, its own words or the parser's, is cut to 120 bytes.
+TEST(DatabaseFileTest, LongTextsAreQuotedByTheirFirst120Bytes) {
+  testing::TempDir dir;
+  std::string version = "2." + std::string(1 << 20, '9');
+  fs::path file = dir.write("v.ovdb", "[database]\novdb_version = \"" + version + "\"\n");
+  DatabaseSet set;
+  std::optional<EngineError> error = read_database_path(set, file);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->message, file.string() + ": OVDB format " + version.substr(0, 120) + "..., expected 1.x");
+
+  // The parser names the table defined twice (and cuts its own message at 512 bytes).
+  std::string key(100000, 'k');
+  file = dir.write("t.ovdb", "[" + key + "]\n[" + key + "]\n");
+  error = read_database_path(set, file);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->message.find(key.substr(0, 121)), std::string::npos) << error->message.size();
+  EXPECT_NE(error->message.find("'" + key.substr(0, 120) + "... at line 2, column 1"), std::string::npos)
+      << error->message.substr(0, 300);
+  EXPECT_LT(error->message.size(), file.string().size() + 300);
+}
+
 TEST(DatabaseFileTest, VersionSupportedIsThePartBeforeTheFirstDot) {
   EXPECT_TRUE(database_version_supported("1"));
   EXPECT_TRUE(database_version_supported("1."));

@@ -1,6 +1,8 @@
 #include "engine/ovdb/ovdb_resolve.hpp"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -82,6 +84,12 @@ TEST(DatabaseSearchRootsTest, EnvironmentValueIsOnePathTakenUntested) {
   EXPECT_TRUE(database_search_roots(std::nullopt, std::nullopt).empty());
 }
 
+// Folders made by a test are the user's own and others may not write to them, whatever the umask.
+void keep_to_the_user(const fs::path& path) {
+  fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+}
+
 TEST(DatabaseSearchRootsTest, DatabasesDirectoryNearTheExecutable) {
   struct Case {
     const char* databases;  // where the directory named databases is made, below the temp dir
@@ -98,7 +106,7 @@ TEST(DatabaseSearchRootsTest, DatabasesDirectoryNearTheExecutable) {
   };
   for (const Case& c : cases) {
     testing::TempDir dir;
-    dir.make_directory(c.databases);
+    keep_to_the_user(dir.make_directory(c.databases));
     std::vector<fs::path> roots = database_search_roots(std::string("/env"), dir.path() / c.executable);
     std::vector<fs::path> expected{"/env"};
     if (*c.root != '\0') expected.push_back(dir.path() / c.root);
@@ -108,11 +116,141 @@ TEST(DatabaseSearchRootsTest, DatabasesDirectoryNearTheExecutable) {
 
 TEST(DatabaseSearchRootsTest, NearestDatabasesDirectoryWinsAndFilesDoNotCount) {
   testing::TempDir dir;
-  dir.make_directory("t/databases");
-  dir.make_directory("t/a/databases");
+  keep_to_the_user(dir.make_directory("t/databases"));
+  keep_to_the_user(dir.make_directory("t/a/databases"));
   dir.write("t/a/b/databases", "a file, not a directory");
   std::vector<fs::path> roots = database_search_roots(std::nullopt, dir.path() / "t/a/b/ovm");
   EXPECT_EQ(roots, (std::vector<fs::path>{dir.path() / "t/a/databases"}));
+}
+
+const std::string passed_over = "the search for a database near the program passed over ";
+
+// Another user than the one running the tests, to own what a test plants; none when the tests
+// cannot give a file away (only the super-user can).
+std::optional<uid_t> another_user() {
+  if (::geteuid() != 0) return std::nullopt;
+  struct passwd* nobody = ::getpwnam("nobody");
+  return nobody != nullptr ? nobody->pw_uid : 65534;
+}
+
+std::string owner_text(uid_t uid) {
+  struct passwd* entry = ::getpwuid(uid);
+  return entry != nullptr ? "user " + std::string(entry->pw_name) : "user id " + std::to_string(uid);
+}
+
+ResolvedDatabase resolve_near(const fs::path& model, const fs::path& executable) {
+  return resolve_database_in(model, "cr.ovdb", [&] { return database_search(std::nullopt, executable); });
+}
+
+// A databases folder that others may write to (sticky or not) is passed over, the search goes
+// on to the next folder up, and the results say what was passed over.
+TEST(DatabaseSearchTrustTest, FoldersOthersMayWriteToArePassedOver) {
+  struct Case {
+    const char* name;
+    fs::perms permissions;
+  };
+  const Case cases[] = {
+      {"writable by all", fs::perms::all},
+      {"writable by all, sticky", fs::perms::all | fs::perms::sticky_bit},
+      {"writable by the group", fs::perms::owner_all | fs::perms::group_all},
+      {"writable by others only", fs::perms::owner_all | fs::perms::others_all},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    dir.make_directory("model");
+    fs::path planted = dir.path() / "shared/bin/databases";
+    dir.write("shared/bin/databases/cr.ovdb", "planted");
+    fs::permissions(planted, c.permissions);
+    dir.write("shared/databases/cr.ovdb", "installed");
+    keep_to_the_user(dir.path() / "shared/databases");
+    ResolvedDatabase resolved = resolve_near(dir.path() / "model", dir.path() / "shared/bin/ovm");
+    EXPECT_EQ(resolved.path, dir.path() / "shared/databases/cr.ovdb");
+    EXPECT_EQ(resolved.passed_over, (std::vector<std::string>{passed_over + planted.string() + ", which others may write to"}));
+    EXPECT_EQ(database_search_roots(std::nullopt, dir.path() / "shared/bin/ovm"),
+              (std::vector<fs::path>{dir.path() / "shared/databases"}));
+  }
+}
+
+// A database file in a trusted folder is read only when it may be trusted too; one that is not
+// leaves the name to the model's own folder, where reading it fails and names it.
+TEST(DatabaseSearchTrustTest, DatabaseFilesOthersMayWriteToArePassedOver) {
+  testing::TempDir dir;
+  dir.make_directory("model");
+  keep_to_the_user(dir.make_directory("shared/databases"));
+  fs::path file = dir.write("shared/databases/cr.ovdb", "");
+  for (fs::perms writable : {fs::perms::group_write, fs::perms::others_write}) {
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | writable);
+    ResolvedDatabase resolved = resolve_near(dir.path() / "model", dir.path() / "shared/bin/ovm");
+    EXPECT_EQ(resolved.path, dir.path() / "model/cr.ovdb");
+    EXPECT_EQ(resolved.passed_over, (std::vector<std::string>{passed_over + file.string() + ", which others may write to"}));
+  }
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ResolvedDatabase trusted = resolve_near(dir.path() / "model", dir.path() / "shared/bin/ovm");
+  EXPECT_EQ(trusted.path, file);
+  EXPECT_TRUE(trusted.passed_over.empty());
+}
+
+// Folders, files and links that another user owns are passed over; the super-user's and the
+// user's own are read.
+TEST(DatabaseSearchTrustTest, WhatAnotherUserOwnsIsPassedOver) {
+  std::optional<uid_t> other = another_user();
+  if (!other) GTEST_SKIP() << "only the super-user can give a file to another user";
+  const std::string theirs = ", which belongs to " + owner_text(*other) + ", neither to you nor to the super-user";
+  testing::TempDir dir;
+  dir.make_directory("model");
+  fs::path executable = dir.path() / "shared/a/bin/ovm";
+
+  // Their folder nearest the program; then the user's folder with their file in it.
+  fs::path planted = dir.path() / "shared/a/bin/databases";
+  dir.write("shared/a/bin/databases/cr.ovdb", "planted");
+  keep_to_the_user(planted);
+  ASSERT_EQ(::chown(planted.c_str(), *other, static_cast<gid_t>(-1)), 0);
+  keep_to_the_user(dir.make_directory("shared/a/databases"));
+  fs::path their_file = dir.write("shared/a/databases/cr.ovdb", "planted");
+  ASSERT_EQ(::chown(their_file.c_str(), *other, static_cast<gid_t>(-1)), 0);
+  ResolvedDatabase resolved = resolve_near(dir.path() / "model", executable);
+  EXPECT_EQ(resolved.path, dir.path() / "model/cr.ovdb");
+  EXPECT_EQ(resolved.passed_over, (std::vector<std::string>{passed_over + planted.string() + theirs,
+                                                            passed_over + their_file.string() + theirs}));
+
+  // A link of theirs to the user's own folder is theirs to change.
+  fs::remove_all(dir.path() / "shared/a/databases");
+  keep_to_the_user(dir.make_directory("shared/real"));
+  dir.write("shared/real/cr.ovdb", "installed");
+  fs::path link = dir.path() / "shared/a/databases";
+  fs::create_directory_symlink(dir.path() / "shared/real", link);
+  ASSERT_EQ(::lchown(link.c_str(), *other, static_cast<gid_t>(-1)), 0);
+  resolved = resolve_near(dir.path() / "model", executable);
+  EXPECT_EQ(resolved.path, dir.path() / "model/cr.ovdb");
+  EXPECT_EQ(resolved.passed_over.back(), passed_over + link.string() + ", a link that belongs to " +
+                                              owner_text(*other) + ", neither to you nor to the super-user");
+
+  // The user's own link to the same folder is followed.
+  fs::remove(link);
+  fs::create_directory_symlink(dir.path() / "shared/real", link);
+  resolved = resolve_near(dir.path() / "model", executable);
+  EXPECT_EQ(resolved.path, link / "cr.ovdb");
+  EXPECT_EQ(resolved.passed_over, (std::vector<std::string>{passed_over + planted.string() + theirs}));
+}
+
+// OVM_DATABASES is the user's own choice and is read as it is; what the search near the program
+// passed over is said only when the search went on to it.
+TEST(DatabaseSearchTrustTest, TheEnvironmentRootIsTakenAsItIs) {
+  testing::TempDir dir;
+  dir.make_directory("model");
+  fs::path env_file = dir.write("env/cr.ovdb", "");
+  fs::permissions(dir.path() / "env", fs::perms::all);
+  fs::permissions(env_file, fs::perms::all);
+  fs::path planted = dir.make_directory("shared/bin/databases");
+  fs::permissions(planted, fs::perms::all);
+  auto search = [&] { return database_search((dir.path() / "env").string(), dir.path() / "shared/bin/ovm"); };
+  ResolvedDatabase resolved = resolve_database_in(dir.path() / "model", "cr.ovdb", search);
+  EXPECT_EQ(resolved.path, env_file);
+  EXPECT_TRUE(resolved.passed_over.empty());
+  resolved = resolve_database_in(dir.path() / "model", "other.ovdb", search);
+  EXPECT_EQ(resolved.path, dir.path() / "model/other.ovdb");
+  EXPECT_EQ(resolved.passed_over, (std::vector<std::string>{passed_over + planted.string() + ", which others may write to"}));
 }
 
 }  // namespace

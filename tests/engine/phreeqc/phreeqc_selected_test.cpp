@@ -47,10 +47,28 @@ TEST(SelectedOutputTest, LastRowHoldsTheNumericCellsByColumn) {
   // A short row fills the first columns; cells beyond the header are ignored.
   EXPECT_EQ(value_of(last_row_values("a b c\n1 2\n", "b")), (LastRow{{"a", 1.0}, {"b", 2.0}}));
   EXPECT_EQ(value_of(last_row_values("a b\n1 2 3 4\n", "b")), (LastRow{{"a", 1.0}, {"b", 2.0}}));
-  // A later column of the same name overwrites an earlier one.
-  EXPECT_EQ(value_of(last_row_values("x y x\n1 2 3", "b")), (LastRow{{"x", 3.0}, {"y", 2.0}}));
-  // A later column whose cell is not a number leaves the earlier value.
-  EXPECT_EQ(value_of(last_row_values("x x\n1 none", "b")), (LastRow{{"x", 1.0}}));
+}
+
+// Which of two columns of one name the model meant cannot be told, in any reading of the file.
+TEST(SelectedOutputTest, AColumnNameWrittenTwiceIsRefused) {
+  const std::string twice = " twice in the header of its selected output; ovm cannot tell which of them the model reads";
+  struct Case {
+    std::string text;
+    std::string name;
+  };
+  for (const Case& c : {Case{"x y x\n1 2 3", "x"}, Case{"x x\n1 none", "x"}, Case{"time\tCa\tCa\t\n1\t2\t3\t\n", "Ca"},
+                        Case{"time a b a b\n1 2 3 4 5\n", "a"}}) {
+    EngineError expected{"OV402", "`b` wrote the column `" + c.name + "`" + twice};
+    EXPECT_EQ(error_of(last_row_values(c.text, "b")), expected) << c.text;
+    EXPECT_EQ(error_of(series_rows(c.text, "b")), expected) << c.text;
+    for (ir::BackendMode mode : {ir::BackendMode::Oneshot, ir::BackendMode::Series}) {
+      EXPECT_EQ(error_of(extract_exports(backend(mode, {"time"}), c.text, one_file)).message,
+                "`calcite` wrote the column `" + c.name + "`" + twice)
+          << c.text;
+    }
+  }
+  // Empty cells of a tab-separated header name no column, however many there are.
+  EXPECT_EQ(value_of(last_row_values("a\t\t\tb\t\n1\t\t\t2\t\n", "b")), (LastRow{{"a", 1.0}, {"b", 2.0}}));
 }
 
 TEST(SelectedOutputTest, FilesWithoutValuesAreRefused) {
@@ -91,7 +109,8 @@ TEST(SelectedOutputTest, ATimeThatGoesBackIsRefused) {
   for (const Case& c : {Case{"time Ca\n0 1\n60 2\n30 3\n", "from 60 to 30"},
                         Case{"time Ca\n-99 1\n3600 2\n-99 1\n3600 2\n", "from 3600 to -99"},
                         Case{"time Ca\n5 1\nx 2\n4 3\n", "from 5 to 4"},
-                        Case{"time\tCa\t\n  1.0000e+01\t1\t\n  9.9990e+00\t2\t\n", "from 1.0000e+01 to 9.9990e+00"}}) {
+                        Case{"time\tCa\t\n  1.0000e+01\t1\t\n  9.9990e+00\t2\t\n", "from 1.0000e+01 to 9.9990e+00"},
+                        Case{"time Ca\n1" + std::string(199, '0') + " 1\n5 2\n", "from 1" + std::string(119, '0') + "... to 5"}}) {
     EXPECT_EQ(error_of(series_rows(c.text, "kinetics")),
               (EngineError{"OV402", "`kinetics` wrote a `time` that goes back " + c.from_to +
                                         " in its selected output: its input holds several simulations; a series "
@@ -103,9 +122,12 @@ TEST(SelectedOutputTest, ATimeThatGoesBackIsRefused) {
 }
 
 TEST(SelectedOutputTest, TheTimeColumnIsTheFirstOneNamedExactlyTime) {
-  EXPECT_EQ(value_of(series_rows("time time\n5 6\n", "b")), (std::vector<SeriesRow>{{5.0, {{"time", 6.0}}}}));
-  // A row without a time number is left out, even when the later time column has one.
-  EXPECT_EQ(error_of(series_rows("time x time\nq 1 2\n", "b")).message, "`b` wrote headers but no values");
+  // A second column named time is refused as any name written twice is.
+  for (std::string text : {"time time\n5 6\n", "time x time\nq 1 2\n"}) {
+    EXPECT_EQ(error_of(series_rows(text, "b")).message,
+              "`b` wrote the column `time` twice in the header of its selected output; ovm cannot tell which of them "
+              "the model reads");
+  }
   for (std::string text : {"Time Ca\n1 2\n", "TIME Ca\n1 2\n", "Ca\n1\n"}) {
     EXPECT_EQ(error_of(series_rows(text, "eq")),
               (EngineError{"OV402", "`eq` is declared `mode series` and its selected output has no `time` column; add "
@@ -178,11 +200,13 @@ TEST(SelectedOutputTest, ANonFiniteCellOfAnExportedColumnEndsTheRun) {
   }
 }
 
-// The cell read is the one a later column of the same name holds, and blank lines count in the
-// line number as PHREEQC's own file would show them.
+// Blank lines count in the line number as PHREEQC's own file would show them.
 TEST(SelectedOutputTest, TheNonFiniteCellReadIsTheOneNamed) {
-  EXPECT_EQ(value_of(last_row_values("x x\n-inf 1\n", "b", {"x"})), (LastRow{{"x", 1.0}}));
-  EXPECT_EQ(error_of(last_row_values("x x\n1 -inf\n", "b", {"x"})), (EngineError{"OV402", unusable("b", "-inf", "x", 2)}));
+  EXPECT_EQ(error_of(last_row_values("x y\n1 -inf\n", "b", {"y"})), (EngineError{"OV402", unusable("b", "-inf", "y", 2)}));
+  // A cell longer than a message quotes is cut.
+  std::string long_nan = "nan(" + std::string(200, 'q') + ")";
+  EXPECT_EQ(error_of(last_row_values("x\n" + long_nan + "\n", "b", {"x"})),
+            (EngineError{"OV402", unusable("b", long_nan.substr(0, 120) + "...", "x", 2)}));
   EXPECT_EQ(error_of(last_row_values("\nx y\n\n1 2\n\n3 nan\n\n", "b", {"x", "y"})),
             (EngineError{"OV402", unusable("b", "nan", "y", 6)}));
   // A column nobody reads may hold anything.
@@ -210,17 +234,31 @@ TEST(SelectedOutputTest, SeriesExportsTakeEveryRowAndRecordTheLastRow) {
   EXPECT_EQ(error_of(extract_exports(backend(ir::BackendMode::Series, {"Ca"}), "time Ca\n10 1\n0 2\n", one_file)).code, "OV402");
 }
 
+// A column the header has is no missing column: its cell in the last row is named with its line.
 TEST(SelectedOutputTest, AnExportedColumnMustHaveANumberInTheLastRow) {
   std::string text = "sim state time Ca\n1 react 120 0.5\n";
   for (ir::BackendMode mode : {ir::BackendMode::Oneshot, ir::BackendMode::Series}) {
     EXPECT_EQ(error_of(extract_exports(backend(mode, {"Ca", "state"}), text, one_file)),
-              (EngineError{"OV402", "`calcite` produced no column named `state` in `out.sel`; it has: Ca, sim, time"}));
+              (EngineError{"OV402", "`calcite` wrote `react` in the column `state` on line 2 of its selected output, "
+                                    "which is not a number"}));
+    EXPECT_EQ(error_of(extract_exports(backend(mode, {"Ca", "k"}), text, one_file)),
+              (EngineError{"OV402", "`calcite` produced no column named `k` in `out.sel`; it has: Ca, sim, time"}));
   }
   EXPECT_EQ(error_of(extract_exports(backend(ir::BackendMode::Oneshot, {"Ca"}), "Ca Mg\nx y\n", one_file)).message,
-            "`calcite` produced no column named `Ca` in `out.sel`; it has: nothing");
+            "`calcite` wrote `x` in the column `Ca` on line 2 of its selected output, which is not a number");
   // In series the last row decides too, though earlier rows hold the column.
-  EXPECT_EQ(error_of(extract_exports(backend(ir::BackendMode::Series, {"Ca"}), "time Ca\n1 2\n3 x\n", one_file)).message,
-            "`calcite` produced no column named `Ca` in `out.sel`; it has: time");
+  EXPECT_EQ(error_of(extract_exports(backend(ir::BackendMode::Series, {"Ca"}), "time Ca\n1 2\n\n3 x\n", one_file)).message,
+            "`calcite` wrote `x` in the column `Ca` on line 4 of its selected output, which is not a number");
+  // PHREEQC leaves a cell it does not punch empty, or ends the row before it.
+  EXPECT_EQ(error_of(extract_exports(backend(ir::BackendMode::Oneshot, {"k"}), "Ca\tk\tpH\t\n1\t   \t7\t\n", one_file)).message,
+            "`calcite` wrote an empty cell in the column `k` on line 2 of its selected output");
+  EXPECT_EQ(error_of(extract_exports(backend(ir::BackendMode::Oneshot, {"pH"}), "Ca k pH\n1 2\n", one_file)).message,
+            "`calcite` wrote no cell in the column `pH` on line 2 of its selected output");
+  // A cell of a 16 MB line is quoted by its first 120 bytes.
+  std::string long_cell(16 << 20, 'w');
+  EXPECT_EQ(error_of(extract_exports(backend(ir::BackendMode::Oneshot, {"Ca"}), "Ca\n" + long_cell + "\n", one_file)).message,
+            "`calcite` wrote `" + std::string(120, 'w') + "...` in the column `Ca` on line 2 of its selected output, "
+            "which is not a number");
 }
 
 TEST(SelectedOutputTest, ASeriesMayBeEmptyWhenOnlyTheLastRowHoldsTheColumn) {
@@ -269,7 +307,8 @@ TEST(SelectedOutputTest, MissingOrUnreadableFilesAreReported) {
   // Bytes that are not UTF-8 are no number, in the one cell an export reads as anywhere else.
   dir.write("out.sel", "Ca\n\xFF\n");
   EXPECT_EQ(error_of(read_selected_output(calcite, dir.path())),
-            (EngineError{"OV402", "`calcite` produced no column named `Ca` in `out.sel`; it has: nothing"}));
+            (EngineError{"OV402", "`calcite` wrote `\xEF\xBF\xBD` in the column `Ca` on line 2 of its selected output, "
+                                  "which is not a number"}));
   dir.write("out.sel", "Ca\tn\xFF\t\n1\t2\t\n");
   EXPECT_EQ(error_of(read_selected_output(backend(ir::BackendMode::Oneshot, {"K"}), dir.path())),
             (EngineError{"OV402", "`calcite` produced no column named `K` in `out.sel`; it has: Ca, n\xEF\xBF\xBD"}));

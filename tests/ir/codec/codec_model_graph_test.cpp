@@ -339,6 +339,46 @@ std::string nested(std::size_t depth) { return std::string(depth, '[') + std::st
 
 const std::string seventeen = R"([{}, {"databases": [], "ir_version": "1.3"}, {}, [], [], [], [], [], [], [], [], [], null, [], null, [])";
 
+// Every path a lowered model holds, each written as a marker of its own.
+ModelGraph graph_with_every_path() {
+  ModelGraph graph;
+  graph.provenance.source_path = "@source";
+  graph.provenance.databases.push_back(DatabaseRef{"@database", "@resolved", std::nullopt});
+  graph.provenance.ir_version = "1.3";
+  Process process;
+  process.name = "Reduction";
+  Fractionation fractionation;
+  fractionation.factor.kind = FractionationFactor::Table{"@table"};
+  process.fractionations.push_back(fractionation);
+  graph.processes.push_back(process);
+  graph.backends.push_back(Backend{"Speciation", BackendKind::Phreeqc, "@input", "@phreeqc_database", BackendMode::Oneshot, {}});
+  graph.exports.push_back(Export{ExportFormat::Csv, "@export"});
+  return graph;
+}
+
+// The platform reads a path up to its first NUL, which names another file: a path holding one
+// makes the file invalid, wherever it stands, and the message quotes it.
+TEST(CodecModelGraphTest, APathHoldingANulIsInvalid) {
+  JsonWriter w;
+  serialize_model_graph(graph_with_every_path(), w);
+  std::string text = std::get<std::string>(json_finish(std::move(w)));
+  for (const char* marker : {"@source", "@database", "@resolved", "@table", "@input", "@phreeqc_database", "@export"}) {
+    SCOPED_TRACE(marker);
+    std::string quoted = std::string("\"") + marker + "\"";
+    std::size_t at = text.find(quoted);
+    ASSERT_NE(at, std::string::npos);
+    std::string with_nul = text;
+    with_nul.replace(at, quoted.size(), R"("a.ovdb\u0000.txt")");
+    std::string outcome = parsed(with_nul);
+    EXPECT_TRUE(outcome.starts_with(
+        R"(invalid value: string "a.ovdb\u0000.txt", expected a path without a NUL character at line )"))
+        << outcome;
+    std::string without = text;
+    without.replace(at, quoted.size(), R"("a.ovdb.txt")");
+    EXPECT_EQ(parsed(without), "ok");
+  }
+}
+
 struct DocumentCase {
   std::string name;
   std::string text;
@@ -360,6 +400,13 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"TrailingComma", seventeen + ",]", "trailing comma at line 1 column 105"},
         DocumentCase{"NotARecord", R"("x")", "invalid type: string \"x\", expected struct ModelGraph at line 1 column 3"},
         DocumentCase{"Number", "12", "invalid type: integer `12`, expected struct ModelGraph at line 1 column 2"},
+        // What the reader quotes of the text is cut to 120 bytes.
+        DocumentCase{"LongString", "\"" + std::string(100000, 'x') + "\"",
+                     "invalid type: string \"" + std::string(120, 'x') +
+                         "\"..., expected struct ModelGraph at line 1 column 100002"},
+        DocumentCase{"LongInteger", "1" + std::string(300, '0'),
+                     "invalid type: integer `1" + std::string(119, '0') +
+                         "...`, expected struct ModelGraph at line 1 column 301"},
         DocumentCase{"DuplicateMeta", R"({"meta": {}, "meta": {}})", "duplicate field `meta` at line 1 column 19"},
         DocumentCase{"DuplicateNull", R"({"simulation": null, "simulation": null})",
                      "duplicate field `simulation` at line 1 column 33"},
