@@ -88,6 +88,14 @@ expect 0 run cr_reduction_database.ovmir.json
 has .err "[OV000] standard for 53Cr/52Cr taken from NIST SRM 979 certificate (cr_isotopes)"
 has .err "[OV000] Reduction on 53Cr/52Cr: factor from Kinetic Cr(VI) reduction series"
 has .err "[OV300] Reduction on 53Cr/52Cr: \`Kinetic Cr(VI) reduction series\` was measured within 288.15 to 298.15 K, pH 6 to 7.5 and is applied outside it"
+# A database standard whose value is written as text is left out, and the run says so first.
+cp "$work/cr_isotopes.ovdb" "$work/cr_isotopes.ovdb.kept"
+sed -i 's/^value = 0.113386$/value = "0.113386"/' "$work/cr_isotopes.ovdb"
+expect 1 run cr_reduction_database.ovmir.json
+[ "$(head -n 1 "$work/.err")" = "[OV111] cr_isotopes.ovdb: standard entry 1 is left out: its \`value\` is not a number" ] ||
+  fail "a standard written as text: $(cat "$work/.err")"
+has .err "[OV402] no standard for 53Cr/52Cr"
+mv "$work/cr_isotopes.ovdb.kept" "$work/cr_isotopes.ovdb"
 # A source handed to run says what run takes.
 expect 1 run cr_reduction_rayleigh.ovm
 has .err "help: run takes the lowered model that ovm build writes (ovm build cr_reduction_rayleigh.ovm writes cr_reduction_rayleigh.ovmir.json)"

@@ -14,7 +14,8 @@ namespace ovm::engine {
 
 // Outside the catalogue.
 inline constexpr char note_code[] = "OV000";
-// A folder or file the search for a database near the program would not read.
+// A folder or file the search for a database near the program would not read, or an entry or
+// key of a database that the run does not read.
 inline constexpr char database_passed_over_code[] = "OV111";
 inline constexpr char factor_range_warning_code[] = "OV300";
 inline constexpr char unknown_composition_warning_code[] = "OV307";  // known and unknown matter met
@@ -31,7 +32,7 @@ struct OwnCode {
 };
 inline constexpr auto own_codes = std::to_array<OwnCode>({
     {note_code, "where the run took a value from", "note", diagnostics::Phase::Execution},
-    {database_passed_over_code, "a database near the program left unread", "warning", diagnostics::Phase::Execution},
+    {database_passed_over_code, "a database or database entry left unread", "warning", diagnostics::Phase::Execution},
     {factor_range_warning_code, "a database factor applied outside its ranges", "warning", diagnostics::Phase::Execution},
     {unknown_composition_warning_code, "matter of known and unknown composition in one pool", "warning",
      diagnostics::Phase::Execution},

@@ -69,47 +69,84 @@ std::vector<const toml::table*> entries_of(const toml::table& root, std::string_
   return tables;
 }
 
+// One entry being read: where it is, for what the run says of it, and what it says.
+struct EntryReading {
+  const toml::table& entry;
+  std::string where;  // "cr.ovdb: standard entry 2"
+  std::vector<std::string>& left_unread;
+
+  // A key the entry may leave out, held as a type the reader does not take, counts as absent
+  // and is said so: an entry meant for one reactant would otherwise match any unremarked.
+  template <typename T>
+  std::optional<T> optional(std::string_view key, std::optional<T> (*reader)(const toml::node*), std::string_view type) {
+    const toml::node* node = entry.get(key);
+    std::optional<T> value = reader(node);
+    if (node != nullptr && !value) {
+      left_unread.push_back(where + ": `" + std::string(key) + "` is not " + std::string(type) + ", so it is not read");
+    }
+    return value;
+  }
+  std::optional<std::string> text(std::string_view key) { return optional<std::string>(key, string_of, "a text"); }
+  std::optional<double> number(std::string_view key) { return optional<double>(key, number_of, "a number"); }
+
+  // A key the entry needs: without it, or with another type, the entry is left out, said so.
+  template <typename T>
+  std::optional<T> needed(std::string_view key, std::optional<T> (*reader)(const toml::node*), std::string_view type) {
+    const toml::node* node = entry.get(key);
+    std::optional<T> value = reader(node);
+    if (!value) {
+      left_unread.push_back(where + " is left out: " +
+                            (node == nullptr ? "it has no `" + std::string(key) + "`"
+                                             : "its `" + std::string(key) + "` is not " + std::string(type)));
+    }
+    return value;
+  }
+  std::optional<std::string> needed_text(std::string_view key) { return needed<std::string>(key, string_of, "a text"); }
+};
+
 // Keys are examined in their documented order and the first failure drops the entry.
-std::optional<DatabaseStandard> standard_of(const toml::table& entry, const std::string& database) {
-  std::optional<std::string> citation = string_of(entry.get("citation"));
+std::optional<DatabaseStandard> standard_of(EntryReading reading, const std::string& database) {
+  std::optional<std::string> citation = reading.needed_text("citation");
   if (!citation) return std::nullopt;
-  std::optional<std::string> name = string_of(entry.get("name"));
+  std::optional<std::string> name = reading.needed_text("name");
   if (!name) return std::nullopt;
-  std::optional<std::string> ratio = string_of(entry.get("ratio"));
+  std::optional<std::string> ratio = reading.needed_text("ratio");
   if (!ratio) return std::nullopt;
-  std::optional<double> value = number_of(entry.get("value"));
+  std::optional<double> value = reading.needed<double>("value", number_of, "a number");
   if (!value) return std::nullopt;
-  return DatabaseStandard{std::move(*name), std::move(*ratio), *value, number_of(entry.get("uncertainty")),
+  return DatabaseStandard{std::move(*name), std::move(*ratio), *value, reading.number("uncertainty"),
                           *citation + " (" + database + ")"};
 }
 
-std::optional<FractionationEntry> fractionation_of(const toml::table& entry, const std::string& database) {
-  std::optional<std::string> citation = string_of(entry.get("citation"));
+std::optional<FractionationEntry> fractionation_of(EntryReading reading, const std::string& database) {
+  std::optional<std::string> citation = reading.needed_text("citation");
   if (!citation) return std::nullopt;
-  std::optional<double> alpha = factor_of(entry);
-  if (!alpha) return std::nullopt;
-  std::optional<std::string> ratio = string_of(entry.get("ratio"));
+  std::optional<double> alpha = factor_of(reading.entry);
+  if (!alpha) {
+    reading.left_unread.push_back(reading.where + " is left out: it has no number for `alpha`, `epsilon` or `ln1000alpha`");
+    return std::nullopt;
+  }
+  // A factor key the reader passed over for the one it took is said too.
+  for (std::string_view key : {"alpha", "epsilon", "ln1000alpha"}) reading.number(key);
+  std::optional<std::string> ratio = reading.needed_text("ratio");
   if (!ratio) return std::nullopt;
-  std::optional<std::string> process = string_of(entry.get("process"));
+  std::optional<std::string> process = reading.needed_text("process");
   if (!process) return std::nullopt;
   FractionationEntry result;
   result.ratio = std::move(*ratio);
   result.process = std::move(*process);
   result.citation = std::move(*citation);
   result.database_name = database;
-  result.reactant = string_of(entry.get("reactant"));
-  result.product = string_of(entry.get("product"));
-  result.regime = string_of(entry.get("regime"));
-  result.context = string_of(entry.get("context"));
+  result.reactant = reading.text("reactant");
+  result.product = reading.text("product");
+  result.regime = reading.text("regime");
+  result.context = reading.text("context");
   result.alpha = *alpha;
-  result.temperature_range = range_of(entry.get("temperature_range"));
-  result.ph_range = range_of(entry.get("ph_range"));
+  result.temperature_range = reading.optional<NumberRange>("temperature_range", range_of, "a pair of numbers");
+  result.ph_range = reading.optional<NumberRange>("ph_range", range_of, "a pair of numbers");
   return result;
 }
 
-// The parser's message, whose quotes of the text (a key, a character) stand between its first
-// and its last single quote, or run to its end where the parser cut a long message short; what
-// lies there is quoted as every reader quotes input.
 std::string parse_error_text(const toml::parse_error& error) {
   std::string_view description = error.description();
   std::size_t open = description.find('\'');
@@ -152,14 +189,17 @@ std::optional<EngineError> parse_database_text(DatabaseSet& set, const std::stri
     }
   }
 
-  for (const toml::table* entry : entries_of(root, "standard")) {
-    if (std::optional<DatabaseStandard> standard = standard_of(*entry, database)) {
+  std::vector<const toml::table*> standards = entries_of(root, "standard");
+  for (std::size_t i = 0; i < standards.size(); ++i) {
+    EntryReading reading{*standards[i], shown + ": standard entry " + std::to_string(i + 1), set.left_unread};
+    if (std::optional<DatabaseStandard> standard = standard_of(reading, database)) {
       set.standards.push_back(std::move(*standard));
     }
   }
   std::vector<const toml::table*> fractionations = entries_of(root, "fractionation");
   for (std::size_t i = 0; i < fractionations.size(); ++i) {
-    if (std::optional<FractionationEntry> fractionation = fractionation_of(*fractionations[i], database)) {
+    EntryReading reading{*fractionations[i], shown + ": fractionation entry " + std::to_string(i + 1), set.left_unread};
+    if (std::optional<FractionationEntry> fractionation = fractionation_of(reading, database)) {
       fractionation->file = shown;
       fractionation->position = i + 1;  // a dropped table counts too, as a reader counts them in the file
       set.fractionations.push_back(std::move(*fractionation));

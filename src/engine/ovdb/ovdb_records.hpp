@@ -44,6 +44,9 @@ struct FractionationEntry {
 struct DatabaseSet {
   std::vector<DatabaseStandard> standards;
   std::vector<FractionationEntry> fractionations;
+  // What the files hold that the run does not read, as sentences: an entry left out for a key
+  // it lacks or holds as another type, and a key of the wrong type read as absent.
+  std::vector<std::string> left_unread;
 };
 
 }  // namespace ovm::engine

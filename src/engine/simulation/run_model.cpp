@@ -63,6 +63,10 @@ ir::ResultsFile run_stages(ir::ModelGraph model, const ir::ResultsModel& identit
     auto loaded = load_databases(model, model_directory, passed_over);
     if (const auto* error = std::get_if<EngineError>(&loaded)) return failed_with(identity, *error);
     databases = std::get<DatabaseSet>(std::move(loaded));
+    // Said first with what the search passed over: a standard or factor the model meant may be
+    // among what the files hold and the run does not read.
+    for (std::string& sentence : databases.left_unread) passed_over.push_back(std::move(sentence));
+    databases.left_unread.clear();
     for (const TakenStandard& taken : fill_standards_from_databases(model, databases)) {
       notes.push_back(ir::ResultsDiagnostic{std::string(note_code), ir::ResultsSeverity::Note,
                                             diagnostics::fill_message("standard for {} taken from {}", {taken.notation, taken.source})});

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/ovdb/ovdb_parse.hpp"
 #include "engine/ovdb/ovdb_read.hpp"
@@ -21,6 +22,13 @@ DatabaseSet read_text(const std::string& text) {
   std::optional<EngineError> error = read_database_path(set, file);
   EXPECT_FALSE(error.has_value()) << (error ? error->message : "");
   return set;
+}
+
+// What the set says it left unread, each sentence from the file's name on.
+std::vector<std::string> unread_of(const DatabaseSet& set) {
+  std::vector<std::string> sentences;
+  for (const std::string& sentence : set.left_unread) sentences.push_back(sentence.substr(sentence.find("x.ovdb")));
+  return sentences;
 }
 
 TEST(DatabaseFileTest, FileWithoutDatabaseTableIsUnnamed) {
@@ -135,6 +143,15 @@ TEST(DatabaseFileTest, StandardsKeepFileOrderAndSkipBrokenEntries) {
   EXPECT_EQ(set.standards[1].name, "six");
   EXPECT_EQ(set.standards[1].uncertainty, std::nullopt);  // not a number
   EXPECT_EQ(set.standards[1].source, "F (db)");
+  // Nothing is left out unsaid: a standard dropped for a value written as text would otherwise
+  // surface only as a ratio without a standard, in a file that has one.
+  EXPECT_EQ(unread_of(set), (std::vector<std::string>{
+                                "x.ovdb: standard entry 2 is left out: it has no `name`",
+                                "x.ovdb: standard entry 3 is left out: its `value` is not a number",
+                                "x.ovdb: standard entry 4 is left out: it has no `citation`",
+                                "x.ovdb: standard entry 5 is left out: its `ratio` is not a text",
+                                "x.ovdb: standard entry 6: `uncertainty` is not a number, so it is not read",
+                            }));
 }
 
 TEST(DatabaseFileTest, FactorFromAlphaEpsilonOrLn1000Alpha) {
@@ -158,6 +175,9 @@ TEST(DatabaseFileTest, FactorFromAlphaEpsilonOrLn1000Alpha) {
                                 c.keys);
     if (!c.alpha) {
       EXPECT_TRUE(set.fractionations.empty()) << c.keys;
+      EXPECT_EQ(unread_of(set), (std::vector<std::string>{"x.ovdb: fractionation entry 1 is left out: it has no "
+                                                          "number for `alpha`, `epsilon` or `ln1000alpha`"}))
+          << c.keys;
       continue;
     }
     ASSERT_EQ(set.fractionations.size(), 1u) << c.keys;
@@ -201,6 +221,17 @@ TEST(DatabaseFileTest, FractionationRequiredAndOptionalKeys) {
   EXPECT_EQ(bare.file, full.file);
   EXPECT_EQ(full.position, 1u);
   EXPECT_EQ(bare.position, 5u);
+  // A key of the wrong type is said, whether it leaves the entry out or widens it: `bare`,
+  // meant for one reactant, now matches any.
+  EXPECT_EQ(unread_of(set), (std::vector<std::string>{
+                                "x.ovdb: fractionation entry 2 is left out: it has no `citation`",
+                                "x.ovdb: fractionation entry 3 is left out: it has no `process`",
+                                "x.ovdb: fractionation entry 4 is left out: it has no `ratio`",
+                                "x.ovdb: fractionation entry 5: `reactant` is not a text, so it is not read",
+                                "x.ovdb: fractionation entry 5: `product` is not a text, so it is not read",
+                                "x.ovdb: fractionation entry 5: `regime` is not a text, so it is not read",
+                                "x.ovdb: fractionation entry 5: `context` is not a text, so it is not read",
+                            }));
 }
 
 TEST(DatabaseFileTest, Ranges) {
