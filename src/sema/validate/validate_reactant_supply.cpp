@@ -57,9 +57,9 @@ bool holds_line(const syntax::Block& reservoir, std::string_view species) {
 }
 
 void add_holdings(const ReservoirIndex& reservoirs, Supply& supply) {
-  for (const auto& [name, block] : reservoirs.blocks) {
+  for (const syntax::Block* block : reservoirs.blocks) {
     for (const syntax::Statement& statement : block->statements) {
-      if (is_species_line(statement)) supply.holders[statement.key().text()].push_back(name);
+      if (is_species_line(statement)) supply.holders[statement.key().text()].push_back(block->name()->text);
     }
   }
 }
