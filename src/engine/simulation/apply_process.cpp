@@ -41,35 +41,42 @@ struct Reaction {
   FractionationForm form;
 };
 
-// A factor a call uses: its isotope system, its alpha and where it came from.
-struct UsedFactor {
-  ir::IsotopeId isotope;
-  double alpha;
-  std::string_view origin;  // "its law", or the database file and entry
-};
+// Where a factor of the call comes from, as an error names it: its law, its block, or the
+// database file and entry.
+std::string_view origin_of(const ProcessTarget& target, const ProcessTarget::Factor& factor) {
+  if (factor.own != nullptr) return own_origin(*factor.own);
+  return (*target.database_factors)[factor.database].origin;
+}
 
 // Only a finite alpha above 0 (an epsilon above -1000 permil) is a fractionation factor: any
 // other gives numbers of no composition, or none at all, so the run ends instead of printing
-// them, whether or not the source pool has a delta it would change.
-std::optional<EngineError> refuse_unsound(const SimulationState& state, const Reaction& reaction,
-                                          const UsedFactor& factor) {
-  if (factor.alpha > 0 && std::isfinite(factor.alpha)) return std::nullopt;
+// them, whether or not the source pool has a delta it would change. Built apart from the
+// steps that pass, which every step of a run takes.
+[[gnu::cold, gnu::noinline]] EngineError unsound_factor(const SimulationState& state, const Reaction& reaction,
+                                                        const ProcessTarget& target,
+                                                        const ProcessTarget::Factor& factor, double alpha) {
   const auto& isotopes = state.model.isotopes;
   std::string system = factor.isotope < isotopes.size() ? isotopes[factor.isotope].notation : "";
   return EngineError{non_finite_code,
                      diagnostics::fill_message("`{}` took an alpha of {} on {} from {} at {} s (extent {}), and a "
                                                "fractionation factor is a finite number above 0 (an epsilon above "
                                                "-1000 permil)",
-                                               {reaction.process.name, diagnostics::plain_decimal(factor.alpha), system,
-                                                factor.origin, diagnostics::plain_decimal(state.clock),
+                                               {reaction.process.name, diagnostics::plain_decimal(alpha), system,
+                                                origin_of(target, factor), diagnostics::plain_decimal(state.clock),
                                                 diagnostics::plain_decimal(reaction.fraction)})};
+}
+
+[[gnu::cold, gnu::noinline]] EngineError non_finite_composition(const Reaction& reaction) {
+  return EngineError{non_finite_code, diagnostics::fill_message("`{}` produced a non-finite composition at extent {}",
+                                                 {reaction.process.name, diagnostics::plain_decimal(reaction.fraction)})};
 }
 
 // The one way every factor of a call takes: refused when it is no factor, then fractionating
 // the source pool's delta of its system, when it has one, and noting the product's.
 std::optional<EngineError> fractionate_isotope(const SimulationState& state, PoolState& source, const Reaction& reaction,
-                                               const UsedFactor& factor, ProductDeltas& product_deltas) {
-  if (auto refused = refuse_unsound(state, reaction, factor)) return refused;
+                                               const ProcessTarget& target, const ProcessTarget::Factor& factor,
+                                               double alpha, ProductDeltas& product_deltas) {
+  if (!(alpha > 0 && std::isfinite(alpha))) return unsound_factor(state, reaction, target, factor, alpha);
   auto delta = source.deltas.find(factor.isotope);
   if (delta == source.deltas.end()) return std::nullopt;
   // The formulas keep the remaining share strictly inside (0, 1), so at either end they are off
@@ -80,11 +87,8 @@ std::optional<EngineError> fractionate_isotope(const SimulationState& state, Poo
     product_deltas.emplace_back(factor.isotope, delta->second);
     return std::nullopt;
   }
-  FractionatedDeltas deltas = fractionate(delta->second, factor.alpha, reaction.f, reaction.form);
-  if (!std::isfinite(deltas.remaining) || !std::isfinite(deltas.product)) {
-    return EngineError{non_finite_code, diagnostics::fill_message("`{}` produced a non-finite composition at extent {}",
-                                                   {reaction.process.name, diagnostics::plain_decimal(reaction.fraction)})};
-  }
+  FractionatedDeltas deltas = fractionate(delta->second, alpha, reaction.f, reaction.form);
+  if (!std::isfinite(deltas.remaining) || !std::isfinite(deltas.product)) return non_finite_composition(reaction);
   delta->second = deltas.remaining;
   product_deltas.emplace_back(factor.isotope, deltas.product);
   return std::nullopt;
@@ -133,11 +137,13 @@ void deliver(SimulationState& state, const PoolAddition& addition, PoolState& po
   double a_old = pool.amount;
   bool holds_matter = a_old > 0;
   bool adds_matter = moved > 0;
+  std::size_t mixed = 0;  // deltas the pool held and the moved matter brought
   for (const auto& [isotope, d_prod] : product_deltas) {
     if (!pool.unknown_compositions.empty() && composition_unknown(pool, isotope)) continue;
     auto held = pool.deltas.find(isotope);
     if (held != pool.deltas.end() && holds_matter) {
       held->second = (d_prod * moved + a_old * held->second) / (moved + a_old);
+      ++mixed;
     } else if (holds_matter && adds_matter) {
       lose_composition(state, pool, isotope, addition, true);
     } else {
@@ -145,14 +151,29 @@ void deliver(SimulationState& state, const PoolAddition& addition, PoolState& po
     }
   }
   // A delta the pool holds and the moved matter lacks now weighs matter of unknown composition.
-  if (adds_matter) {
-    for (auto held = pool.deltas.begin(); held != pool.deltas.end();) {
-      ir::IsotopeId isotope = held->first;
-      ++held;  // losing the composition drops this entry
-      if (!moves_delta(product_deltas, isotope)) lose_composition(state, pool, isotope, addition, false);
-    }
+  // Where the moved matter brought one of each delta the pool holds, there is none such.
+  bool brought_every_held = mixed == pool.deltas.size() && mixed == product_deltas.size() &&
+                            (mixed == 1 || distinct_isotopes(product_deltas));
+  if (adds_matter && !brought_every_held) {
+    lose_compositions_not_brought(state, pool, addition,
+                                  [&](ir::IsotopeId isotope) { return moves_delta(product_deltas, isotope); });
   }
   pool.amount = a_old + moved;
+}
+
+// The factors a call takes, in order: the process's own (but those it leaves to the databases,
+// which came with them), then the databases'.
+std::vector<ProcessTarget::Factor> call_factors(const ir::Process& process, const std::vector<DatabaseFactor>& databases) {
+  std::vector<ProcessTarget::Factor> factors;
+  for (const ir::Fractionation& own : process.fractionations) {
+    if (std::holds_alternative<ir::FractionationFactor::Database>(own.factor.kind)) continue;
+    const auto* constant = std::get_if<ir::FractionationFactor::Constant>(&own.factor.kind);
+    factors.push_back(ProcessTarget::Factor{own.isotope, constant ? constant->alpha : 1, &own.factor, 0, !constant});
+  }
+  for (std::size_t i = 0; i < databases.size(); ++i) {
+    factors.push_back(ProcessTarget::Factor{databases[i].isotope, databases[i].alpha, nullptr, i, false});
+  }
+  return factors;
 }
 
 // Fills in what the target still lacks, in the order a call needs it: the source pool, and once
@@ -176,11 +197,17 @@ std::optional<EngineError> find_target(SimulationState& state, const ir::Process
     auto found = database_factors(state, process, source, product);
     if (auto* error = std::get_if<EngineError>(&found)) return std::move(*error);
     target.database_factors = std::get<std::vector<DatabaseFactor>>(std::move(found));
+    target.factors = call_factors(process, *target.database_factors);
   }
   // Pools live in maps, so the source pool stays valid when the product pool is created here.
   target.product = &reservoir_at(state, *delivered_reservoir(process), "a process").pools[product];
   target.form = fractionation_form(process);
   return std::nullopt;
+}
+
+[[gnu::cold, gnu::noinline]] EngineError extent_out_of_range(const ir::Process& process, double fraction) {
+  return EngineError{negative_remainder_code, diagnostics::fill_message("`{}` declares an extent of {}, which leaves a negative remainder",
+                                                 {process.name, diagnostics::plain_decimal(fraction)})};
 }
 
 }  // namespace
@@ -199,10 +226,7 @@ std::optional<EngineError> apply_process(SimulationState& state, const ir::Proce
 
 std::optional<EngineError> apply_process(SimulationState& state, const ir::Process& process, ir::SpeciesId source,
                                          ir::SpeciesId product, double fraction, ProcessTarget& target) {
-  if (!(fraction >= 0 && fraction <= 1)) {
-    return EngineError{negative_remainder_code, diagnostics::fill_message("`{}` declares an extent of {}, which leaves a negative remainder",
-                                                   {process.name, diagnostics::plain_decimal(fraction)})};
-  }
+  if (!(fraction >= 0 && fraction <= 1)) return extent_out_of_range(process, fraction);
   if (target.product == nullptr) {
     if (auto failed = find_target(state, process, source, product, target)) return failed;
     if (target.product == nullptr) return std::nullopt;
@@ -211,7 +235,6 @@ std::optional<EngineError> apply_process(SimulationState& state, const ir::Proce
   PoolState& source_pool = *target.source;
   if (source_pool.amount <= 0) return std::nullopt;
   double a0 = source_pool.amount;
-  const std::vector<DatabaseFactor>& from_databases = *target.database_factors;
   PoolState& product_pool = *target.product;
   // Pools of one kind (or both without) take each other's matter as they are.
   if (product_pool.kind != source_pool.kind) {
@@ -224,17 +247,16 @@ std::optional<EngineError> apply_process(SimulationState& state, const ir::Proce
   double moved = fraction * a0;
   ProductDeltas& product_deltas = state.product_deltas;  // kept between calls, so a step allocates nothing
   product_deltas.clear();
-  for (const ir::Fractionation& own : process.fractionations) {
-    // A factor left to the databases came with them.
-    if (std::holds_alternative<ir::FractionationFactor::Database>(own.factor.kind)) continue;
-    EvalResult alpha = own_alpha(state, own.factor);
-    if (auto* error = std::get_if<EngineError>(&alpha)) return std::move(*error);
-    UsedFactor used{own.isotope, std::get<double>(alpha), own_origin(own.factor)};
-    if (auto failed = fractionate_isotope(state, source_pool, reaction, used, product_deltas)) return failed;
-  }
-  for (const DatabaseFactor& factor : from_databases) {
-    UsedFactor used{factor.isotope, factor.alpha, factor.origin};
-    if (auto failed = fractionate_isotope(state, source_pool, reaction, used, product_deltas)) return failed;
+  for (const ProcessTarget::Factor& factor : target.factors) {
+    double alpha = factor.alpha;
+    if (factor.evaluated) {
+      EvalResult read = own_alpha(state, *factor.own);
+      if (auto* error = std::get_if<EngineError>(&read)) return std::move(*error);
+      alpha = std::get<double>(read);
+    }
+    if (auto failed = fractionate_isotope(state, source_pool, reaction, target, factor, alpha, product_deltas)) {
+      return failed;
+    }
   }
 
   carry_unfractionated(source_pool, product_deltas);

@@ -29,9 +29,20 @@ std::optional<EngineError> apply_process(SimulationState& state, const ir::Proce
 // (which depend on nothing a run changes). A missing source pool is looked up again, since
 // another process may create it.
 struct ProcessTarget {
+  // A factor a call takes, in the order the calls take them: the process's own, then those of
+  // the databases. The alpha of a constant or a database entry is read once, here.
+  struct Factor {
+    ir::IsotopeId isotope = 0;
+    double alpha = 1;                                // unless `evaluated`
+    const ir::FractionationFactor* own = nullptr;    // null for a database's
+    std::size_t database = 0;                        // its entry in `database_factors`, for a database's
+    bool evaluated = false;                          // an own factor read afresh at every call: a law
+  };
+
   PoolState* source = nullptr;
   PoolState* product = nullptr;  // set with the factors and the form, once the source acts
   std::optional<std::vector<DatabaseFactor>> database_factors;
+  std::vector<Factor> factors;
   FractionationForm form = FractionationForm::Rayleigh;
 };
 

@@ -64,13 +64,11 @@ std::optional<EngineError> mix(SimulationState& state, const std::string& proces
   for (const auto& [species, sources] : bringing) {
     if (sources == 0) continue;
     PoolState& pool = pools[species];
-    for (auto held = pool.deltas.begin(); held != pool.deltas.end();) {
-      ir::IsotopeId isotope = held->first;
-      ++held;  // losing the composition drops this entry
-      if (!weighted_deltas.contains({species, isotope})) {
-        lose_composition(state, pool, isotope, {process, mixing.product, species}, false);
-      }
-    }
+    // A plain name, not a structured binding: clang 14 cannot capture those in a lambda.
+    ir::SpeciesId brought = species;
+    lose_compositions_not_brought(state, pool, {process, mixing.product, brought}, [&](ir::IsotopeId isotope) {
+      return weighted_deltas.contains({brought, isotope});
+    });
   }
   return std::nullopt;
 }

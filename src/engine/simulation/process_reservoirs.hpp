@@ -8,10 +8,14 @@
 namespace ovm::engine {
 
 // The reservoir a process draws from: `from`, else `location`; none when it names neither.
-std::optional<ir::ReservoirId> drawn_reservoir(const ir::Process& process);
+inline std::optional<ir::ReservoirId> drawn_reservoir(const ir::Process& process) {
+  return process.from ? process.from : process.location;
+}
 
 // The reservoir a process delivers into: `into`, else the one it draws from; none when it
 // names neither of those.
-std::optional<ir::ReservoirId> delivered_reservoir(const ir::Process& process);
+inline std::optional<ir::ReservoirId> delivered_reservoir(const ir::Process& process) {
+  return process.into ? process.into : drawn_reservoir(process);
+}
 
 }  // namespace ovm::engine

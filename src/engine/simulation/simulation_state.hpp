@@ -14,6 +14,7 @@
 #include "engine/base/engine_error.hpp"
 #include "engine/ovdb/ovdb_records.hpp"
 #include "engine/phreeqc/phreeqc_exports.hpp"
+#include "engine/simulation/delta_map.hpp"
 #include "engine/simulation/eval_scratch.hpp"
 #include "ir/graph/model_graph.hpp"
 #include "ir/results/results_file.hpp"
@@ -29,11 +30,11 @@ using AmountKind = ir::AmountKind;
 // no kind until matter arrives, then the kind of its source.
 struct PoolState {
   PoolState() = default;
-  PoolState(double amount, std::map<ir::IsotopeId, double> deltas = {}, std::optional<AmountKind> kind = std::nullopt)
+  PoolState(double amount, DeltaMap deltas = {}, std::optional<AmountKind> kind = std::nullopt)
       : amount(amount), deltas(std::move(deltas)), kind(kind) {}
 
   double amount = 0;
-  std::map<ir::IsotopeId, double> deltas;  // permil
+  DeltaMap deltas;  // permil
   std::optional<AmountKind> kind;
   // The systems in which the pool came to hold matter of known and of unknown composition
   // together: they have no delta from then on, whatever is added or removed later.

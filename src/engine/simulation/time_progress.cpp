@@ -101,9 +101,12 @@ std::vector<KineticStep> kinetic_steps(const SimulationState& state, const ir::S
   return steps;
 }
 
-// The reacted fraction of a kinetic transfer in one step; at or below 0 it does not act.
+// The reacted fraction of a first-order transfer of rate constant `k` in a step of `dt`.
+double first_order_fraction(double k, double dt) { return 1 - std::exp(-k * dt); }
+
+// The reacted fraction in one step of a kinetic transfer whose rate is not first order in a
+// constant; at or below 0 it does not act.
 EvalResult step_fraction(const SimulationState& state, const KineticStep& step, double dt) {
-  if (step.first_order_constant) return 1 - std::exp(-*step.first_order_constant * dt);
   const ir::Process& process = *step.process;
   const ir::RateLaw& law = process.kinetics->rate;
   if (const auto* zero = std::get_if<ir::RateLaw::ZeroOrder>(&law.kind)) {
@@ -111,7 +114,7 @@ EvalResult step_fraction(const SimulationState& state, const KineticStep& step, 
   }
   if (const auto* first = std::get_if<ir::RateLaw::FirstOrder>(&law.kind)) {
     EvalResult k = eval_expr(state, first->constant);
-    if (const double* value = std::get_if<double>(&k)) return 1 - std::exp(-*value * dt);
+    if (const double* value = std::get_if<double>(&k)) return first_order_fraction(*value, dt);
     return k;
   }
   return setup_error(diagnostics::fill_message("rate law {} is not implemented yet", {ir::debug_text(law)}));
@@ -128,9 +131,14 @@ std::optional<EngineError> run_kinetics(SimulationState& state, std::vector<Kine
     if (!step.transfer) {
       return setup_error(diagnostics::fill_message("`{}` is kinetic but does not move a species", {step.process->name}));
     }
-    EvalResult fraction = step_fraction(state, step, dt);
-    if (auto* error = std::get_if<EngineError>(&fraction)) return std::move(*error);
-    double f = std::get<double>(fraction);
+    double f = 0;
+    if (step.first_order_constant) {
+      f = first_order_fraction(*step.first_order_constant, dt);  // most rates, read without an evaluation
+    } else {
+      EvalResult fraction = step_fraction(state, step, dt);
+      if (auto* error = std::get_if<EngineError>(&fraction)) return std::move(*error);
+      f = std::get<double>(fraction);
+    }
     if (f <= 0) continue;
     std::optional<double> held = held_amount(state, step);
     auto failed = apply_process(state, *step.process, step.transfer->reactant, step.transfer->product, f, step.target);

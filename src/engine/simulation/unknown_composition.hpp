@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "engine/simulation/simulation_state.hpp"
@@ -26,5 +27,24 @@ struct PoolAddition {
 // ways apart: known matter added to a pool of unknown composition, or the reverse.
 void lose_composition(SimulationState& state, PoolState& pool, ir::IsotopeId isotope, const PoolAddition& addition,
                       bool known_added);
+
+// Matter of unknown composition added to the pool: it loses every delta it holds whose system
+// `brought` says the added matter lacks a composition of.
+template <typename Brought>
+void lose_compositions_not_brought(SimulationState& state, PoolState& pool, const PoolAddition& addition,
+                                   Brought brought) {
+  for (auto held = pool.deltas.begin(); held != pool.deltas.end();) {
+    if (brought(held->first)) {
+      ++held;
+      continue;
+    }
+    // Losing the composition drops the entry, and the next one takes its place.
+    ir::IsotopeId isotope = held->first;
+    std::ptrdiff_t at = held - pool.deltas.begin();
+    lose_composition(state, pool, isotope, addition, false);
+    held = pool.deltas.begin() + at;
+    if (held != pool.deltas.end() && held->first == isotope) ++held;
+  }
+}
 
 }  // namespace ovm::engine

@@ -18,6 +18,10 @@ enum class Unheld : std::uint8_t { TooLarge, TooSmall };
 // Nothing for a number the lowered model holds; NaN is judged elsewhere and passes here.
 std::optional<Unheld> unheld(double number);
 
+// Whether every unit of the registry converts the number into one the lowered model holds:
+// zero, or a number so far inside the limits that no unit's factor or offset takes it out.
+bool held_in_every_unit(double number);
+
 // "too large to hold" or "too small to hold", for the labels of the checks.
 std::string_view unheld_words(Unheld why);
 

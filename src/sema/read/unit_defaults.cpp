@@ -1,7 +1,5 @@
 #include "sema/read/unit_defaults.hpp"
 
-#include <vector>
-
 #include "diagnostics/text_match.hpp"
 #include "sema/read/units_statement.hpp"
 #include "sema/schema/block_table.hpp"
@@ -28,9 +26,9 @@ std::optional<std::string_view> default_unit(const UnitDefaults& defaults, std::
 
 std::optional<std::string_view> implied_unit(const UnitDefaults& defaults, std::string_view dimension) {
   if (std::optional<std::string_view> preset = default_unit(defaults, dimension)) return preset;
-  // The registry's names are static: the view outlives the list.
-  std::vector<std::string_view> units = units_of_dimension(dimension);
-  if (units.size() == 1) return units.front();
+  // The registry's names are static, so the view is as good as the unit.
+  const DimensionDef* known = dimension_lookup(dimension);
+  if (known != nullptr && known->units.size() == 1) return known->units.front().name;
   return std::nullopt;
 }
 

@@ -15,7 +15,7 @@ namespace {
 constexpr auto place_keys = std::to_array<Key>({Key::Location, Key::From, Key::Into});
 
 void add_place(const syntax::Value* value, const ReservoirIndex& index, std::vector<ProcessPlace>& places) {
-  if (!is_kind(value, ValueKind::Identifier) || !index.blocks.contains(value_text(*value))) return;
+  if (!is_kind(value, ValueKind::Identifier) || find_reservoir(index, value_text(*value)) == nullptr) return;
   places.push_back(ProcessPlace{value_text(*value), value});
 }
 
@@ -28,16 +28,20 @@ ReservoirIndex index_reservoirs(const syntax::ParseOutput& tree, const Resolutio
     const syntax::Block& block = tree.blocks[i];
     if (kind == nullptr || kind->kind != BlockKind::Reservoir || !block.name()) continue;
     ++index.named;
-    index.blocks.emplace(block.name()->text, &block);
-    index.sole = block.name()->text;
+    std::string_view name = block.name()->text;
+    index.sole = name;
+    if (find_reservoir(index, name) != nullptr) continue;
+    index.by_name.add(NameIndex::hash(name), index.blocks.size());
+    index.blocks.push_back(&block);
   }
   if (index.named != 1) index.sole.reset();
   return index;
 }
 
 const syntax::Block* find_reservoir(const ReservoirIndex& index, std::string_view name) {
-  auto found = index.blocks.find(name);
-  return found == index.blocks.end() ? nullptr : found->second;
+  std::optional<std::size_t> found =
+      index.by_name.find(NameIndex::hash(name), [&](std::size_t at) { return index.blocks[at]->name()->text == name; });
+  return found ? index.blocks[*found] : nullptr;
 }
 
 std::optional<std::string_view> named_by(const syntax::Block& block, Key key) {

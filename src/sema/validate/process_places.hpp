@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "sema/names/name_index.hpp"
 #include "sema/resolve/resolution.hpp"
 #include "sema/schema/statement_key.hpp"
 #include "sema/schema/variant_table.hpp"
@@ -16,9 +16,10 @@ namespace ovm::sema {
 // The model's reservoirs by name, built once: a model may name many, and the checks follow
 // each process to the reservoirs it draws from and delivers into.
 struct ReservoirIndex {
-  std::unordered_map<std::string_view, const syntax::Block*> blocks;  // the first block of each name
-  std::size_t named = 0;                                               // named reservoir blocks
-  std::optional<std::string_view> sole;                                // the one of a model that names one
+  std::vector<const syntax::Block*> blocks;  // the first block of each name, in file order
+  NameIndex by_name;                          // positions in `blocks`
+  std::size_t named = 0;                      // named reservoir blocks
+  std::optional<std::string_view> sole;       // the one of a model that names one
 };
 
 ReservoirIndex index_reservoirs(const syntax::ParseOutput& tree, const Resolution& resolution);

@@ -1,8 +1,12 @@
 #include "sema/validate/validate_attached_blocks.hpp"
 
+#include <algorithm>
+#include <compare>
 #include <functional>
+#include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "diagnostics/message_text.hpp"
 #include "sema/read/counted_statement.hpp"
@@ -61,15 +65,41 @@ void report_second(ValidationContext& context, const Attachment& attachment, con
 }  // namespace
 
 void check_attached_blocks(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
-  std::unordered_map<Attachment, const syntax::Block*, AttachmentHash> first;
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+  auto attachment_at = [&](std::size_t i) -> std::optional<Attachment> {
     const BlockSpec* kind = resolution.blocks[i].spec;
-    if (kind == nullptr) continue;
-    const syntax::Block& block = tree.blocks[i];
-    std::optional<Attachment> attachment = attachment_of(block, kind->kind);
-    if (!attachment) continue;
-    auto [earlier, added] = first.emplace(*attachment, &block);
-    if (!added) report_second(context, *attachment, block, *earlier->second);
+    return kind == nullptr ? std::nullopt : attachment_of(tree.blocks[i], kind->kind);
+  };
+  // Every attachment by a hash of it and its block's position: a model attaches a block or two
+  // to each of its processes, and a list of these takes a fraction of the memory a table of the
+  // attachments would. Blocks of one hash are compared whole.
+  struct Hashed {
+    std::size_t hash;
+    std::size_t block;
+    auto operator<=>(const Hashed&) const = default;
+  };
+  std::vector<Hashed> hashed;
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    if (std::optional<Attachment> attachment = attachment_at(i)) hashed.push_back(Hashed{AttachmentHash{}(*attachment), i});
+  }
+  std::sort(hashed.begin(), hashed.end());
+  std::vector<std::pair<std::size_t, std::size_t>> repeated;  // a later block and the first of its attachment
+  for (std::size_t start = 0; start < hashed.size();) {
+    std::size_t end = start + 1;
+    while (end < hashed.size() && hashed[end].hash == hashed[start].hash) ++end;
+    for (std::size_t later = start + 1; later < end; ++later) {
+      std::optional<Attachment> attachment = attachment_at(hashed[later].block);
+      for (std::size_t first = start; first < later; ++first) {
+        if (attachment_at(hashed[first].block) != attachment) continue;
+        repeated.emplace_back(hashed[later].block, hashed[first].block);
+        break;
+      }
+    }
+    start = end;
+  }
+  // Reported in the order the later blocks come.
+  std::sort(repeated.begin(), repeated.end());
+  for (const auto& [later, first] : repeated) {
+    report_second(context, *attachment_at(later), tree.blocks[later], tree.blocks[first]);
   }
 }
 

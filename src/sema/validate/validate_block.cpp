@@ -129,12 +129,11 @@ void check_line_once(ValidationContext& context, BlockState& state, const syntax
   const syntax::StatementKey key = statement.key();
   auto same_key = [&](std::size_t at) { return state.lines[at]->key() == key; };
   std::uint32_t hash = NameIndex::hash(key.text());
-  if (std::optional<std::size_t> earlier = state.line_index.find(hash, same_key)) {
+  if (std::optional<std::size_t> earlier = state.find_line(hash, same_key)) {
     report_already_set(context, statement, key_span(*state.lines[*earlier]));
     return;
   }
-  state.line_index.add(hash, state.lines.size());
-  state.lines.push_back(&statement);
+  state.add_line(hash, statement);
 }
 
 // Each STANDARD statement gives the one ratio of the standard it names, which every isotope
@@ -146,7 +145,7 @@ void check_standard_once(ValidationContext& context, BlockState& state, const sy
   std::string_view name = value_text(*first);
   auto same_name = [&](std::size_t at) { return value_text(*first_value(*state.lines[at])) == name; };
   std::uint32_t hash = NameIndex::hash(name);
-  if (std::optional<std::size_t> earlier = state.line_index.find(hash, same_name)) {
+  if (std::optional<std::size_t> earlier = state.find_line(hash, same_name)) {
     push_diagnostic(context.diagnostics,
                     Diagnostic(DiagnosticCode::OV213, first->span)
                         .with_label(diagnostics::fill_message("the standard `{}` is already given above", {name}))
@@ -155,8 +154,7 @@ void check_standard_once(ValidationContext& context, BlockState& state, const sy
                                    "a name of its own"));
     return;
   }
-  state.line_index.add(hash, state.lines.size());
-  state.lines.push_back(&statement);
+  state.add_line(hash, statement);
 }
 
 // The line's one value, checked with its unit against `dimensions`; nothing when the line is refused.
@@ -324,6 +322,7 @@ void validate_block(ValidationContext& context, const syntax::Block& block, cons
   if (!kind.implemented || kind.content_line || kind.law_body) return;
   BlockState state;
   state.statements = block.statements;
+  state.lines.reserve(block.statements.size());  // at most one line a statement, in one allocation
   if (std::optional<syntax::Name> name = block.name()) state.scope = name->text;
   state.variant = find_variant(context, block, kind);
   for (const syntax::Statement& statement : block.statements) check_statement(context, state, kind, statement);

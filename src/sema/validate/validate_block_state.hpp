@@ -36,7 +36,36 @@ struct BlockState {
   // The species and delta lines met, each key once, found by its text; in a STANDARD block, the
   // statements met, each standard once, found by the name they give.
   std::vector<const syntax::Statement*> lines;
-  NameIndex line_index;
+  NameIndex line_index;  // kept once the block has more lines than a walk over them reads fast
+
+  // The first line met for which `is_match(position)` holds, of those under this hash.
+  template <class IsMatch>
+  std::optional<std::size_t> find_line(std::uint32_t hash, IsMatch is_match) const {
+    if (lines.size() > lines_walked) return line_index.find(hash, is_match);
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+      if (is_match(at)) return at;
+    }
+    return std::nullopt;
+  }
+
+  // Records a line no earlier one matches.
+  void add_line(std::uint32_t hash, const syntax::Statement& statement) {
+    if (lines.size() < lines_walked) {
+      line_hashes_[lines.size()] = hash;
+    } else {
+      // The walk ends here: the lines met so far go into the index, and every later one with them.
+      if (lines.size() == lines_walked) {
+        for (std::size_t at = 0; at < lines_walked; ++at) line_index.add(line_hashes_[at], at);
+      }
+      line_index.add(hash, lines.size());
+    }
+    lines.push_back(&statement);
+  }
+
+ private:
+  // Most blocks hold a few lines, for which a walk costs less than an index of them.
+  static constexpr std::size_t lines_walked = 8;
+  std::array<std::uint32_t, lines_walked> line_hashes_{};  // by position, until the index is built
 };
 
 }  // namespace ovm::sema

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -50,8 +51,8 @@ struct KeyedDefinition {
 };
 
 // The facts of the whole model that block checks need, gathered before any block is checked,
-// so that a fact counts wherever in the file it is written. Only `diagnostics` changes once
-// the checks run.
+// so that a fact counts wherever in the file it is written. Only `diagnostics` and the walk
+// marks change once the checks run.
 struct ValidationContext {
   diagnostics::Diagnostics diagnostics;
   std::vector<DeclaredRatio> ratios;                              // in file order; lookups take the first match
@@ -77,6 +78,10 @@ struct ValidationContext {
   // reads a reservoir's species line).
   const syntax::ParseOutput* tree = nullptr;
   const SymbolTable* symbols = nullptr;
+  // Which parameters a walk through definitions has passed, by position: each walk takes a new
+  // number, so a walk costs nothing for the parameters it does not pass, however many there are.
+  std::vector<std::uint32_t> passed_in_walk;
+  std::uint32_t walk = 0;
 };
 
 }  // namespace ovm::sema

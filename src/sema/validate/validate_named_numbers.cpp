@@ -1,5 +1,7 @@
 #include "sema/validate/validate_named_numbers.hpp"
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <variant>
@@ -109,7 +111,17 @@ struct UnitRead {
   const syntax::UnitExpr* unit = nullptr;
 };
 
-std::optional<UnitRead> unit_read(const ValidationContext& context, std::optional<std::string_view> scope,
+// Starts a walk through the parameter definitions, in which none is passed yet.
+void start_walk(ValidationContext& context) {
+  std::size_t count = context.parameter_definitions.size();
+  if (context.passed_in_walk.size() != count || context.walk == std::numeric_limits<std::uint32_t>::max()) {
+    context.passed_in_walk.assign(count, 0);
+    context.walk = 0;
+  }
+  ++context.walk;
+}
+
+std::optional<UnitRead> unit_read(ValidationContext& context, std::optional<std::string_view> scope,
                                   const SyntaxExpr& expression) {
   struct Pending {
     const SyntaxExpr* name;
@@ -121,7 +133,7 @@ std::optional<UnitRead> unit_read(const ValidationContext& context, std::optiona
   std::vector<Pending> pending;
   for (auto it = names.rbegin(); it != names.rend(); ++it) pending.push_back(Pending{*it, scope, *it});
   // A loop with a list, not recursion: a chain of parameters may be as long as the model.
-  std::vector<bool> seen(context.parameter_definitions.size());
+  start_walk(context);
   while (!pending.empty()) {
     Pending next = pending.back();
     pending.pop_back();
@@ -130,8 +142,8 @@ std::optional<UnitRead> unit_read(const ValidationContext& context, std::optiona
     std::optional<std::size_t> at;
     if (next.scope) at = parameter_position(context, *next.scope, text);
     if (!at) at = parameter_position(context, {}, text);
-    if (!at || seen[*at]) continue;
-    seen[*at] = true;
+    if (!at || context.passed_in_walk[*at] == context.walk) continue;
+    context.passed_in_walk[*at] = context.walk;
     const KeyedDefinition& definition = context.parameter_definitions[*at];
     const syntax::AssignmentBody& assignment = definition.assignment();
     // A unit that names none is reported where the parameter is set.

@@ -122,6 +122,8 @@ bool check_held(ValidationContext& context, std::optional<std::string_view> scop
     report(context, value.span, diagnostics::fill_message("a number {}", {unheld_words(*why)}));
     return false;
   }
+  // Most numbers are written far inside the limits, where no unit takes them out.
+  if (written && held_in_every_unit(*written)) return true;
   for (std::string_view dimension : dimensions) {
     std::optional<double> base = known_number(context, scope, value, unit, dimension);
     std::optional<Unheld> why = base ? unheld(*base) : std::nullopt;

@@ -1,7 +1,7 @@
 #include "sema/validate/validate_reactant_supply.hpp"
 
+#include <algorithm>
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,24 +21,6 @@ using diagnostics::Diagnostic;
 using diagnostics::DiagnosticCode;
 using syntax::ValueKind;
 
-// A species in a reservoir, both by name.
-struct Pool {
-  std::string_view reservoir;
-  std::string_view species;
-
-  friend bool operator==(const Pool&, const Pool&) = default;
-};
-
-struct PoolHash {
-  std::size_t operator()(const Pool& pool) const {
-    std::size_t reservoir = std::hash<std::string_view>{}(pool.reservoir);
-    return reservoir ^ (std::hash<std::string_view>{}(pool.species) + 0x9e3779b97f4a7c15ULL + (reservoir << 6) +
-                        (reservoir >> 2));
-  }
-};
-
-using PoolSet = std::unordered_set<Pool, PoolHash>;
-
 // A transfer that draws its reactant from a reservoir without a line of it.
 struct Starved {
   const syntax::Block* process;
@@ -50,12 +32,10 @@ using NamesByName = std::unordered_map<std::string_view, std::vector<std::string
 
 // What the search reads, gathered in one pass over the model.
 struct Supply {
-  PoolSet held;            // a species line of a reservoir
   NamesByName holders;     // by species, the reservoirs with a line of it
   NamesByName delivered;   // by species, the reservoirs a process other than a mixing delivers it into
   NamesByName mixed_into;  // by reservoir, the products of the mixings that draw on it
   std::size_t mixing_sources = 0;
-  std::vector<Starved> starved;  // in file order
 };
 
 bool is_species_line(const syntax::Statement& statement) {
@@ -69,11 +49,17 @@ std::optional<std::string_view> species_named_by(const syntax::Block& block, Key
   return value_text(*value);
 }
 
+// Whether the reservoir has a line of the species.
+bool holds_line(const syntax::Block& reservoir, std::string_view species) {
+  return std::ranges::any_of(reservoir.statements, [&](const syntax::Statement& statement) {
+    return is_species_line(statement) && statement.key().text() == species;
+  });
+}
+
 void add_holdings(const ReservoirIndex& reservoirs, Supply& supply) {
-  for (const auto& [name, block] : reservoirs.blocks) {
+  for (const syntax::Block* block : reservoirs.blocks) {
     for (const syntax::Statement& statement : block->statements) {
-      if (!is_species_line(statement) || !supply.held.insert(Pool{name, statement.key().text()}).second) continue;
-      supply.holders[statement.key().text()].push_back(name);
+      if (is_species_line(statement)) supply.holders[statement.key().text()].push_back(block->name()->text);
     }
   }
 }
@@ -96,31 +82,54 @@ void add_process(const ReservoirIndex& reservoirs, const syntax::Block& process,
   const ProcessPlaces places = process_places(reservoirs, process);
   std::optional<std::string_view> delivers = species_named_by(process, variant.required[1]);
   if (delivers && places.destination) supply.delivered[*delivers].push_back(*places.destination);
-  if (!is_transfer(process) || !places.source) return;
+}
+
+// A transfer whose source reservoir has no line of its reactant, or nothing.
+std::optional<Starved> starved_transfer(const ReservoirIndex& reservoirs, const syntax::Block& process) {
+  if (!is_transfer(process)) return std::nullopt;
+  const ProcessPlaces places = process_places(reservoirs, process);
+  if (!places.source) return std::nullopt;
   const syntax::Value* reactant = counted_value(process, Key::Reactant);
   std::optional<std::string_view> drawn = species_named_by(process, Key::Reactant);
   const syntax::Block* source = find_reservoir(reservoirs, *places.source);
   // A source that is no reservoir is refused where names are resolved.
-  if (!drawn || source == nullptr || supply.held.contains(Pool{*places.source, *drawn})) return;
-  supply.starved.push_back(Starved{&process, reactant, source});
+  if (!drawn || source == nullptr || holds_line(*source, *drawn)) return std::nullopt;
+  return Starved{&process, reactant, source};
+}
+
+// Each process of the model that lowering makes (a named block of a known type), with its variant.
+template <typename Visit>
+void for_each_process(const syntax::ParseOutput& tree, const Resolution& resolution, Visit visit) {
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    const BlockSpec* kind = resolution.blocks[i].spec;
+    const syntax::Block& block = tree.blocks[i];
+    if (kind == nullptr || kind->kind != BlockKind::Process || !block.name()) continue;
+    const VariantSpec* variant = process_variant(block);
+    if (variant != nullptr) visit(block, *variant);
+  }
+}
+
+// The transfers that draw their reactant from a reservoir without a line of it, in file order.
+std::vector<Starved> starved_transfers(const syntax::ParseOutput& tree, const Resolution& resolution,
+                                       const ReservoirIndex& reservoirs) {
+  std::vector<Starved> starved;
+  for_each_process(tree, resolution, [&](const syntax::Block& block, const VariantSpec& variant) {
+    if (variant.counts_sources) return;
+    if (std::optional<Starved> found = starved_transfer(reservoirs, block)) starved.push_back(*found);
+  });
+  return starved;
 }
 
 Supply gather_supply(const syntax::ParseOutput& tree, const Resolution& resolution, const ReservoirIndex& reservoirs) {
   Supply supply;
   add_holdings(reservoirs, supply);
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    const BlockSpec* kind = resolution.blocks[i].spec;
-    const syntax::Block& block = tree.blocks[i];
-    // Lowering makes a process only of a named block of a known type.
-    if (kind == nullptr || kind->kind != BlockKind::Process || !block.name()) continue;
-    const VariantSpec* variant = process_variant(block);
-    if (variant == nullptr) continue;
-    if (variant->counts_sources) {
+  for_each_process(tree, resolution, [&](const syntax::Block& block, const VariantSpec& variant) {
+    if (variant.counts_sources) {
       add_mixing(block, supply);
     } else {
-      add_process(reservoirs, block, *variant, supply);
+      add_process(reservoirs, block, variant, supply);
     }
-  }
+  });
   return supply;
 }
 
@@ -194,10 +203,12 @@ std::string held_help(const syntax::Block& reservoir, std::string_view reactant)
 
 void check_reactant_supply(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
                            const ReservoirIndex& reservoirs) {
+  // Most models starve no transfer, and need not gather where matter goes.
+  const std::vector<Starved> starved_list = starved_transfers(tree, resolution, reservoirs);
+  if (starved_list.empty()) return;
   const Supply supply = gather_supply(tree, resolution, reservoirs);
-  if (supply.starved.empty()) return;
   ArrivalSearch search{supply, full_walks * (reservoirs.blocks.size() + supply.mixing_sources + 1), {}};
-  for (const Starved& starved : supply.starved) {
+  for (const Starved& starved : starved_list) {
     std::string_view reservoir = starved.source->name()->text;
     std::string_view reactant = value_text(*starved.reactant);
     if (search.may_arrive(reactant, reservoir)) continue;

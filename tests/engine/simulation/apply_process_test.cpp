@@ -478,6 +478,13 @@ TEST(ApplyProcessTest, MatterOfUnknownCompositionLosesThePoolsDelta) {
            {"one system of two unknown", {{0, 2}}, PoolState{10, {{0, 5}, {1, 3}}}, 0.5,
             with_unknown(PoolState{15, {{0, 4}}}, {1}),
             {"`reduce` adds matter of unknown 65Cu/63Cu composition to `water.Cr(III)`, so its delta has no value from then on"}},
+           // The system lost comes first, and the one after it is still mixed.
+           {"the first system of two unknown", {{1, 2}}, PoolState{10, {{0, 5}, {1, 3}}}, 0.5,
+            with_unknown(PoolState{15, {{1, 40.0 / 15}}}, {0}), {unknown_added}},
+           {"both systems of two unknown", {}, PoolState{10, {{0, 5}, {1, 3}}}, 0.5,
+            with_unknown(PoolState{15, {}}, {0, 1}),
+            {unknown_added,
+             "`reduce` adds matter of unknown 65Cu/63Cu composition to `water.Cr(III)`, so its delta has no value from then on"}},
        }) {
     SCOPED_TRACE(test.situation);
     SimulationState state = chromium_state();

@@ -128,6 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
              {{"OV211", "`Cr(VI)` needs a value", "Cr(VI)"}}}),
     case_name);
 
+// Ten lines of species, more than a block reads through one by one before it indexes them.
+const std::string ten_species_lines =
+    "    Cr(VI) 2 umol/kgw\n    Cr(III) 1 umol/kgw\n    Fe+2 1 umol/kgw\n    Fe+3 1 umol/kgw\n    Mn+2 1 umol/kgw\n"
+    "    Ca+2 1 umol/kgw\n    Mg+2 1 umol/kgw\n    Na+ 1 umol/kgw\n    Cl- 1 umol/kgw\n    K+ 1 umol/kgw\n";
+
 // A key that sets one value is refused when written again, as is a second line of one species
 // or delta in a block: lowering keeps one value of each.
 INSTANTIATE_TEST_SUITE_P(
@@ -144,6 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"species_line_repeated",
              "RESERVOIR Ocean\n    Cr(VI) 2 umol/kgw\n    Cr(III) 1 umol/kgw\n    Cr(VI) 3 umol/kgw\n",
              {{"OV213", "`Cr(VI)` is already set above", "Cr(VI)", 1}}},
+        // A block of many lines finds them by an index: a line met before it is built and one
+        // met after both count.
+        Case{"species_lines_repeated_in_a_block_of_many",
+             "RESERVOIR Ocean\n" + ten_species_lines + "    Cr(VI) 3 umol/kgw\n    Cl- 2 umol/kgw\n    K+ 2 umol/kgw\n",
+             {{"OV213", "`Cr(VI)` is already set above", "Cr(VI)", 1}, {"OV213", "`Cl-` is already set above", "Cl-", 1},
+              {"OV213", "`K+` is already set above", "K+", 1}}},
         Case{"delta_line_repeated_in_a_sample",
              chromium + "SAMPLE Ore\n    element Cr\n    delta53Cr 0.5\n    delta53Cr 0.6\n",
              {{"OV213", "`delta53Cr` is already set above", "delta53Cr", 1}}},
