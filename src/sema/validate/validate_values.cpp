@@ -60,6 +60,13 @@ bool check_main_kind(ValidationContext& context, const PropertySpec& property, s
   const syntax::Value& value = values[main];
   if (accepts(property, value)) {
     if (property.value_type == PropertyType::Ratio) check_ratio_elements(context, value_text(value), value.span);
+    // The system reads a path up to its first NUL, so one inside would name another file; the
+    // lowered model refuses it, and the checks refuse it first, where it is written.
+    if (property.value_type == PropertyType::Path && value_text(value).find('\0') != std::string_view::npos) {
+      push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV202, value.span)
+                                               .with_label("a path cannot hold a NUL character"));
+      return false;
+    }
     return true;
   }
   if (property.value_type == PropertyType::Ratio) {

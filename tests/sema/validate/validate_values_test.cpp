@@ -286,6 +286,12 @@ INSTANTIATE_TEST_SUITE_P(
               {"OV213", "the standard `VSMOW` is already given above", "VSMOW", 3,
                "a standard gives the ratio of one isotope pair: give each ratio's standard a name of its own",
                Notes{{"already given here", "VSMOW", 2}}}}},
+        // A path is read up to its first NUL, so one holding a NUL names another file: refused
+        // at each kind of path, as the lowered model would refuse it.
+        Case{"paths_holding_a_nul",
+             std::string("DATABASE\n    file \"cr\0.ovdb\"\n\nEXPORT\n    format csv\n    file \"out\0.csv\"\n", 72),
+             {{"OV202", "a path cannot hold a NUL character", std::string("\"cr\0.ovdb\"", 10)},
+              {"OV202", "a path cannot hold a NUL character", std::string("\"out\0.csv\"", 10)}}},
         // A delta of -1000 permil leaves nothing of the numerator isotope.
         Case{"delta_lines_at_and_around_the_floor",
              chromium + "PARAMETERS\n    d_low = -1200\n\nRESERVOIR A\n    delta53Cr -1000\n\n"
