@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,12 +62,18 @@ TEST(ExplainTest, EveryCodeInAnyCaseGivesTheUpperCaseText) {
 // it, named as a constant or mentioned in a help text.
 std::set<std::string> codes_in_sources() {
   std::set<std::string> codes;
-  const std::regex code("OV[0-9]{3}");
+  auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
   for (const auto& entry : std::filesystem::recursive_directory_iterator(OVM_SOURCE_DIR "/src")) {
     if (!entry.is_regular_file()) continue;
     std::ifstream file(entry.path());
     std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    for (std::sregex_iterator it(text.begin(), text.end(), code), end; it != end; ++it) codes.insert(it->str());
+    // "OV" and three digits, as the catalogue writes a code (<regex> trips a false warning of
+    // g++ 12 in the sanitizer build).
+    for (std::size_t at = text.find("OV"); at != std::string::npos; at = text.find("OV", at + 2)) {
+      if (at + 5 <= text.size() && digit(text[at + 2]) && digit(text[at + 3]) && digit(text[at + 4])) {
+        codes.insert(text.substr(at, 5));
+      }
+    }
   }
   return codes;
 }
