@@ -200,7 +200,8 @@ std::optional<EngineError> find_target(SimulationState& state, const ir::Process
     target.factors = call_factors(process, *target.database_factors);
   }
   // Pools live in maps, so the source pool stays valid when the product pool is created here.
-  target.product = &reservoir_at(state, *delivered_reservoir(process), "a process").pools[product];
+  target.delivered = *delivered_reservoir(process);
+  target.product = &reservoir_at(state, target.delivered, "a process").pools[product];
   target.form = fractionation_form(process);
   return std::nullopt;
 }
@@ -236,11 +237,15 @@ std::optional<EngineError> apply_process(SimulationState& state, const ir::Proce
   if (source_pool.amount <= 0) return std::nullopt;
   double a0 = source_pool.amount;
   PoolState& product_pool = *target.product;
-  // Pools of one kind (or both without) take each other's matter as they are.
-  if (product_pool.kind != source_pool.kind) {
-    auto unlike = take_amount_kind(product_pool, source_pool.kind, process.name, formula_text(state.model, product),
-                                   reservoir_at(state, *delivered_reservoir(process), "a process").name);
-    if (unlike) return unlike;
+  // Pools of one kind (or both without) take each other's matter as they are. A pool's kind,
+  // once it has one, stays, so pools found of one kind need no second look.
+  if (!target.kinds_agree) {
+    if (product_pool.kind != source_pool.kind) {
+      auto unlike = take_amount_kind(product_pool, source_pool.kind, process.name, formula_text(state.model, product),
+                                     reservoir_at(state, target.delivered, "a process").name);
+      if (unlike) return unlike;
+    }
+    target.kinds_agree = source_pool.kind && product_pool.kind == source_pool.kind;
   }
 
   Reaction reaction{process, fraction, remaining_share(fraction), target.form};
@@ -267,7 +272,7 @@ std::optional<EngineError> apply_process(SimulationState& state, const ir::Proce
     source_pool.amount = 0;
     source_pool.deltas.clear();
   }
-  deliver(state, PoolAddition{process.name, *delivered_reservoir(process), product}, product_pool, moved, product_deltas);
+  deliver(state, PoolAddition{process.name, target.delivered, product}, product_pool, moved, product_deltas);
   return std::nullopt;
 }
 

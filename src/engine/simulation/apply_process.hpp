@@ -41,6 +41,8 @@ struct ProcessTarget {
 
   PoolState* source = nullptr;
   PoolState* product = nullptr;  // set with the factors and the form, once the source acts
+  ir::ReservoirId delivered = 0;  // the product pool's reservoir, set with it
+  bool kinds_agree = false;       // both pools hold matter of one kind, which neither changes again
   std::optional<std::vector<DatabaseFactor>> database_factors;
   std::vector<Factor> factors;
   FractionationForm form = FractionationForm::Rayleigh;
