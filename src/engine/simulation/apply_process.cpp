@@ -74,7 +74,7 @@ std::string_view origin_of(const ProcessTarget& target, const ProcessTarget::Fac
 // The one way every factor of a call takes: refused when it is no factor, then fractionating
 // the source pool's delta of its system, when it has one, and noting the product's.
 std::optional<EngineError> fractionate_isotope(const SimulationState& state, PoolState& source, const Reaction& reaction,
-                                               const ProcessTarget& target, const ProcessTarget::Factor& factor,
+                                               const ProcessTarget& target, ProcessTarget::Factor& factor,
                                                double alpha, ProductDeltas& product_deltas) {
   if (!(alpha > 0 && std::isfinite(alpha))) return unsound_factor(state, reaction, target, factor, alpha);
   auto delta = source.deltas.find(factor.isotope);
@@ -87,7 +87,11 @@ std::optional<EngineError> fractionate_isotope(const SimulationState& state, Poo
     product_deltas.emplace_back(factor.isotope, delta->second);
     return std::nullopt;
   }
-  FractionatedDeltas deltas = fractionate(delta->second, alpha, reaction.f, reaction.form);
+  ProcessTarget::Factor::Scale& scale = factor.scale;
+  if (reaction.f != scale.share || alpha != scale.alpha) {
+    scale = {reaction.f, alpha, remainder_scale(alpha, reaction.f, reaction.form)};
+  }
+  FractionatedDeltas deltas = fractionate_scaled(delta->second, scale.value, reaction.f, reaction.form);
   if (!std::isfinite(deltas.remaining) || !std::isfinite(deltas.product)) return non_finite_composition(reaction);
   delta->second = deltas.remaining;
   product_deltas.emplace_back(factor.isotope, deltas.product);
@@ -168,10 +172,10 @@ std::vector<ProcessTarget::Factor> call_factors(const ir::Process& process, cons
   for (const ir::Fractionation& own : process.fractionations) {
     if (std::holds_alternative<ir::FractionationFactor::Database>(own.factor.kind)) continue;
     const auto* constant = std::get_if<ir::FractionationFactor::Constant>(&own.factor.kind);
-    factors.push_back(ProcessTarget::Factor{own.isotope, constant ? constant->alpha : 1, &own.factor, 0, !constant});
+    factors.push_back(ProcessTarget::Factor{own.isotope, constant ? constant->alpha : 1, &own.factor, 0, !constant, {}});
   }
   for (std::size_t i = 0; i < databases.size(); ++i) {
-    factors.push_back(ProcessTarget::Factor{databases[i].isotope, databases[i].alpha, nullptr, i, false});
+    factors.push_back(ProcessTarget::Factor{databases[i].isotope, databases[i].alpha, nullptr, i, false, {}});
   }
   return factors;
 }
@@ -252,7 +256,7 @@ std::optional<EngineError> apply_process(SimulationState& state, const ir::Proce
   double moved = fraction * a0;
   ProductDeltas& product_deltas = state.product_deltas;  // kept between calls, so a step allocates nothing
   product_deltas.clear();
-  for (const ProcessTarget::Factor& factor : target.factors) {
+  for (ProcessTarget::Factor& factor : target.factors) {
     double alpha = factor.alpha;
     if (factor.evaluated) {
       EvalResult read = own_alpha(state, *factor.own);
