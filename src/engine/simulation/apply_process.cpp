@@ -74,7 +74,7 @@ std::string_view origin_of(const ProcessTarget& target, const ProcessTarget::Fac
 // The one way every factor of a call takes: refused when it is no factor, then fractionating
 // the source pool's delta of its system, when it has one, and noting the product's.
 std::optional<EngineError> fractionate_isotope(const SimulationState& state, PoolState& source, const Reaction& reaction,
-                                               const ProcessTarget& target, const ProcessTarget::Factor& factor,
+                                               const ProcessTarget& target, ProcessTarget::Factor& factor,
                                                double alpha, ProductDeltas& product_deltas) {
   if (!(alpha > 0 && std::isfinite(alpha))) return unsound_factor(state, reaction, target, factor, alpha);
   auto delta = source.deltas.find(factor.isotope);
@@ -87,7 +87,11 @@ std::optional<EngineError> fractionate_isotope(const SimulationState& state, Poo
     product_deltas.emplace_back(factor.isotope, delta->second);
     return std::nullopt;
   }
-  FractionatedDeltas deltas = fractionate(delta->second, alpha, reaction.f, reaction.form);
+  ProcessTarget::Factor::Scale& scale = factor.scale;
+  if (reaction.f != scale.share || alpha != scale.alpha) {
+    scale = {reaction.f, alpha, remainder_scale(alpha, reaction.f, reaction.form)};
+  }
+  FractionatedDeltas deltas = fractionate_scaled(delta->second, scale.value, reaction.f, reaction.form);
   if (!std::isfinite(deltas.remaining) || !std::isfinite(deltas.product)) return non_finite_composition(reaction);
   delta->second = deltas.remaining;
   product_deltas.emplace_back(factor.isotope, deltas.product);
@@ -168,10 +172,10 @@ std::vector<ProcessTarget::Factor> call_factors(const ir::Process& process, cons
   for (const ir::Fractionation& own : process.fractionations) {
     if (std::holds_alternative<ir::FractionationFactor::Database>(own.factor.kind)) continue;
     const auto* constant = std::get_if<ir::FractionationFactor::Constant>(&own.factor.kind);
-    factors.push_back(ProcessTarget::Factor{own.isotope, constant ? constant->alpha : 1, &own.factor, 0, !constant});
+    factors.push_back(ProcessTarget::Factor{own.isotope, constant ? constant->alpha : 1, &own.factor, 0, !constant, {}});
   }
   for (std::size_t i = 0; i < databases.size(); ++i) {
-    factors.push_back(ProcessTarget::Factor{databases[i].isotope, databases[i].alpha, nullptr, i, false});
+    factors.push_back(ProcessTarget::Factor{databases[i].isotope, databases[i].alpha, nullptr, i, false, {}});
   }
   return factors;
 }
@@ -200,7 +204,8 @@ std::optional<EngineError> find_target(SimulationState& state, const ir::Process
     target.factors = call_factors(process, *target.database_factors);
   }
   // Pools live in maps, so the source pool stays valid when the product pool is created here.
-  target.product = &reservoir_at(state, *delivered_reservoir(process), "a process").pools[product];
+  target.delivered = *delivered_reservoir(process);
+  target.product = &reservoir_at(state, target.delivered, "a process").pools[product];
   target.form = fractionation_form(process);
   return std::nullopt;
 }
@@ -236,18 +241,22 @@ std::optional<EngineError> apply_process(SimulationState& state, const ir::Proce
   if (source_pool.amount <= 0) return std::nullopt;
   double a0 = source_pool.amount;
   PoolState& product_pool = *target.product;
-  // Pools of one kind (or both without) take each other's matter as they are.
-  if (product_pool.kind != source_pool.kind) {
-    auto unlike = take_amount_kind(product_pool, source_pool.kind, process.name, formula_text(state.model, product),
-                                   reservoir_at(state, *delivered_reservoir(process), "a process").name);
-    if (unlike) return unlike;
+  // Pools of one kind (or both without) take each other's matter as they are. A pool's kind,
+  // once it has one, stays, so pools found of one kind need no second look.
+  if (!target.kinds_agree) {
+    if (product_pool.kind != source_pool.kind) {
+      auto unlike = take_amount_kind(product_pool, source_pool.kind, process.name, formula_text(state.model, product),
+                                     reservoir_at(state, target.delivered, "a process").name);
+      if (unlike) return unlike;
+    }
+    target.kinds_agree = source_pool.kind && product_pool.kind == source_pool.kind;
   }
 
   Reaction reaction{process, fraction, remaining_share(fraction), target.form};
   double moved = fraction * a0;
   ProductDeltas& product_deltas = state.product_deltas;  // kept between calls, so a step allocates nothing
   product_deltas.clear();
-  for (const ProcessTarget::Factor& factor : target.factors) {
+  for (ProcessTarget::Factor& factor : target.factors) {
     double alpha = factor.alpha;
     if (factor.evaluated) {
       EvalResult read = own_alpha(state, *factor.own);
@@ -267,7 +276,7 @@ std::optional<EngineError> apply_process(SimulationState& state, const ir::Proce
     source_pool.amount = 0;
     source_pool.deltas.clear();
   }
-  deliver(state, PoolAddition{process.name, *delivered_reservoir(process), product}, product_pool, moved, product_deltas);
+  deliver(state, PoolAddition{process.name, target.delivered, product}, product_pool, moved, product_deltas);
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -37,10 +38,19 @@ struct ProcessTarget {
     const ir::FractionationFactor* own = nullptr;    // null for a database's
     std::size_t database = 0;                        // its entry in `database_factors`, for a database's
     bool evaluated = false;                          // an own factor read afresh at every call: a law
+    // The remainder's scale of the last call that fractionated, with the share and alpha it is
+    // for: the steps of a run mostly react one share with one alpha.
+    struct Scale {
+      double share = std::numeric_limits<double>::quiet_NaN();
+      double alpha = std::numeric_limits<double>::quiet_NaN();
+      double value = 1;
+    } scale;
   };
 
   PoolState* source = nullptr;
   PoolState* product = nullptr;  // set with the factors and the form, once the source acts
+  ir::ReservoirId delivered = 0;  // the product pool's reservoir, set with it
+  bool kinds_agree = false;       // both pools hold matter of one kind, which neither changes again
   std::optional<std::vector<DatabaseFactor>> database_factors;
   std::vector<Factor> factors;
   FractionationForm form = FractionationForm::Rayleigh;

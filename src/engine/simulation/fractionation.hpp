@@ -28,15 +28,28 @@ struct FractionatedDeltas {
   double product = 0;
 };
 
-// The deltas after a pool of delta `d0` reacts with factor `alpha`, `f` of it remaining. The
-// product's delta balances the remainder's against the start: d0 = f * remaining + r * product.
-// Inline, as every step of a run takes it for every factor.
-inline FractionatedDeltas fractionate(double d0, double alpha, double f, FractionationForm form) {
+// What the remainder's delta (plus 1000) is scaled by when `f` of a pool remains after it reacts
+// with factor `alpha`: multiplied by f^(alpha - 1) in the open form, divided by alpha r + f in the
+// closed one. It depends on no delta, so calls of one share and factor may keep it.
+inline double remainder_scale(double alpha, double f, FractionationForm form) {
+  double r = 1 - f;
+  return form == FractionationForm::Rayleigh ? std::pow(f, alpha - 1) : alpha * r + f;
+}
+
+// The deltas after a pool of delta `d0` reacts, `f` of it remaining, given the remainder's
+// scale for that share. The product's delta balances the remainder's against the start:
+// d0 = f * remaining + r * product. Inline, as every step of a run takes it for every factor.
+inline FractionatedDeltas fractionate_scaled(double d0, double scale, double f, FractionationForm form) {
   constexpr double permil_scale = 1000;  // the delta notation's scale
   double r = 1 - f;
-  double remaining = form == FractionationForm::Rayleigh ? (d0 + permil_scale) * std::pow(f, alpha - 1) - permil_scale
-                                                         : (d0 + permil_scale) / (alpha * r + f) - permil_scale;
+  double remaining = form == FractionationForm::Rayleigh ? (d0 + permil_scale) * scale - permil_scale
+                                                         : (d0 + permil_scale) / scale - permil_scale;
   return FractionatedDeltas{remaining, (d0 - f * remaining) / r};
+}
+
+// The deltas after a pool of delta `d0` reacts with factor `alpha`, `f` of it remaining.
+inline FractionatedDeltas fractionate(double d0, double alpha, double f, FractionationForm form) {
+  return fractionate_scaled(d0, remainder_scale(alpha, f, form), f, form);
 }
 
 }  // namespace ovm::engine

@@ -16,8 +16,6 @@ std::string isotope_notation(const ir::ModelGraph& model, ir::IsotopeId isotope)
 
 }  // namespace
 
-bool is_empty(const PoolState* pool) { return !pool || pool->amount <= 0; }
-
 MeanComposition mean_composition(const ir::ModelGraph& model, const ReservoirState& reservoir, ir::IsotopeId isotope) {
   double total = 0;
   double weighted = 0;

@@ -9,7 +9,8 @@ namespace ovm::engine {
 
 // A pool that holds no matter: missing, or of an amount at or below 0. A not-a-number amount
 // is not at or below 0, so such a pool is not empty.
-bool is_empty(const PoolState* pool);
+// Inline, as every recorded row and every step that reads a bulk delta asks it of each pool.
+inline bool is_empty(const PoolState* pool) { return !pool || pool->amount <= 0; }
 
 // The amount-weighted mean delta of an isotope over the pools of a reservoir, or the OV402
 // error naming the reservoir.

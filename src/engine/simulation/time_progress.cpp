@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +87,10 @@ struct KineticStep {
   const double* first_order_constant;         // when the rate is first order in a constant
   ProcessTarget target;
   bool moved = false;  // whether any step has changed its source pool
+  // A rate first order in a constant reacts the same fraction in every step of one length,
+  // worked out again only when the length changes (a step cut short to land on a stop time).
+  double fraction_step = std::numeric_limits<double>::quiet_NaN();
+  double fraction = 0;  // of a step of `fraction_step`
 };
 
 std::vector<KineticStep> kinetic_steps(const SimulationState& state, const ir::Simulation& simulation) {
@@ -96,7 +101,8 @@ std::vector<KineticStep> kinetic_steps(const SimulationState& state, const ir::S
     if (!process.kinetics) continue;
     const auto* first = std::get_if<ir::RateLaw::FirstOrder>(&process.kinetics->rate.kind);
     steps.push_back(KineticStep{id, &process, std::get_if<ir::ProcessKind::Transfer>(&process.kind.kind),
-                                first ? constant_value(state, first->constant) : nullptr, {}, false});
+                                first ? constant_value(state, first->constant) : nullptr, {}, false,
+                                std::numeric_limits<double>::quiet_NaN(), 0});
   }
   return steps;
 }
@@ -133,7 +139,12 @@ std::optional<EngineError> run_kinetics(SimulationState& state, std::vector<Kine
     }
     double f = 0;
     if (step.first_order_constant) {
-      f = first_order_fraction(*step.first_order_constant, dt);  // most rates, read without an evaluation
+      // Most rates, read without an evaluation.
+      if (dt != step.fraction_step) {
+        step.fraction_step = dt;
+        step.fraction = first_order_fraction(*step.first_order_constant, dt);
+      }
+      f = step.fraction;
     } else {
       EvalResult fraction = step_fraction(state, step, dt);
       if (auto* error = std::get_if<EngineError>(&fraction)) return std::move(*error);

@@ -14,8 +14,10 @@ bool composition_unknown(const PoolState& pool, ir::IsotopeId isotope) {
 }
 
 bool reservoir_composition_unknown(const ReservoirState& reservoir, ir::IsotopeId isotope) {
+  // Most pools never lose a composition, which their empty list tells first.
   return std::ranges::any_of(reservoir.pools, [&](const auto& entry) {
-    return !is_empty(&entry.second) && composition_unknown(entry.second, isotope);
+    return !entry.second.unknown_compositions.empty() && !is_empty(&entry.second) &&
+           composition_unknown(entry.second, isotope);
   });
 }
 

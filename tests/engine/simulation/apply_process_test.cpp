@@ -537,7 +537,7 @@ TEST(ApplyProcessTest, ALostCompositionStaysLost) {
 
 // Calls that keep a target act as calls that find everything anew: a source pool that is
 // missing at first is taken once another process creates it, and the database factor found by
-// the first call that acts serves every call after it.
+// the first call that acts serves every call after it, whatever share each call moves.
 TEST(ApplyProcessTest, AKeptTargetActsAsFindingEverythingAnew) {
   auto chain = [] {
     SimulationState state = with_database();
@@ -548,16 +548,39 @@ TEST(ApplyProcessTest, AKeptTargetActsAsFindingEverythingAnew) {
   SimulationState anew = chain();
   SimulationState kept = chain();
   std::vector<ProcessTarget> targets(2);
-  for (std::size_t process : {1, 0, 1, 0, 1}) {
-    ASSERT_FALSE(apply(anew, 0.25, process));
+  const std::vector<std::pair<std::size_t, double>> calls{{1, 0.25}, {0, 0.25}, {1, 0.25}, {0, 0.5}, {1, 0.75}, {0, 0.5}};
+  for (auto [process, fraction] : calls) {
+    ASSERT_FALSE(apply(anew, fraction, process));
     const ir::Process& chosen = kept.model.processes[process];
     const auto& transfer = std::get<ir::ProcessKind::Transfer>(chosen.kind.kind);
-    ASSERT_FALSE(apply_process(kept, chosen, transfer.reactant, transfer.product, 0.25, targets[process]));
-    EXPECT_EQ(kept.reservoirs, anew.reservoirs);
+    ASSERT_FALSE(apply_process(kept, chosen, transfer.reactant, transfer.product, fraction, targets[process]));
+    EXPECT_EQ(kept.reservoirs, anew.reservoirs) << process << " moving " << fraction;
   }
   EXPECT_GT(pool(kept, 0, 2).amount, 0);
   EXPECT_EQ(kept.factor_notes, anew.factor_notes);
   EXPECT_EQ(kept.factor_notes.size(), 3u);
+}
+
+// A factor from a law is read at every call, and a kept target fractionates by the alpha it
+// reads now, not by the one of an earlier call that moved the same share.
+TEST(ApplyProcessTest, AKeptTargetTakesTheAlphaALawReadsNow) {
+  auto with_law = [] {
+    SimulationState state = chromium_state();
+    testing::add_parameter(state, "alpha", ir::constant_expr(0.99));
+    state.model.processes[0].fractionations[0].factor.kind =
+        ir::FractionationFactor::Law{ir::parameter_expr(ir::ParameterId{0})};
+    return state;
+  };
+  SimulationState anew = with_law();
+  SimulationState kept = with_law();
+  ProcessTarget target;
+  for (double alpha : {0.99, 0.98, 0.98, 1.01}) {
+    for (SimulationState* state : {&anew, &kept}) state->model.parameters[0].value = ir::constant_expr(alpha);
+    ASSERT_FALSE(apply(anew, 0.25));
+    ASSERT_FALSE(apply_process(kept, kept.model.processes[0], 0, 1, 0.25, target));
+    EXPECT_EQ(kept.reservoirs, anew.reservoirs) << "alpha " << alpha;
+  }
+  EXPECT_NE(pool(kept, 0, 0).deltas.at(0), 0);
 }
 
 TEST(ApplyProcessTest, AmountsOfUnlikeKindsAreNeverAdded) {

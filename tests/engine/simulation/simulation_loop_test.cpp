@@ -144,6 +144,21 @@ TEST(SimulateTest, StopOnAnAmount) {
   EXPECT_EQ(row_times(results).back(), 7.0);
 }
 
+// A step cut short to land on the stop time reacts the fraction of its own length, and the
+// whole steps after it (a stop that holds only past that time) that of theirs again.
+TEST(SimulateTest, StepCutShortReactsItsOwnFraction) {
+  SimulationState state = decaying(30, ir::Comparison::Greater, 100);
+  state.model.processes[0].kinetics->rate.kind = ir::RateLaw::FirstOrder{ir::constant_expr(0.01)};
+  ir::ResultsFile results = results_of(std::move(state));
+  ASSERT_EQ(row_times(results), (std::vector<double>{0, 30, 60, 90, 100, 130}));
+  // 8 e^(-0.01 t) at every row: the short step's 10 s reacted as 30 s would leave 8 e^-1.2 at
+  // 100 s, and the steps after it as 10 s would leave 8 e^-1.1 at 130 s.
+  for (const ir::ResultsRow& row : ir::table_rows(results.rows)) {
+    double t = row.at(0).value_or(nan);
+    EXPECT_NEAR(row.at(1).value_or(nan), 8 * std::exp(-0.01 * t), 1e-12) << "at " << t << " s";
+  }
+}
+
 // B is made from A held in mg/L, so B is held in mg/L too: a stop written in another kind ends
 // the run once B has a kind, one written in mg/L stops where 8 (1 - e^(-0.1 n)) first exceeds 1.
 TEST(SimulateTest, StopOnAPoolTheRunCreatesComparesOnlyItsOwnKind) {
