@@ -210,8 +210,12 @@ void check_values(ValidationContext& context, const PropertySpec& property, cons
       }
     } else {
       if (!check_main_kind(context, property, values, main)) return;
-      std::optional<double> number = known_number(context, scope, value, body.unit, property.dimension);
-      if (property.value_type == PropertyType::Number && number) check_ranges(context, property, *number, value.span);
+      // Only a number has bounds; a name of another kind is no parameter to look up.
+      if (property.value_type == PropertyType::Number) {
+        if (std::optional<double> number = known_number(context, scope, value, body.unit, property.dimension)) {
+          check_ranges(context, property, *number, value.span);
+        }
+      }
     }
   }
   check_modifiers(context, property, values, main);
