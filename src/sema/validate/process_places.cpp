@@ -71,7 +71,23 @@ const VariantSpec* process_variant(const syntax::Block& process) {
 
 bool is_transfer(const syntax::Block& process) {
   const VariantSpec* variant = process_variant(process);
-  return variant != nullptr && variant->required.data() == reactant_and_product.data();
+  return variant != nullptr && is_transfer(*variant);
+}
+
+bool is_transfer(const VariantSpec& variant) { return variant.required.data() == reactant_and_product.data(); }
+
+std::vector<ModelProcess> model_processes(const syntax::ParseOutput& tree, const Resolution& resolution,
+                                          const ReservoirIndex& index) {
+  std::vector<ModelProcess> processes;
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    const BlockSpec* kind = resolution.blocks[i].spec;
+    const syntax::Block& block = tree.blocks[i];
+    if (kind == nullptr || kind->kind != BlockKind::Process || !block.name()) continue;
+    if (const VariantSpec* variant = process_variant(block)) {
+      processes.push_back(ModelProcess{&block, variant, process_places(index, block)});
+    }
+  }
+  return processes;
 }
 
 std::vector<ProcessPlace> places_acted_in(const ReservoirIndex& index, const syntax::Block& process) {
