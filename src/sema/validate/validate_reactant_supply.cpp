@@ -77,16 +77,17 @@ void add_mixing(const syntax::Block& process, Supply& supply) {
 
 // A process of another kind moves its first endpoint (the reactant or a phase) from its source
 // into its second in its destination.
-void add_process(const ModelProcess& process, Supply& supply) {
+void add_process(const ReservoirIndex& reservoirs, const ModelProcess& process, Supply& supply) {
+  const ProcessPlaces places = process_places(reservoirs, *process.block);
   std::optional<std::string_view> delivers = species_named_by(*process.block, process.variant->required[1]);
-  if (delivers && process.places.destination) supply.delivered[*delivers].push_back(*process.places.destination);
+  if (delivers && places.destination) supply.delivered[*delivers].push_back(*places.destination);
 }
 
 // A transfer whose source reservoir has no line of its reactant, or nothing.
 std::optional<Starved> starved_transfer(const ReservoirIndex& reservoirs, const ModelProcess& model_process) {
   if (!is_transfer(*model_process.variant)) return std::nullopt;
-  const ProcessPlaces& places = model_process.places;
   const syntax::Block& process = *model_process.block;
+  const ProcessPlaces places = process_places(reservoirs, process);
   if (!places.source) return std::nullopt;
   const syntax::Value* reactant = counted_value(process, Key::Reactant);
   std::optional<std::string_view> drawn = species_named_by(process, Key::Reactant);
@@ -113,7 +114,7 @@ Supply gather_supply(std::span<const ModelProcess> processes, const ReservoirInd
     if (process.variant->counts_sources) {
       add_mixing(*process.block, supply);
     } else {
-      add_process(process, supply);
+      add_process(reservoirs, process, supply);
     }
   }
   return supply;

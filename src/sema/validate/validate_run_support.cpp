@@ -161,7 +161,7 @@ void check_transfer_kinds(ValidationContext& context, std::span<const ModelProce
     if (!is_transfer(*process.variant)) continue;
     std::optional<std::string_view> reactant = named_by(block, Key::Reactant);
     std::optional<std::string_view> product = named_by(block, Key::Product);
-    const auto& [source, destination] = process.places;
+    const auto [source, destination] = process_places(reservoirs, block);
     if (!reactant || !product || !source || !destination) continue;
     const syntax::Block* drawn = find_reservoir(reservoirs, *source);
     const syntax::Block* delivered = find_reservoir(reservoirs, *destination);
@@ -260,8 +260,8 @@ void check_run_support(ValidationContext& context, const syntax::ParseOutput& tr
       check_stop_on_empty_pool(context, reservoirs, block);
     }
   }
-  // The process checks below read each process's type and places, read once.
-  const std::vector<ModelProcess> processes = model_processes(tree, resolution, reservoirs);
+  // The process checks below read each process's type, read once.
+  const std::vector<ModelProcess> processes = model_processes(tree, resolution);
   check_transfer_places(context, processes, reservoirs);
   check_transfer_kinds(context, processes, reservoirs);
   check_reactant_supply(context, processes, reservoirs);
