@@ -164,7 +164,8 @@ void check_transfer_kinds(ValidationContext& context, std::span<const ModelProce
     const auto [source, destination] = process_places(reservoirs, block);
     if (!reactant || !product || !source || !destination) continue;
     const syntax::Block* drawn = find_reservoir(reservoirs, *source);
-    const syntax::Block* delivered = find_reservoir(reservoirs, *destination);
+    // Most transfers deliver where they draw.
+    const syntax::Block* delivered = *destination == *source ? drawn : find_reservoir(reservoirs, *destination);
     if (drawn == nullptr || delivered == nullptr || starts_empty(context, drawn, *reactant)) continue;
     std::span<const std::string_view> from = pool_dimensions(context, *drawn, *reactant);
     std::span<const std::string_view> into = pool_dimensions(context, *delivered, *product);
