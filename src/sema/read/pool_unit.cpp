@@ -14,11 +14,27 @@ std::span<const std::string_view> pool_dimensions_of(std::string_view dimension)
   return all;
 }
 
-std::optional<std::string_view> pool_default_dimension(const UnitDefaults& defaults) {
+namespace {
+
+// The first pool dimension UNITS gives a default, with that default.
+struct PoolDefault {
+  std::string_view dimension;
+  std::string_view unit;
+};
+
+std::optional<PoolDefault> pool_default(const UnitDefaults& defaults) {
   for (std::string_view dimension : pool_amount_dimensions) {
-    if (default_unit(defaults, dimension)) return dimension;
+    if (std::optional<std::string_view> unit = default_unit(defaults, dimension)) return PoolDefault{dimension, *unit};
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string_view> pool_default_dimension(const UnitDefaults& defaults) {
+  std::optional<PoolDefault> found = pool_default(defaults);
+  if (!found) return std::nullopt;
+  return found->dimension;
 }
 
 PoolUnit pool_unit(const LineValue& line, const syntax::AssignmentBody* named, const UnitDefaults& defaults) {
@@ -27,9 +43,9 @@ PoolUnit pool_unit(const LineValue& line, const syntax::AssignmentBody* named, c
       named_unit(*named, nullptr) == NamedUnitSource::Own) {
     return PoolUnit{PoolUnitSource::Parameter, named->unit->text()};
   }
-  std::optional<std::string_view> dimension = pool_default_dimension(defaults);
-  if (!dimension) return PoolUnit{};
-  return PoolUnit{PoolUnitSource::Default, *default_unit(defaults, *dimension)};
+  std::optional<PoolDefault> found = pool_default(defaults);
+  if (!found) return PoolUnit{};
+  return PoolUnit{PoolUnitSource::Default, found->unit};
 }
 
 }  // namespace ovm::sema

@@ -45,6 +45,17 @@ const VariantSpec* process_variant(const syntax::Block& process);
 
 // A transfer turns its reactant into its product.
 bool is_transfer(const syntax::Block& process);
+bool is_transfer(const VariantSpec& variant);
+
+// A process lowering makes (a named PROCESS block of a known type), with its type read once
+// for the checks that follow each process. 16 bytes: a model may hold many.
+struct ModelProcess {
+  const syntax::Block* block = nullptr;
+  const VariantSpec* variant = nullptr;
+};
+
+// The model's processes, in file order.
+std::vector<ModelProcess> model_processes(const syntax::ParseOutput& tree, const Resolution& resolution);
 
 // A reservoir a process acts in, with the value that names it: null for the model's only
 // reservoir, where a process that names none acts.

@@ -322,7 +322,6 @@ void validate_block(ValidationContext& context, const syntax::Block& block, cons
   if (!kind.implemented || kind.content_line || kind.law_body) return;
   BlockState state;
   state.statements = block.statements;
-  state.lines.reserve(block.statements.size());  // at most one line a statement, in one allocation
   if (std::optional<syntax::Name> name = block.name()) state.scope = name->text;
   state.variant = find_variant(context, block, kind);
   for (const syntax::Statement& statement : block.statements) check_statement(context, state, kind, statement);

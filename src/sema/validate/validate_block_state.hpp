@@ -50,6 +50,8 @@ struct BlockState {
 
   // Records a line no earlier one matches.
   void add_line(std::uint32_t hash, const syntax::Statement& statement) {
+    // At most one line a statement, in one allocation, made only by a block that has a line.
+    if (lines.empty()) lines.reserve(statements.size());
     if (lines.size() < lines_walked) {
       line_hashes_[lines.size()] = hash;
     } else {

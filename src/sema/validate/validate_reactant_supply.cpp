@@ -77,16 +77,16 @@ void add_mixing(const syntax::Block& process, Supply& supply) {
 
 // A process of another kind moves its first endpoint (the reactant or a phase) from its source
 // into its second in its destination.
-void add_process(const ReservoirIndex& reservoirs, const syntax::Block& process, const VariantSpec& variant,
-                 Supply& supply) {
-  const ProcessPlaces places = process_places(reservoirs, process);
-  std::optional<std::string_view> delivers = species_named_by(process, variant.required[1]);
+void add_process(const ReservoirIndex& reservoirs, const ModelProcess& process, Supply& supply) {
+  const ProcessPlaces places = process_places(reservoirs, *process.block);
+  std::optional<std::string_view> delivers = species_named_by(*process.block, process.variant->required[1]);
   if (delivers && places.destination) supply.delivered[*delivers].push_back(*places.destination);
 }
 
 // A transfer whose source reservoir has no line of its reactant, or nothing.
-std::optional<Starved> starved_transfer(const ReservoirIndex& reservoirs, const syntax::Block& process) {
-  if (!is_transfer(process)) return std::nullopt;
+std::optional<Starved> starved_transfer(const ReservoirIndex& reservoirs, const ModelProcess& model_process) {
+  if (!is_transfer(*model_process.variant)) return std::nullopt;
+  const syntax::Block& process = *model_process.block;
   const ProcessPlaces places = process_places(reservoirs, process);
   if (!places.source) return std::nullopt;
   const syntax::Value* reactant = counted_value(process, Key::Reactant);
@@ -97,39 +97,26 @@ std::optional<Starved> starved_transfer(const ReservoirIndex& reservoirs, const 
   return Starved{&process, reactant, source};
 }
 
-// Each process of the model that lowering makes (a named block of a known type), with its variant.
-template <typename Visit>
-void for_each_process(const syntax::ParseOutput& tree, const Resolution& resolution, Visit visit) {
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    const BlockSpec* kind = resolution.blocks[i].spec;
-    const syntax::Block& block = tree.blocks[i];
-    if (kind == nullptr || kind->kind != BlockKind::Process || !block.name()) continue;
-    const VariantSpec* variant = process_variant(block);
-    if (variant != nullptr) visit(block, *variant);
-  }
-}
-
 // The transfers that draw their reactant from a reservoir without a line of it, in file order.
-std::vector<Starved> starved_transfers(const syntax::ParseOutput& tree, const Resolution& resolution,
-                                       const ReservoirIndex& reservoirs) {
+std::vector<Starved> starved_transfers(std::span<const ModelProcess> processes, const ReservoirIndex& reservoirs) {
   std::vector<Starved> starved;
-  for_each_process(tree, resolution, [&](const syntax::Block& block, const VariantSpec& variant) {
-    if (variant.counts_sources) return;
-    if (std::optional<Starved> found = starved_transfer(reservoirs, block)) starved.push_back(*found);
-  });
+  for (const ModelProcess& process : processes) {
+    if (process.variant->counts_sources) continue;
+    if (std::optional<Starved> found = starved_transfer(reservoirs, process)) starved.push_back(*found);
+  }
   return starved;
 }
 
-Supply gather_supply(const syntax::ParseOutput& tree, const Resolution& resolution, const ReservoirIndex& reservoirs) {
+Supply gather_supply(std::span<const ModelProcess> processes, const ReservoirIndex& reservoirs) {
   Supply supply;
   add_holdings(reservoirs, supply);
-  for_each_process(tree, resolution, [&](const syntax::Block& block, const VariantSpec& variant) {
-    if (variant.counts_sources) {
-      add_mixing(block, supply);
+  for (const ModelProcess& process : processes) {
+    if (process.variant->counts_sources) {
+      add_mixing(*process.block, supply);
     } else {
-      add_process(reservoirs, block, variant, supply);
+      add_process(reservoirs, process, supply);
     }
-  });
+  }
   return supply;
 }
 
@@ -201,12 +188,12 @@ std::string held_help(const syntax::Block& reservoir, std::string_view reactant)
 
 }  // namespace
 
-void check_reactant_supply(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
+void check_reactant_supply(ValidationContext& context, std::span<const ModelProcess> processes,
                            const ReservoirIndex& reservoirs) {
   // Most models starve no transfer, and need not gather where matter goes.
-  const std::vector<Starved> starved_list = starved_transfers(tree, resolution, reservoirs);
+  const std::vector<Starved> starved_list = starved_transfers(processes, reservoirs);
   if (starved_list.empty()) return;
-  const Supply supply = gather_supply(tree, resolution, reservoirs);
+  const Supply supply = gather_supply(processes, reservoirs);
   ArrivalSearch search{supply, full_walks * (reservoirs.blocks.size() + supply.mixing_sources + 1), {}};
   for (const Starved& starved : starved_list) {
     std::string_view reservoir = starved.source->name()->text;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "sema/resolve/resolution.hpp"
+#include <span>
+
 #include "sema/validate/process_places.hpp"
 #include "sema/validate/validate_context.hpp"
 #include "syntax/tree.hpp"
@@ -15,7 +16,7 @@ namespace ovm::sema {
 // holds it or may receive it in turn. The searches take steps in proportion to the model
 // together; a species whose search runs out is taken to arrive, so the warning is only given
 // where nothing can bring the reactant.
-void check_reactant_supply(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
+void check_reactant_supply(ValidationContext& context, std::span<const ModelProcess> processes,
                            const ReservoirIndex& reservoirs);
 
 }  // namespace ovm::sema

@@ -87,13 +87,12 @@ void check_kinetic_mixing(ValidationContext& context, const syntax::Block& block
 }
 
 // A transfer draws from `from`, else `location`; with one reservoir, that one is meant.
-void check_transfer_places(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
+void check_transfer_places(ValidationContext& context, std::span<const ModelProcess> processes,
                            const ReservoirIndex& reservoirs) {
   if (reservoirs.named < 2) return;
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    const BlockSpec* kind = resolution.blocks[i].spec;
-    const syntax::Block& block = tree.blocks[i];
-    if (kind == nullptr || kind->kind != BlockKind::Process || !block.name() || !is_transfer(block)) continue;
+  for (const ModelProcess& process : processes) {
+    const syntax::Block& block = *process.block;
+    if (!is_transfer(*process.variant)) continue;
     if (has_statement(block, Key::From) || has_statement(block, Key::Location)) continue;
     push_diagnostic(context.diagnostics,
                     Diagnostic(DiagnosticCode::OV211, anchor_span(block))
@@ -155,18 +154,18 @@ std::string_view amount_words(std::string_view dimension) {
 // unlike kinds: a molality reactant cannot feed a mass-concentration product, nor the other way.
 // Only pools whose lines say their kind, and a reactant that holds matter at the start, are
 // judged; the run says the rest.
-void check_transfer_kinds(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
+void check_transfer_kinds(ValidationContext& context, std::span<const ModelProcess> processes,
                           const ReservoirIndex& reservoirs) {
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    const BlockSpec* kind = resolution.blocks[i].spec;
-    const syntax::Block& block = tree.blocks[i];
-    if (kind == nullptr || kind->kind != BlockKind::Process || !block.name() || !is_transfer(block)) continue;
+  for (const ModelProcess& process : processes) {
+    const syntax::Block& block = *process.block;
+    if (!is_transfer(*process.variant)) continue;
     std::optional<std::string_view> reactant = named_by(block, Key::Reactant);
     std::optional<std::string_view> product = named_by(block, Key::Product);
     const auto [source, destination] = process_places(reservoirs, block);
     if (!reactant || !product || !source || !destination) continue;
     const syntax::Block* drawn = find_reservoir(reservoirs, *source);
-    const syntax::Block* delivered = find_reservoir(reservoirs, *destination);
+    // Most transfers deliver where they draw.
+    const syntax::Block* delivered = *destination == *source ? drawn : find_reservoir(reservoirs, *destination);
     if (drawn == nullptr || delivered == nullptr || starts_empty(context, drawn, *reactant)) continue;
     std::span<const std::string_view> from = pool_dimensions(context, *drawn, *reactant);
     std::span<const std::string_view> into = pool_dimensions(context, *delivered, *product);
@@ -262,9 +261,11 @@ void check_run_support(ValidationContext& context, const syntax::ParseOutput& tr
       check_stop_on_empty_pool(context, reservoirs, block);
     }
   }
-  check_transfer_places(context, tree, resolution, reservoirs);
-  check_transfer_kinds(context, tree, resolution, reservoirs);
-  check_reactant_supply(context, tree, resolution, reservoirs);
+  // The process checks below read each process's type, read once.
+  const std::vector<ModelProcess> processes = model_processes(tree, resolution);
+  check_transfer_places(context, processes, reservoirs);
+  check_transfer_kinds(context, processes, reservoirs);
+  check_reactant_supply(context, processes, reservoirs);
   check_temperature_reads(context, tree, resolution);
 }
 

@@ -1,5 +1,6 @@
 #include "sema/validate/validate_values.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -174,10 +175,14 @@ void check_values(ValidationContext& context, const PropertySpec& property, cons
   std::span<const syntax::Value> values = body.values;
   std::size_t main = main_value_index(property, statement.key().text());
   // The main value's kind is judged below, with the kind the property expects, and so is a word
-  // written where a ratio is due, whole.
-  std::vector<bool> judged = ratio_words(property, values, main);
-  if (property.value_type != PropertyType::None && main < values.size()) judged[main] = true;
-  if (report_unreadable(context, values, judged) || report_unheld(context, values)) return;
+  // written where a ratio is due, whole. Which values those are matters only to one that reads
+  // as none, which few lines hold.
+  if (std::ranges::any_of(values, [](const syntax::Value& value) { return value.kind == ValueKind::Unreadable; })) {
+    std::vector<bool> judged = ratio_words(property, values, main);
+    if (property.value_type != PropertyType::None && main < values.size()) judged[main] = true;
+    if (report_unreadable(context, values, judged)) return;
+  }
+  if (report_unheld(context, values)) return;
   // A ratio written symbol first on both sides (Cr53/Cr52) at the line's end reads as its unit.
   if (property.value_type == PropertyType::Ratio && main >= values.size() && body.unit != nullptr) {
     report_not_a_ratio(context, body.unit->span);
@@ -210,8 +215,12 @@ void check_values(ValidationContext& context, const PropertySpec& property, cons
       }
     } else {
       if (!check_main_kind(context, property, values, main)) return;
-      std::optional<double> number = known_number(context, scope, value, body.unit, property.dimension);
-      if (property.value_type == PropertyType::Number && number) check_ranges(context, property, *number, value.span);
+      // Only a number has bounds; a name of another kind is no parameter to look up.
+      if (property.value_type == PropertyType::Number) {
+        if (std::optional<double> number = known_number(context, scope, value, body.unit, property.dimension)) {
+          check_ranges(context, property, *number, value.span);
+        }
+      }
     }
   }
   check_modifiers(context, property, values, main);
