@@ -65,7 +65,7 @@ class DeltaMap {
   friend bool operator==(const DeltaMap&, const DeltaMap&) = default;
 
  private:
-  // The first entry at or after `isotope`: a walk, as the list is short.
+  // The first entry at or after `isotope`, where a new one keeps the list sorted.
   iterator lower_bound(ir::IsotopeId isotope) {
     return std::lower_bound(entries_.begin(), entries_.end(), isotope,
                             [](const value_type& entry, ir::IsotopeId wanted) { return entry.first < wanted; });

@@ -32,19 +32,14 @@ std::vector<std::string_view> unit_factors(std::string_view text) {
 std::string table_spelling(std::string_view written) {
   std::string ascii = syntax::ascii_spelling(written);
   std::string spelt;
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i <= ascii.size(); ++i) {
-    if (i < ascii.size() && !joins_factors(ascii[i])) continue;
-    std::string_view factor = std::string_view(ascii).substr(begin, i - begin);
+  for (std::string_view factor : unit_factors(ascii)) {
     auto other = std::ranges::find(unit_spellings, factor, &UnitSpelling::written);
     spelt += other != unit_spellings.end() ? other->unit : factor;
-    if (i < ascii.size()) spelt += ascii[i];
-    begin = i + 1;
+    std::size_t end = static_cast<std::size_t>(factor.data() - ascii.data()) + factor.size();
+    if (end < ascii.size()) spelt += ascii[end];  // the `/` or `*` that joins the next factor
   }
   return spelt;
 }
-
-char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Whether proposing `unit` for `written` keeps what sets the scale: as many factors, the unit's
 // decimal prefix written in front of its first factor, and every factor's symbol beginning with
@@ -56,9 +51,7 @@ bool keeps_scale(std::string_view written, const UnitDef& unit) {
   for (std::size_t i = 0; i < ours.size(); ++i) {
     std::size_t fixed = i == 0 ? unit.prefix + std::size_t{1} : 1;  // the prefix and the symbol's first letter
     if (ours[i].size() < fixed || theirs[i].size() < fixed) return false;
-    for (std::size_t j = 0; j < fixed; ++j) {
-      if (folded(ours[i][j]) != folded(theirs[i][j])) return false;
-    }
+    if (!diagnostics::equals_ascii_folded(ours[i].substr(0, fixed), theirs[i].substr(0, fixed))) return false;
   }
   return true;
 }

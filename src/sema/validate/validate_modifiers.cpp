@@ -74,7 +74,6 @@ bool walk_modifiers(ValidationContext& context, const PropertySpec& property, st
   return true;
 }
 
-// One past the last value written on against values[index] without a space.
 // Whether values[next] goes on the word before it: written against it, or an unreadable rest
 // that begins with the slash of a ratio written with blanks around it (53Cr / 52Cr).
 bool continues_word(std::span<const syntax::Value> values, std::size_t next) {
@@ -83,12 +82,12 @@ bool continues_word(std::span<const syntax::Value> values, std::size_t next) {
   return value.kind == ValueKind::Unreadable && value_text(value).starts_with('/');
 }
 
+// One past the last value of the word that values[index] begins.
 std::size_t written_word_end(std::span<const syntax::Value> values, std::size_t index) {
   std::size_t end = index + 1;
   while (end < values.size() && continues_word(values, end)) ++end;
   return end;
 }
-
 
 }  // namespace
 
