@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <span>
+
 #include "diagnostics/internal_error.hpp"
 #include "sema/analysis/analysis.hpp"
 #include "sema/validate/validate_attached_blocks.hpp"
@@ -18,8 +21,20 @@ diagnostics::Diagnostics validate_model(const syntax::ParseOutput& tree, const R
   }
   // Every fact first, so that a block sees declarations written after it.
   ValidationContext context = gather_model_facts(tree, resolution);
+  // The statements' properties as resolution found them, read when they are one per statement
+  // of the blocks of a kind; a resolution made otherwise (by hand, in a test) has them looked up.
+  std::size_t statements = 0;
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    if (const BlockSpec* kind = resolution.blocks[i].spec) validate_block(context, tree.blocks[i], *kind);
+    if (resolution.blocks[i].spec != nullptr) statements += tree.blocks[i].statements.size();
+  }
+  std::span<const std::uint8_t> properties = resolution.statement_properties;
+  const bool found = properties.size() == statements;
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    const BlockSpec* kind = resolution.blocks[i].spec;
+    if (kind == nullptr) continue;
+    const std::size_t count = tree.blocks[i].statements.size();
+    validate_block(context, tree.blocks[i], *kind, found ? properties.first(count) : std::span<const std::uint8_t>{});
+    if (found) properties = properties.subspan(count);
   }
   // What lowering reads by name across blocks: each must have something to read.
   check_references(context, tree, resolution);

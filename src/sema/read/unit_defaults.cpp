@@ -14,21 +14,27 @@ bool take_units_statement(UnitDefaults& defaults, const BlockSpec& kind, const s
   if (!named) return false;
   std::optional<UnitMatch> unit = unit_lookup(named->text);
   if (!unit || !diagnostics::contains_str(unit->dimension.name, property->admissible_dimensions)) return false;
-  defaults.by_dimension.insert_or_assign(std::string(unit->dimension.name), std::string(named->text));
+  // The unit is named exactly as the registry names it, so its record stands for the text.
+  defaults.by_dimension[static_cast<std::size_t>(&unit->dimension - dimension_table.data())] = &unit->unit;
   return true;
 }
 
 std::optional<std::string_view> default_unit(const UnitDefaults& defaults, std::string_view dimension) {
-  auto preset = defaults.by_dimension.find(dimension);
-  if (preset == defaults.by_dimension.end()) return std::nullopt;
-  return preset->second;
+  const DimensionDef* known = dimension_lookup(dimension);
+  if (known == nullptr) return std::nullopt;
+  const UnitDef* preset = defaults.by_dimension[static_cast<std::size_t>(known - dimension_table.data())];
+  if (preset == nullptr) return std::nullopt;
+  return preset->name;
 }
 
 std::optional<std::string_view> implied_unit(const UnitDefaults& defaults, std::string_view dimension) {
-  if (std::optional<std::string_view> preset = default_unit(defaults, dimension)) return preset;
-  // The registry's names are static, so the view is as good as the unit.
   const DimensionDef* known = dimension_lookup(dimension);
-  if (known != nullptr && known->units.size() == 1) return known->units.front().name;
+  if (known == nullptr) return std::nullopt;
+  // The registry's names are static, so the view is as good as the unit.
+  if (const UnitDef* preset = defaults.by_dimension[static_cast<std::size_t>(known - dimension_table.data())]) {
+    return preset->name;
+  }
+  if (known->units.size() == 1) return known->units.front().name;
   return std::nullopt;
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <map>
+#include <array>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "sema/schema/block_schema.hpp"
+#include "sema/schema/unit_registry.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::sema {
@@ -14,7 +13,9 @@ namespace ovm::sema {
 // The units a UNITS block names, by the dimension each measures: the unit a number written
 // without one is in. The checks and lowering each hold one, filled by the same reader.
 struct UnitDefaults {
-  std::map<std::string, std::string, std::less<>> by_dimension;  // dimension name to unit text
+  // By the dimension's place in the registry; null where none is named. Read for nearly every
+  // number of a model, so a place rather than a search by name.
+  std::array<const UnitDef*, dimension_table.size()> by_dimension{};
 };
 
 // Takes the default a UNITS statement names, when its unit is known and measures a dimension

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,9 +28,16 @@ struct BlockResolution {
   }
 };
 
+inline constexpr std::uint8_t no_property = 0xFF;
+
 struct Resolution {
   SymbolTable symbols;
   std::vector<BlockResolution> blocks;  // one per block of the tree, in order
+  // The property each statement of a block of a known kind is a line of, as `place_of` finds it:
+  // its place among the kind's properties, or `no_property`. The blocks' statements one after
+  // another in tree order, the blocks of no kind left out. Nearly every statement is looked up
+  // so: found once here and read again by the checks.
+  std::vector<std::uint8_t> statement_properties;
   diagnostics::Diagnostics diagnostics;
 };
 

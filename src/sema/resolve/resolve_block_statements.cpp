@@ -60,13 +60,13 @@ struct StatementUses {
 
 }  // namespace
 
-void resolve_block_statements(const SymbolTable& symbols, diagnostics::Diagnostics& out, const BlockSpec& kind,
+const PropertySpec* resolve_block_statements(const SymbolTable& symbols, diagnostics::Diagnostics& out, const BlockSpec& kind,
                               std::optional<std::string_view> scope, const syntax::Statement& statement) {
   using KeyKind = syntax::StatementKey::Kind;
   const StatementPlace place = place_of(kind, statement);
   // A statement in a form its place does not take is reported by the checks, and nothing in
   // it is read: its names would only add findings about a line already refused.
-  if (place.checked && !form_is_read(place, statement)) return;
+  if (place.checked && !form_is_read(place, statement)) return place.property;
   const syntax::StatementKey key = statement.key();
   StatementUses uses{symbols, out, scope, place.property, key.text()};
   // Nesting is bounded by the parser, so this recursion is bounded too.
@@ -99,6 +99,7 @@ void resolve_block_statements(const SymbolTable& symbols, diagnostics::Diagnosti
         }
       },
       statement.body());
+  return place.property;
 }
 
 }  // namespace ovm::sema

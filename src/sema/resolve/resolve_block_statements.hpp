@@ -12,8 +12,9 @@ namespace ovm::sema {
 
 // Checks the names one statement uses (and, for a nested body, its nested statements): the
 // references its property expects and the names in its expressions. `scope` is the name of
-// the block, whose local parameters the expressions see. Declares nothing.
-void resolve_block_statements(const SymbolTable& symbols, diagnostics::Diagnostics& out, const BlockSpec& kind,
+// the block, whose local parameters the expressions see. Declares nothing. Gives the property
+// the statement's place names, or null.
+const PropertySpec* resolve_block_statements(const SymbolTable& symbols, diagnostics::Diagnostics& out, const BlockSpec& kind,
                               std::optional<std::string_view> scope, const syntax::Statement& statement);
 
 }  // namespace ovm::sema

@@ -8,6 +8,11 @@
 namespace ovm::sema {
 
 void resolve_uses(const syntax::ParseOutput& tree, Resolution& resolution) {
+  std::size_t statements = 0;
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    if (resolution.blocks[i].spec) statements += tree.blocks[i].statements.size();
+  }
+  resolution.statement_properties.reserve(statements);
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockResolution& entry = resolution.blocks[i];
     if (!entry.spec) continue;
@@ -15,7 +20,10 @@ void resolve_uses(const syntax::ParseOutput& tree, Resolution& resolution) {
     std::optional<std::string_view> scope;
     scope = entry.name(tree.blocks[i]);
     for (const syntax::Statement& statement : tree.blocks[i].statements) {
-      resolve_block_statements(resolution.symbols, resolution.diagnostics, *entry.spec, scope, statement);
+      const PropertySpec* property =
+          resolve_block_statements(resolution.symbols, resolution.diagnostics, *entry.spec, scope, statement);
+      resolution.statement_properties.push_back(
+          property == nullptr ? no_property : static_cast<std::uint8_t>(property - entry.spec->properties.data()));
     }
   }
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "diagnostics/text_match.hpp"
-#include "sema/schema/size_index.hpp"
+#include "sema/schema/name_hash.hpp"
 
 namespace ovm::sema {
 namespace {
@@ -100,22 +100,19 @@ constexpr auto unit_places = [] {
 
 constexpr const UnitDef& unit_at(UnitPlace place) { return dimension_table[place.dimension].units[place.unit]; }
 
-// Units are looked up for most statements: a lookup compares with the names of its size only.
-constexpr auto units_by_size = index_by_size<31>([] {
-  std::array<std::string_view, unit_count()> names{};
-  for (std::size_t i = 0; i < names.size(); ++i) names[i] = unit_at(unit_places[i]).name;
-  return names;
-}());
+// Units are looked up for most statements, and for most words of a line: a lookup compares
+// with about one name.
+constexpr auto units_by_name = hash_names<128>(unit_count(), [](std::size_t i) { return unit_at(unit_places[i]).name; });
 
 }  // namespace
 
 std::optional<UnitMatch> unit_lookup(std::string_view name) {
   // Names are unique, so the first match is the only one.
-  for (std::uint8_t i : units_by_size.of_size(name.size())) {
-    const UnitDef& unit = unit_at(unit_places[i]);
-    if (diagnostics::same_text(unit.name, name)) return UnitMatch{dimension_table[unit_places[i].dimension], unit};
-  }
-  return std::nullopt;
+  std::uint8_t place = units_by_name.find(name, [&](std::uint8_t i) {
+    return diagnostics::same_text(unit_at(unit_places[i]).name, name);
+  });
+  if (place == units_by_name.empty) return std::nullopt;
+  return UnitMatch{dimension_table[unit_places[place].dimension], unit_at(unit_places[place])};
 }
 
 const DimensionDef* dimension_lookup(std::string_view name) {

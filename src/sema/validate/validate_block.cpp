@@ -15,6 +15,7 @@
 #include "sema/read/line_value.hpp"
 #include "sema/read/pool_unit.hpp"
 #include "sema/read/tree_readers.hpp"
+#include "sema/resolve/resolution.hpp"
 #include "sema/schema/block_table.hpp"
 #include "sema/validate/validate_block_rules.hpp"
 #include "sema/validate/validate_block_state.hpp"
@@ -263,7 +264,7 @@ void check_group(ValidationContext& context, BlockState& state, std::string_view
 }
 
 void check_word_statement(ValidationContext& context, BlockState& state, const BlockSpec& kind,
-                          const syntax::Statement& statement) {
+                          const syntax::Statement& statement, std::optional<std::uint8_t> found) {
   if (kind.expressions_only) {
     check_expression_statement(context, statement);
     return;
@@ -277,7 +278,10 @@ void check_word_statement(ValidationContext& context, BlockState& state, const B
     }
     return;
   }
-  const PropertySpec* property = statement_property(kind, statement);
+  const PropertySpec* property = !found || (*found != no_property && *found >= kind.properties.size())
+                                     ? statement_property(kind, statement)
+                                 : *found == no_property ? nullptr
+                                                         : &kind.properties[*found];
   if (property == nullptr) {
     report_unknown_property(context, kind, statement);
     return;
@@ -308,23 +312,27 @@ void check_word_statement(ValidationContext& context, BlockState& state, const B
 }
 
 void check_statement(ValidationContext& context, BlockState& state, const BlockSpec& kind,
-                     const syntax::Statement& statement) {
+                     const syntax::Statement& statement, std::optional<std::uint8_t> property) {
   switch (statement.key().kind) {
     case StatementKey::Kind::Species: check_species_line(context, state, kind, statement); return;
     case StatementKey::Kind::Delta: check_delta_line(context, state, kind, statement); return;
-    case StatementKey::Kind::Word: check_word_statement(context, state, kind, statement); return;
+    case StatementKey::Kind::Word: check_word_statement(context, state, kind, statement, property); return;
   }
 }
 
 }  // namespace
 
-void validate_block(ValidationContext& context, const syntax::Block& block, const BlockSpec& kind) {
+void validate_block(ValidationContext& context, const syntax::Block& block, const BlockSpec& kind,
+                    std::span<const std::uint8_t> properties) {
   if (!kind.implemented || kind.content_line || kind.law_body) return;
   BlockState state;
   state.statements = block.statements;
   if (std::optional<syntax::Name> name = block.name()) state.scope = name->text;
   state.variant = find_variant(context, block, kind);
-  for (const syntax::Statement& statement : block.statements) check_statement(context, state, kind, statement);
+  const bool found = properties.size() == block.statements.size();
+  for (std::size_t i = 0; i < block.statements.size(); ++i) {
+    check_statement(context, state, kind, block.statements[i], found ? std::optional(properties[i]) : std::nullopt);
+  }
   check_block_rules(context, state, block, kind);
 }
 

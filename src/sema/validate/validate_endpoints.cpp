@@ -24,10 +24,11 @@ std::string_view resolved_as(Key key) {
 
 void check_process_endpoints(ValidationContext& context, const VariantSpec& variant, const syntax::Block& block) {
   for (const syntax::Statement& statement : block.statements) {
-    const syntax::Value* first = first_value(statement);
-    if (first == nullptr) continue;
     for (Key key : endpoint_keys) {
       if (!key_is(statement, key)) continue;
+      // Most of a process's lines name no endpoint: the value is read only for those that do.
+      const syntax::Value* first = first_value(statement);
+      if (first == nullptr) break;
       if (!variant.counts_sources) {
         check_reference_value(context, *first, "Species", resolved_as(key));
       } else if (key == Key::Product) {

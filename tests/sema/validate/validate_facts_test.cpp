@@ -32,11 +32,22 @@ std::vector<std::string> ratio_texts(const ValidationContext& context) {
 
 using Defaults = std::map<std::string, std::string, std::less<>>;
 
+// The defaults held, by dimension name.
+Defaults defaults_of(const UnitDefaults& defaults) {
+  Defaults named;
+  for (std::size_t d = 0; d < defaults.by_dimension.size(); ++d) {
+    if (const UnitDef* unit = defaults.by_dimension[d]) {
+      named.emplace(std::string(dimension_table[d].name), std::string(unit->name));
+    }
+  }
+  return named;
+}
+
 TEST(ModelFactsTest, AModelWithoutDeclarationsGivesAnEmptyContext) {
   ValidationContext context = facts_of("RESERVOIR Ocean\n    volume 1 L\n    Cr(VI) 1 umol/kgw\n");
   EXPECT_TRUE(context.ratios.empty());
   EXPECT_TRUE(context.standards.empty());
-  EXPECT_TRUE(context.unit_defaults.by_dimension.empty());
+  EXPECT_TRUE(defaults_of(context.unit_defaults).empty());
   EXPECT_FALSE(context.relative_mode);
   EXPECT_FALSE(context.has_database);
   EXPECT_TRUE(context.diagnostics.empty());
@@ -87,7 +98,7 @@ TEST(ModelFactsTest, UnitDefaultsTakeTheLastUnitOfAnAdmittedDimension) {
       "    mass stone\n"
       "    pressure 2 atm\n"
       "    delta\n");
-  EXPECT_EQ(context.unit_defaults.by_dimension, (Defaults{
+  EXPECT_EQ(defaults_of(context.unit_defaults), (Defaults{
                                        {"temperature", "C"},
                                        {"mass_concentration", "mg/L"},
                                        {"time", "d"},
