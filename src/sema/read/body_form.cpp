@@ -22,7 +22,7 @@ BodyForm written_form(const syntax::Statement& statement) {
 }
 
 const PropertySpec* statement_property(const BlockSpec& kind, const syntax::Statement& statement) {
-  const syntax::Value* first = first_value(statement);
+  const syntax::Value* first = has_labelled_property(kind) ? first_value(statement) : nullptr;
   if (is_kind(first, syntax::ValueKind::Identifier)) {
     if (const PropertySpec* labelled = find_property_by_label(kind, statement.key().text(), value_text(*first))) {
       return labelled;

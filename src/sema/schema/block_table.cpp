@@ -49,9 +49,13 @@ const PropertySpec* find_property_spec(const BlockSpec& kind, std::string_view k
   return nullptr;
 }
 
-const PropertySpec* find_property_by_label(const BlockSpec& kind, std::string_view key, std::string_view first_word) {
+bool has_labelled_property(const BlockSpec& kind) {
   std::size_t k = kind_index(kind);
-  if (k < block_table.size() && !kinds_with_labels[k]) return nullptr;
+  return k >= block_table.size() || kinds_with_labels[k];
+}
+
+const PropertySpec* find_property_by_label(const BlockSpec& kind, std::string_view key, std::string_view first_word) {
+  if (!has_labelled_property(kind)) return nullptr;
   // Comparing the label piecewise is comparing it with the joined text, without building it.
   for (const PropertySpec& property : kind.properties) {
     if (!property.label) continue;

@@ -115,6 +115,10 @@ const BlockSpec* find_block_spec(std::string_view word);
 // folding, or null.
 const PropertySpec* find_property_spec(const BlockSpec& kind, std::string_view key);
 
+// Whether some property of `kind` has a two-word label: most kinds have none, and their
+// statements need not look for one.
+bool has_labelled_property(const BlockSpec& kind);
+
 // The first property of `kind` whose two-word label equals `key`, one space and `first_word`
 // under ASCII case folding (law file, input file), or null.
 const PropertySpec* find_property_by_label(const BlockSpec& kind, std::string_view key, std::string_view first_word);
