@@ -45,20 +45,4 @@ SyntaxExpr::SyntaxExpr(const Kind& kind, diagnostics::Span span, Arena& arena)
   }
 }
 
-SyntaxExpr::Kind SyntaxExpr::kind() const {
-  switch (index_) {
-    case 0: return Number{payload_.number};
-    case 1: return Literal{static_cast<const Value*>(payload_.node)};
-    case 2: return Ident{std::string_view(payload_.name, span.end - span.start)};
-    case 3: return *static_cast<const Qualified*>(payload_.node);
-    case 4: return *static_cast<const Call*>(payload_.node);
-    case 5: return Unary{static_cast<const SyntaxExpr*>(payload_.node)};
-    case 6: {
-      const auto* pair = static_cast<const SyntaxExpr*>(payload_.node);
-      return Binary{op_, pair, pair + 1};
-    }
-    default: return Error{};
-  }
-}
-
 }  // namespace ovm::syntax

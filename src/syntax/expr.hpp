@@ -82,4 +82,22 @@ class SyntaxExpr {
 
 static_assert(sizeof(SyntaxExpr) <= 24, "an expression node grows every parameter's tree");
 
+// Read for every node every walk visits, so inline: a reader that asks for one view lets the
+// compiler build only that one.
+inline SyntaxExpr::Kind SyntaxExpr::kind() const {
+  switch (index_) {
+    case 0: return Number{payload_.number};
+    case 1: return Literal{static_cast<const Value*>(payload_.node)};
+    case 2: return Ident{std::string_view(payload_.name, span.end - span.start)};
+    case 3: return *static_cast<const Qualified*>(payload_.node);
+    case 4: return *static_cast<const Call*>(payload_.node);
+    case 5: return Unary{static_cast<const SyntaxExpr*>(payload_.node)};
+    case 6: {
+      const auto* pair = static_cast<const SyntaxExpr*>(payload_.node);
+      return Binary{op_, pair, pair + 1};
+    }
+    default: return Error{};
+  }
+}
+
 }  // namespace ovm::syntax

@@ -103,6 +103,9 @@ class Statement {
 
   StatementKey key() const { return StatementKey(key_kind_, std::string_view(key_text_, key_size_)); }
   StatementBody body() const;
+  // The values of a values body, none for any other body: what most readers of a line ask,
+  // without building the body.
+  std::span<const Value> values() const;
   // The assignment body, or null for any other: it is placed in the arena, so the pointer lasts
   // as long as the tree.
   const AssignmentBody* assignment() const {
@@ -149,6 +152,15 @@ inline StatementBody Statement::body() const {
     case Form::Nested: return NestedBody{{static_cast<const Statement*>(first()), storage_.held.count}};
   }
   return ValuesBody{};
+}
+
+inline std::span<const Value> Statement::values() const {
+  switch (form_) {
+    case Form::OneValue: return {one_value(), 1};
+    case Form::Values: return {static_cast<const Value*>(first()), storage_.held.count};
+    case Form::PlacedValues: return static_cast<const ValuesBody*>(first())->values;
+    default: return {};
+  }
 }
 
 // Built for most lines, so inline.

@@ -36,12 +36,6 @@ bool held_in_every_unit(double number) {
   return size == 0 || (size > 0x1p-900 && size < 0x1p900);
 }
 
-std::optional<Unheld> unheld(double number) {
-  if (std::isinf(number)) return Unheld::TooLarge;
-  if (std::fpclassify(number) == FP_SUBNORMAL) return Unheld::TooSmall;
-  return std::nullopt;
-}
-
 std::string_view unheld_words(Unheld why) { return why == Unheld::TooLarge ? "too large to hold" : "too small to hold"; }
 
 }  // namespace ovm::sema

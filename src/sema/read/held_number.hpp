@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -15,8 +16,13 @@ namespace ovm::sema {
 // so a number it brings to zero (-273.15 C) is an exact zero, and held.
 enum class Unheld : std::uint8_t { TooLarge, TooSmall };
 
-// Nothing for a number the lowered model holds; NaN is judged elsewhere and passes here.
-std::optional<Unheld> unheld(double number);
+// Nothing for a number the lowered model holds; NaN is judged elsewhere and passes here. Asked
+// of every number of a model, so inline.
+inline std::optional<Unheld> unheld(double number) {
+  if (std::isinf(number)) return Unheld::TooLarge;
+  if (std::fpclassify(number) == FP_SUBNORMAL) return Unheld::TooSmall;
+  return std::nullopt;
+}
 
 // Whether every unit of the registry converts the number into one the lowered model holds:
 // zero, or a number so far inside the limits that no unit's factor or offset takes it out.

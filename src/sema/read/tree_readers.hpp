@@ -10,19 +10,27 @@
 
 namespace ovm::sema {
 
+// The readers below are asked of nearly every line a check reads, so they are inline.
+
 // The text a value carries as written; the empty text for numbers and qualified names.
-std::string_view value_text(const syntax::Value& value);
+inline std::string_view value_text(const syntax::Value& value) { return value.text(); }
 
 // The float of a number value; none for any other kind.
-std::optional<double> value_number(const syntax::Value& value);
+inline std::optional<double> value_number(const syntax::Value& value) {
+  if (value.kind != syntax::ValueKind::Number) return std::nullopt;
+  return value.number();
+}
 
 // The values body of a statement, or none for every other body.
 std::optional<syntax::ValuesBody> values_body(const syntax::Statement& statement);
 
 // The first value of a values statement, or null when it has another body or no value.
-const syntax::Value* first_value(const syntax::Statement& statement);
+inline const syntax::Value* first_value(const syntax::Statement& statement) {
+  std::span<const syntax::Value> values = statement.values();
+  return values.empty() ? nullptr : values.data();
+}
 
-bool is_kind(const syntax::Value* value, syntax::ValueKind kind);
+inline bool is_kind(const syntax::Value* value, syntax::ValueKind kind) { return value != nullptr && value->kind == kind; }
 
 // Keys are matched under ASCII case folding wherever the checks look one up by its text. Checks
 // ask this of every statement for keys written out, so it is inline: the size is compared first.

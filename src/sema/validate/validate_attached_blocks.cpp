@@ -1,8 +1,6 @@
 #include "sema/validate/validate_attached_blocks.hpp"
 
-#include <algorithm>
-#include <compare>
-#include <functional>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -10,6 +8,7 @@
 
 #include "diagnostics/message_text.hpp"
 #include "sema/read/counted_statement.hpp"
+#include "sema/names/name_index.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/schema/block_table.hpp"
 
@@ -29,12 +28,9 @@ struct Attachment {
   friend bool operator==(const Attachment&, const Attachment&) = default;
 };
 
-struct AttachmentHash {
-  std::size_t operator()(const Attachment& key) const {
-    std::hash<std::string_view> hash;
-    return (hash(key.process) * 31 + hash(key.isotope)) ^ static_cast<std::size_t>(key.kind);
-  }
-};
+std::uint32_t attachment_hash(const Attachment& key) {
+  return (NameIndex::hash(key.process) * 31u + NameIndex::hash(key.isotope)) ^ static_cast<std::uint32_t>(key.kind);
+}
 
 // The attachment of a FRACTIONATION or KINETICS block, when it has one to compare: a
 // fractionation without an isotope ratio is refused for that and attaches nothing.
@@ -69,35 +65,32 @@ void check_attached_blocks(ValidationContext& context, const syntax::ParseOutput
     const BlockSpec* kind = resolution.blocks[i].spec;
     return kind == nullptr ? std::nullopt : attachment_of(tree.blocks[i], kind->kind);
   };
-  // Every attachment by a hash of it and its block's position: a model attaches a block or two
-  // to each of its processes, and a list of these takes a fraction of the memory a table of the
-  // attachments would. Blocks of one hash are compared whole.
-  struct Hashed {
-    std::size_t hash;
-    std::size_t block;
-    auto operator<=>(const Hashed&) const = default;
-  };
-  std::vector<Hashed> hashed;
+  // The blocks that attach to something, found by their attachment's hash: a model attaches a
+  // block or two to each of its processes, so the index takes a few words a block. Blocks come
+  // in file order, so each second block is met, and reported, in the order written.
+  std::size_t count = 0;
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    if (std::optional<Attachment> attachment = attachment_at(i)) hashed.push_back(Hashed{AttachmentHash{}(*attachment), i});
+    const BlockSpec* kind = resolution.blocks[i].spec;
+    count += kind != nullptr && (kind->kind == BlockKind::Fractionation || kind->kind == BlockKind::Kinetics) ? 1 : 0;
   }
-  std::sort(hashed.begin(), hashed.end());
+  std::vector<std::size_t> attached;  // the blocks' places in the tree
+  attached.reserve(count);
+  NameIndex by_attachment;
+  by_attachment.reserve(count);
   std::vector<std::pair<std::size_t, std::size_t>> repeated;  // a later block and the first of its attachment
-  for (std::size_t start = 0; start < hashed.size();) {
-    std::size_t end = start + 1;
-    while (end < hashed.size() && hashed[end].hash == hashed[start].hash) ++end;
-    for (std::size_t later = start + 1; later < end; ++later) {
-      std::optional<Attachment> attachment = attachment_at(hashed[later].block);
-      for (std::size_t first = start; first < later; ++first) {
-        if (attachment_at(hashed[first].block) != attachment) continue;
-        repeated.emplace_back(hashed[later].block, hashed[first].block);
-        break;
-      }
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    std::optional<Attachment> attachment = attachment_at(i);
+    if (!attachment) continue;
+    std::uint32_t hash = attachment_hash(*attachment);
+    std::optional<std::size_t> first =
+        by_attachment.find(hash, [&](std::size_t at) { return attachment_at(attached[at]) == attachment; });
+    if (first) {
+      repeated.emplace_back(i, attached[*first]);
+      continue;
     }
-    start = end;
+    by_attachment.add(hash, attached.size());
+    attached.push_back(i);
   }
-  // Reported in the order the later blocks come.
-  std::sort(repeated.begin(), repeated.end());
   for (const auto& [later, first] : repeated) {
     report_second(context, *attachment_at(later), tree.blocks[later], tree.blocks[first]);
   }

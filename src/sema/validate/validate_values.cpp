@@ -147,8 +147,7 @@ bool report_unreadable(ValidationContext& context, std::span<const syntax::Value
 bool report_unheld(ValidationContext& context, std::span<const syntax::Value> values) {
   bool found = false;
   for (const syntax::Value& value : values) {
-    std::optional<double> number = value.kind == ValueKind::Number ? value_number(value) : std::nullopt;
-    std::optional<Unheld> why = number ? unheld(*number) : std::nullopt;
+    std::optional<Unheld> why = value.kind == ValueKind::Number ? unheld(value.number()) : std::nullopt;
     if (!why) continue;
     push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV201, value.span)
                                              .with_label(diagnostics::fill_message("a number {}", {unheld_words(*why)})));
