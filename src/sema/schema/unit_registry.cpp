@@ -104,6 +104,10 @@ constexpr const UnitDef& unit_at(UnitPlace place) { return dimension_table[place
 // with about one name.
 constexpr auto units_by_name = hash_names<128>(unit_count(), [](std::size_t i) { return unit_at(unit_places[i]).name; });
 
+// Dimensions are looked up by name for each number whose unit is left to a default.
+constexpr auto dimensions_by_name =
+    hash_names<32>(dimension_table.size(), [](std::size_t i) { return dimension_table[i].name; });
+
 }  // namespace
 
 std::optional<UnitMatch> unit_lookup(std::string_view name) {
@@ -116,10 +120,9 @@ std::optional<UnitMatch> unit_lookup(std::string_view name) {
 }
 
 const DimensionDef* dimension_lookup(std::string_view name) {
-  for (const DimensionDef& dimension : dimension_table) {
-    if (diagnostics::same_text(dimension.name, name)) return &dimension;
-  }
-  return nullptr;
+  std::uint8_t place =
+      dimensions_by_name.find(name, [&](std::uint8_t i) { return diagnostics::same_text(dimension_table[i].name, name); });
+  return place == dimensions_by_name.empty ? nullptr : &dimension_table[place];
 }
 
 std::vector<std::string_view> units_of_dimension(std::string_view name) {
