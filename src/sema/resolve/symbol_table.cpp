@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "diagnostics/internal_error.hpp"
+#include "diagnostics/text_match.hpp"
 #include "sema/names/scoped_name.hpp"
 #include "sema/schema/block_table.hpp"
 
@@ -51,12 +52,12 @@ std::string_view SymbolKind::display_word() const {
 }
 
 bool is_entity_of(const Symbol& symbol, std::string_view entity_kind) {
-  return symbol.kind.tag == SymbolKind::Tag::Entity && symbol.kind.entity() == entity_kind;
+  return symbol.kind.tag == SymbolKind::Tag::Entity && diagnostics::same_text(symbol.kind.entity(), entity_kind);
 }
 
 std::optional<diagnostics::Span> OrderedSymbols::insert(Symbol symbol) {
   std::uint32_t hash = NameIndex::hash(symbol.name());
-  auto is_match = [&](std::size_t at) { return symbols_[at].name() == symbol.name(); };
+  auto is_match = [&](std::size_t at) { return diagnostics::same_text(symbols_[at].name(), symbol.name()); };
   if (std::optional<std::size_t> earlier = index_.find(hash, is_match)) return symbols_[*earlier].span;
   index_.add(hash, symbols_.size());
   symbols_.push_back(symbol);
@@ -69,7 +70,7 @@ void OrderedSymbols::reserve(std::size_t count) {
 }
 
 const Symbol* OrderedSymbols::find(std::string_view name) const {
-  auto is_match = [&](std::size_t at) { return symbols_[at].name() == name; };
+  auto is_match = [&](std::size_t at) { return diagnostics::same_text(symbols_[at].name(), name); };
   std::optional<std::size_t> found = index_.find(NameIndex::hash(name), is_match);
   return found ? &symbols_[*found] : nullptr;
 }
@@ -85,7 +86,9 @@ std::optional<diagnostics::Span> LocalSymbols::insert(std::string_view scope, Sy
 
 const Symbol* LocalSymbols::find(std::string_view scope, std::string_view name) const {
   if (symbols_.empty()) return nullptr;
-  auto is_match = [&](std::size_t at) { return symbols_[at].scope == scope && symbols_[at].symbol.name() == name; };
+  auto is_match = [&](std::size_t at) {
+    return symbols_[at].scope == scope && diagnostics::same_text(symbols_[at].symbol.name(), name);
+  };
   std::optional<std::size_t> found = index_.find(scoped_name_hash(scope, name), is_match);
   return found ? &symbols_[*found].symbol : nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "diagnostics/text_match.hpp"
 #include "sema/read/counted_statement.hpp"
 #include "sema/read/tree_readers.hpp"
 
@@ -40,7 +41,7 @@ ReservoirIndex index_reservoirs(const syntax::ParseOutput& tree, const Resolutio
 
 const syntax::Block* find_reservoir(const ReservoirIndex& index, std::string_view name) {
   std::optional<std::size_t> found =
-      index.by_name.find(NameIndex::hash(name), [&](std::size_t at) { return index.blocks[at]->name()->text == name; });
+      index.by_name.find(NameIndex::hash(name), [&](std::size_t at) { return diagnostics::same_text(index.blocks[at]->name()->text, name); });
   return found ? index.blocks[*found] : nullptr;
 }
 

@@ -182,7 +182,7 @@ std::optional<std::size_t> parameter_position(const ValidationContext& context, 
                                               std::string_view name) {
   const std::vector<KeyedDefinition>& definitions = context.parameter_definitions;
   return context.parameter_index.find(scoped_name_hash(owner, name), [&](std::size_t at) {
-    return definitions[at].scope() == owner && definitions[at].name() == name;
+    return diagnostics::same_text(definitions[at].scope(), owner) && diagnostics::same_text(definitions[at].name(), name);
   });
 }
 
