@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "engine/simulation/prepare_run.hpp"
 #include "engine/simulation/run_model.hpp"
@@ -47,8 +48,8 @@ const ovm::ir::ModelGraph& model(const RayleighModel& shape) {
   return found->second;
 }
 
-ovm::ir::ResultsFile run(const ovm::ir::ModelGraph& graph) {
-  ovm::ir::ResultsFile results = ovm::engine::run_model(graph, std::nullopt);
+ovm::ir::ResultsFile run(ovm::ir::ModelGraph graph) {
+  ovm::ir::ResultsFile results = ovm::engine::run_model(std::move(graph), std::nullopt);
   for (const auto& diagnostic : results.diagnostics) {
     if (diagnostic.severity == ovm::ir::ResultsSeverity::Error) {
       std::fprintf(stderr, "the run failed: [%s] %s\n", diagnostic.code.c_str(), diagnostic.message.c_str());
@@ -58,9 +59,19 @@ ovm::ir::ResultsFile run(const ovm::ir::ModelGraph& graph) {
   return results;
 }
 
+// `ovm run` moves the graph it read into the run; the copy a benchmark hands each run is made
+// outside the timing, or a model's size would weigh on what is timed as its steps do not.
+void time_runs(benchmark::State& state, const ovm::ir::ModelGraph& graph) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    ovm::ir::ModelGraph copy = graph;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(run(std::move(copy)).rows.cells.data());
+  }
+}
+
 void BM_RunEngine(benchmark::State& state) {
-  const ovm::ir::ModelGraph& graph = model(RayleighModel{10, static_cast<std::size_t>(state.range(0))});
-  for (auto _ : state) benchmark::DoNotOptimize(run(graph).rows.cells.data());
+  time_runs(state, model(RayleighModel{10, static_cast<std::size_t>(state.range(0))}));
 }
 
 void BM_RunHandLoop(benchmark::State& state) {
@@ -71,14 +82,12 @@ void BM_RunHandLoop(benchmark::State& state) {
 
 // 100,000 steps with 0 or 4,000 parameters that nothing reads.
 void BM_RunUnusedParameters(benchmark::State& state) {
-  const ovm::ir::ModelGraph& graph = model(RayleighModel{10, 100'000, static_cast<std::size_t>(state.range(0))});
-  for (auto _ : state) benchmark::DoNotOptimize(run(graph).rows.cells.data());
+  time_runs(state, model(RayleighModel{10, 100'000, static_cast<std::size_t>(state.range(0))}));
 }
 
 // Every rate constant read through a chain of 16,000 parameters, for 10 steps.
 void BM_RunParameterChain(benchmark::State& state) {
-  const ovm::ir::ModelGraph& graph = model(RayleighModel{10, 10, 0, static_cast<std::size_t>(state.range(0))});
-  for (auto _ : state) benchmark::DoNotOptimize(run(graph).rows.cells.data());
+  time_runs(state, model(RayleighModel{10, 10, 0, static_cast<std::size_t>(state.range(0))}));
 }
 
 int write_loop_results(const char* path, const char* out) {
