@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -87,6 +88,10 @@ struct NestedBody {
 
 using StatementBody = std::variant<ValuesBody, AssignmentBody, ListBody, ConditionBody, NestedBody>;
 
+// The place of a body's alternative in StatementBody.
+template <class Body>
+inline constexpr std::size_t variant_index_of = StatementBody(Body{}).index();
+
 // 56 bytes: a large model holds one per line. The key and the body are held packed and given
 // back as the views above. The one value of a line without a unit, the most common body, is
 // held in the statement itself; other lists of values, a list and nested statements as a start
@@ -106,6 +111,10 @@ class Statement {
   // The values of a values body, none for any other body: what most readers of a line ask,
   // without building the body.
   std::span<const Value> values() const;
+  // The values body with its unit, or none for any other body.
+  std::optional<ValuesBody> values_body() const;
+  // The place in StatementBody of the body's alternative, told without building the body.
+  std::size_t body_index() const;
   // The assignment body, or null for any other: it is placed in the arena, so the pointer lasts
   // as long as the tree.
   const AssignmentBody* assignment() const {
@@ -163,6 +172,28 @@ inline std::span<const Value> Statement::values() const {
   }
 }
 
+inline std::optional<ValuesBody> Statement::values_body() const {
+  switch (form_) {
+    case Form::OneValue: return ValuesBody{{one_value(), 1}, nullptr};
+    case Form::Values: return ValuesBody{{static_cast<const Value*>(first()), storage_.held.count}, nullptr};
+    case Form::PlacedValues: return *static_cast<const ValuesBody*>(first());
+    default: return std::nullopt;
+  }
+}
+
+inline std::size_t Statement::body_index() const {
+  switch (form_) {
+    case Form::OneValue:
+    case Form::Values:
+    case Form::PlacedValues: return variant_index_of<ValuesBody>;
+    case Form::Assignment: return variant_index_of<AssignmentBody>;
+    case Form::List: return variant_index_of<ListBody>;
+    case Form::Condition: return variant_index_of<ConditionBody>;
+    case Form::Nested: return variant_index_of<NestedBody>;
+  }
+  return variant_index_of<ValuesBody>;
+}
+
 // Built for most lines, so inline.
 inline Statement::Statement(StatementKey key, std::span<const Value> values, const UnitExpr* unit, diagnostics::Span span,
                             Arena& arena)
@@ -182,6 +213,8 @@ inline Statement::Statement(StatementKey key, std::span<const Value> values, con
 // The body when it is of the kind asked for.
 template <class Body>
 std::optional<Body> body_as(const Statement& statement) {
+  // The most common body is read without building the others' variant.
+  if constexpr (std::is_same_v<Body, ValuesBody>) return statement.values_body();
   StatementBody body = statement.body();
   if (const Body* found = std::get_if<Body>(&body)) return *found;
   return std::nullopt;

@@ -10,17 +10,6 @@
 
 namespace ovm::sema {
 
-BodyForm written_form(const syntax::Statement& statement) {
-  if (const syntax::AssignmentBody* assignment = statement.assignment()) {
-    return assignment->target != nullptr ? BodyForm::NamedAssignment : BodyForm::Assignment;
-  }
-  const syntax::StatementBody body = statement.body();
-  if (std::holds_alternative<syntax::ListBody>(body)) return BodyForm::List;
-  if (std::holds_alternative<syntax::ConditionBody>(body)) return BodyForm::Condition;
-  if (std::holds_alternative<syntax::NestedBody>(body)) return BodyForm::Nested;
-  return BodyForm::Values;
-}
-
 const PropertySpec* statement_property(const BlockSpec& kind, const syntax::Statement& statement) {
   const syntax::Value* first = has_labelled_property(kind) ? first_value(statement) : nullptr;
   if (is_kind(first, syntax::ValueKind::Identifier)) {

@@ -22,7 +22,17 @@ enum class BodyForm : std::uint8_t {
   Nested,           // key, then indented lines
 };
 
-BodyForm written_form(const syntax::Statement& statement);
+// Asked of nearly every line, so inline, and told from the body's kind without building it.
+inline BodyForm written_form(const syntax::Statement& statement) {
+  switch (statement.body_index()) {
+    case syntax::variant_index_of<syntax::AssignmentBody>:
+      return statement.assignment()->target != nullptr ? BodyForm::NamedAssignment : BodyForm::Assignment;
+    case syntax::variant_index_of<syntax::ListBody>: return BodyForm::List;
+    case syntax::variant_index_of<syntax::ConditionBody>: return BodyForm::Condition;
+    case syntax::variant_index_of<syntax::NestedBody>: return BodyForm::Nested;
+    default: return BodyForm::Values;
+  }
+}
 
 // The form a statement of a property takes: its shape says it.
 constexpr BodyForm form_of(StatementShape shape) {

@@ -22,7 +22,9 @@ inline std::optional<double> value_number(const syntax::Value& value) {
 }
 
 // The values body of a statement, or none for every other body.
-std::optional<syntax::ValuesBody> values_body(const syntax::Statement& statement);
+inline std::optional<syntax::ValuesBody> values_body(const syntax::Statement& statement) {
+  return statement.values_body();
+}
 
 // The first value of a values statement, or null when it has another body or no value.
 inline const syntax::Value* first_value(const syntax::Statement& statement) {
