@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "diagnostics/input_quote.hpp"
+#include "diagnostics/message_text.hpp"
 #include "engine/base/run_codes.hpp"
 #include "engine/phreeqc/phreeqc_cell.hpp"
 
@@ -14,9 +15,10 @@ namespace ovm::engine {
 EngineError non_finite_cell(const std::string& backend, const std::string& column, std::string_view text,
                             std::size_t line_index) {
   return EngineError{backend_failure_code,
-                     "`" + backend + "` wrote " + diagnostics::input_quote(text) + " in the column `" + column +
-                         "` on line " + std::to_string(line_index + 1) +
-                         " of its selected output; the model reads that column and can use only a finite number"};
+                     diagnostics::fill_message("`{}` wrote {} in the column `{}` on line {} of its selected output; the "
+                                               "model reads that column and can use only a finite number",
+                                               {backend, diagnostics::input_quote(text), column,
+                                                std::to_string(line_index + 1)})};
 }
 
 SeriesClock::Reading SeriesClock::take(const std::vector<std::string_view>& cells, std::size_t column,
