@@ -4,7 +4,6 @@
 
 #include "cli/source_check.hpp"
 #include "cli/tree_json.hpp"
-#include "diagnostics/terminal_text.hpp"
 #include "diagnostics/utf8.hpp"
 #include "syntax/parser.hpp"
 
@@ -23,7 +22,8 @@ std::string listing(const syntax::ParseOutput& tree) {
   for (const syntax::Block& block : tree.blocks) {
     out += block.keyword();
     out += ' ';
-    if (block.name()) out += diagnostics::escape_controls(block.name()->text);
+    // Printed through write_out, which escapes controls; a name holds no line feed.
+    if (block.name()) out += block.name()->text;
     out += '\n';
     for (const syntax::Statement& statement : block.statements) {
       out += "    ";

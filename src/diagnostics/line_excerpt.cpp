@@ -100,7 +100,7 @@ LineExcerpt printed_excerpt(std::string_view shown, bool cut_before, bool cut_af
 //   first taken in bytes narrows, as evenly as it can around the span, until it prints within
 //   `line_window` characters.
 LineExcerpt excerpt_line(std::string_view line, std::size_t column_offset, std::size_t span_length) {
-  if (line.size() <= longest_whole_line && prints_within(line, longest_whole_line)) {
+  if (prints_within(line, longest_whole_line)) {
     return printed_excerpt(line, false, false, column_offset, caret_count(character_count(line), column_offset, span_length));
   }
   std::size_t window = std::min(line_window, line.size());

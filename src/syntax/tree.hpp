@@ -150,34 +150,28 @@ class Statement {
 
 static_assert(sizeof(Statement) <= 56, "a statement record grows every large model's tree");
 
-inline StatementBody Statement::body() const {
-  switch (form_) {
-    case Form::OneValue: return ValuesBody{{one_value(), 1}, nullptr};
-    case Form::Values: return ValuesBody{{static_cast<const Value*>(first()), storage_.held.count}, nullptr};
-    case Form::PlacedValues: return *static_cast<const ValuesBody*>(first());
-    case Form::Assignment: return *static_cast<const AssignmentBody*>(first());
-    case Form::List: return ListBody{{static_cast<const Value*>(first()), storage_.held.count}};
-    case Form::Condition: return *static_cast<const ConditionBody*>(first());
-    case Form::Nested: return NestedBody{{static_cast<const Statement*>(first()), storage_.held.count}};
-  }
-  return ValuesBody{};
-}
-
-inline std::span<const Value> Statement::values() const {
-  switch (form_) {
-    case Form::OneValue: return {one_value(), 1};
-    case Form::Values: return {static_cast<const Value*>(first()), storage_.held.count};
-    case Form::PlacedValues: return static_cast<const ValuesBody*>(first())->values;
-    default: return {};
-  }
-}
-
 inline std::optional<ValuesBody> Statement::values_body() const {
   switch (form_) {
     case Form::OneValue: return ValuesBody{{one_value(), 1}, nullptr};
     case Form::Values: return ValuesBody{{static_cast<const Value*>(first()), storage_.held.count}, nullptr};
     case Form::PlacedValues: return *static_cast<const ValuesBody*>(first());
     default: return std::nullopt;
+  }
+}
+
+inline std::span<const Value> Statement::values() const {
+  std::optional<ValuesBody> body = values_body();
+  return body ? body->values : std::span<const Value>{};
+}
+
+inline StatementBody Statement::body() const {
+  if (std::optional<ValuesBody> values = values_body()) return *values;
+  switch (form_) {
+    case Form::Assignment: return *static_cast<const AssignmentBody*>(first());
+    case Form::List: return ListBody{{static_cast<const Value*>(first()), storage_.held.count}};
+    case Form::Condition: return *static_cast<const ConditionBody*>(first());
+    case Form::Nested: return NestedBody{{static_cast<const Statement*>(first()), storage_.held.count}};
+    default: return ValuesBody{};
   }
 }
 
@@ -214,10 +208,13 @@ inline Statement::Statement(StatementKey key, std::span<const Value> values, con
 template <class Body>
 std::optional<Body> body_as(const Statement& statement) {
   // The most common body is read without building the others' variant.
-  if constexpr (std::is_same_v<Body, ValuesBody>) return statement.values_body();
-  StatementBody body = statement.body();
-  if (const Body* found = std::get_if<Body>(&body)) return *found;
-  return std::nullopt;
+  if constexpr (std::is_same_v<Body, ValuesBody>) {
+    return statement.values_body();
+  } else {
+    StatementBody body = statement.body();
+    if (const Body* found = std::get_if<Body>(&body)) return *found;
+    return std::nullopt;
+  }
 }
 
 // The key's own range: it opens the statement's span.

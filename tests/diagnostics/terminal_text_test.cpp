@@ -47,12 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
 TEST(EscapeControlsTest, EveryControlByteIsEscapedAndNoOtherAsciiByte) {
+  // The escaped ASCII bytes: 0x00-0x08, 0x0a-0x1f and DEL, each as `\x` and two lower-case digits.
+  const std::string digits = "0123456789abcdef";
   for (int byte = 0; byte < 0x80; ++byte) {
     std::string text(1, static_cast<char>(byte));
-    bool control = (byte < 0x20 && byte != '\t') || byte == 0x7f;
-    char expected[5];
-    std::snprintf(expected, sizeof expected, "\\x%02x", byte);
-    EXPECT_EQ(escape_controls(text), control ? std::string(expected) : text) << "byte " << byte;
+    bool escaped = byte <= 0x08 || (byte >= 0x0a && byte <= 0x1f) || byte == 0x7f;
+    std::string expected = escaped ? std::string("\\x") + digits[byte / 16] + digits[byte % 16] : text;
+    EXPECT_EQ(escape_controls(text), expected) << "byte " << byte;
   }
 }
 

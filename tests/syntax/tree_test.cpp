@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "syntax/parser.hpp"
 #include "syntax/token.hpp"
 
 namespace ovm::syntax {
@@ -46,6 +47,47 @@ TEST(DisplayTextTest, TokenKinds) {
       "unrecognised input"};
   ASSERT_EQ(names.size(), token_kind_count);
   for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(display_name(static_cast<TokenKind>(i)), names[i]) << i;
+}
+
+// The readers that spare building a statement's body tell what the body itself holds, for a
+// line of every form a statement is stored in.
+TEST(StatementBodyReadersTest, AgreeWithTheBodyForEveryForm) {
+  ParseOutput tree = parse_source(
+      "RESERVOIR R\n"
+      "    Cr(VI) 20\n"             // one value
+      "    volume\n"                // no value
+      "    ratio a b c\n"           // several values
+      "    volume 1000 L\n"         // values and a unit
+      "    k = 2 * 3\n"             // an assignment
+      "    processes [A, B]\n"      // a list
+      "    until time >= 5 d\n"     // a condition
+      "    law\n"
+      "        alpha = 1\n",        // nested lines
+      0);
+  ASSERT_EQ(tree.blocks.size(), 1U);
+  const std::span<const Statement> statements = tree.blocks[0].statements;
+  ASSERT_EQ(statements.size(), 8U);
+  const std::size_t indices[] = {0, 0, 0, 0, 1, 2, 3, 4};
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    const Statement& statement = statements[i];
+    const StatementBody body = statement.body();
+    EXPECT_EQ(statement.body_index(), indices[i]) << i;
+    EXPECT_EQ(statement.body_index(), body.index()) << i;
+    const ValuesBody* values = std::get_if<ValuesBody>(&body);
+    ASSERT_EQ(statement.values_body().has_value(), values != nullptr) << i;
+    ASSERT_EQ(body_as<ValuesBody>(statement).has_value(), values != nullptr) << i;
+    if (values == nullptr) {
+      EXPECT_TRUE(statement.values().empty()) << i;
+      continue;
+    }
+    EXPECT_EQ(statement.values().data(), values->values.data()) << i;
+    EXPECT_EQ(statement.values().size(), values->values.size()) << i;
+    EXPECT_EQ(statement.values_body()->unit, values->unit) << i;
+  }
+  EXPECT_EQ(statements[0].values().size(), 1U);
+  EXPECT_TRUE(statements[1].values().empty());
+  EXPECT_EQ(statements[2].values().size(), 3U);
+  EXPECT_NE(statements[3].values_body()->unit, nullptr);
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ void deliver(SimulationState& state, const PoolAddition& addition, PoolState& po
   bool adds_matter = moved > 0;
   std::size_t mixed = 0;  // deltas the pool held and the moved matter brought
   for (const auto& [isotope, d_prod] : product_deltas) {
-    if (!pool.unknown_compositions.empty() && composition_unknown(pool, isotope)) continue;
+    if (composition_unknown(pool, isotope)) continue;
     auto held = pool.deltas.find(isotope);
     if (held != pool.deltas.end() && holds_matter) {
       held->second = (d_prod * moved + a_old * held->second) / (moved + a_old);

@@ -101,8 +101,7 @@ std::vector<KineticStep> kinetic_steps(const SimulationState& state, const ir::S
     if (!process.kinetics) continue;
     const auto* first = std::get_if<ir::RateLaw::FirstOrder>(&process.kinetics->rate.kind);
     steps.push_back(KineticStep{id, &process, std::get_if<ir::ProcessKind::Transfer>(&process.kind.kind),
-                                first ? constant_value(state, first->constant) : nullptr, {}, false,
-                                std::numeric_limits<double>::quiet_NaN(), 0});
+                                first ? constant_value(state, first->constant) : nullptr, {}});
   }
   return steps;
 }

@@ -9,15 +9,9 @@
 
 namespace ovm::engine {
 
-bool composition_unknown(const PoolState& pool, ir::IsotopeId isotope) {
-  return std::ranges::find(pool.unknown_compositions, isotope) != pool.unknown_compositions.end();
-}
-
 bool reservoir_composition_unknown(const ReservoirState& reservoir, ir::IsotopeId isotope) {
-  // Most pools never lose a composition, which their empty list tells first.
   return std::ranges::any_of(reservoir.pools, [&](const auto& entry) {
-    return !entry.second.unknown_compositions.empty() && !is_empty(&entry.second) &&
-           composition_unknown(entry.second, isotope);
+    return composition_unknown(entry.second, isotope) && !is_empty(&entry.second);
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -7,8 +8,13 @@
 
 namespace ovm::engine {
 
-// Whether the pool's composition in `isotope` was lost to matter of unknown composition.
-bool composition_unknown(const PoolState& pool, ir::IsotopeId isotope);
+// Whether the pool's composition in `isotope` was lost to matter of unknown composition. Asked
+// of every pool a step or a row reads; most pools never lose one, which their empty list tells
+// first.
+inline bool composition_unknown(const PoolState& pool, ir::IsotopeId isotope) {
+  return !pool.unknown_compositions.empty() &&
+         std::ranges::find(pool.unknown_compositions, isotope) != pool.unknown_compositions.end();
+}
 
 // Whether a pool of the reservoir that holds matter lost its composition in `isotope`: the
 // reservoir's bulk composition then has no value either.

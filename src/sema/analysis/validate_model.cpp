@@ -23,12 +23,8 @@ diagnostics::Diagnostics validate_model(const syntax::ParseOutput& tree, const R
   ValidationContext context = gather_model_facts(tree, resolution);
   // The statements' properties as resolution found them, read when they are one per statement
   // of the blocks of a kind; a resolution made otherwise (by hand, in a test) has them looked up.
-  std::size_t statements = 0;
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    if (resolution.blocks[i].spec != nullptr) statements += tree.blocks[i].statements.size();
-  }
   std::span<const std::uint8_t> properties = resolution.statement_properties;
-  const bool found = properties.size() == statements;
+  const bool found = properties.size() == statements_of_known_kinds(tree, resolution);
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockSpec* kind = resolution.blocks[i].spec;
     if (kind == nullptr) continue;

@@ -19,10 +19,17 @@ bool take_units_statement(UnitDefaults& defaults, const BlockSpec& kind, const s
   return true;
 }
 
+namespace {
+
+const UnitDef* preset_of(const UnitDefaults& defaults, const DimensionDef& dimension) {
+  return defaults.by_dimension[static_cast<std::size_t>(&dimension - dimension_table.data())];
+}
+
+}  // namespace
+
 std::optional<std::string_view> default_unit(const UnitDefaults& defaults, std::string_view dimension) {
   const DimensionDef* known = dimension_lookup(dimension);
-  if (known == nullptr) return std::nullopt;
-  const UnitDef* preset = defaults.by_dimension[static_cast<std::size_t>(known - dimension_table.data())];
+  const UnitDef* preset = known == nullptr ? nullptr : preset_of(defaults, *known);
   if (preset == nullptr) return std::nullopt;
   return preset->name;
 }
@@ -31,9 +38,7 @@ std::optional<std::string_view> implied_unit(const UnitDefaults& defaults, std::
   const DimensionDef* known = dimension_lookup(dimension);
   if (known == nullptr) return std::nullopt;
   // The registry's names are static, so the view is as good as the unit.
-  if (const UnitDef* preset = defaults.by_dimension[static_cast<std::size_t>(known - dimension_table.data())]) {
-    return preset->name;
-  }
+  if (const UnitDef* preset = preset_of(defaults, *known)) return preset->name;
   if (known->units.size() == 1) return known->units.front().name;
   return std::nullopt;
 }

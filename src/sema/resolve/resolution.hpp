@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +41,15 @@ struct Resolution {
   std::vector<std::uint8_t> statement_properties;
   diagnostics::Diagnostics diagnostics;
 };
+
+// The statements of the blocks of a known kind, the ones `statement_properties` holds one entry for.
+inline std::size_t statements_of_known_kinds(const syntax::ParseOutput& tree, const Resolution& resolution) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < tree.blocks.size() && i < resolution.blocks.size(); ++i) {
+    if (resolution.blocks[i].spec != nullptr) count += tree.blocks[i].statements.size();
+  }
+  return count;
+}
 
 // Matches headers to block kinds, declares every name and checks every use.
 Resolution resolve_model(const syntax::ParseOutput& tree, Profile profile);

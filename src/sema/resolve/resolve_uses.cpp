@@ -8,11 +8,7 @@
 namespace ovm::sema {
 
 void resolve_uses(const syntax::ParseOutput& tree, Resolution& resolution) {
-  std::size_t statements = 0;
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    if (resolution.blocks[i].spec) statements += tree.blocks[i].statements.size();
-  }
-  resolution.statement_properties.reserve(statements);
+  resolution.statement_properties.reserve(statements_of_known_kinds(tree, resolution));
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockResolution& entry = resolution.blocks[i];
     if (!entry.spec) continue;

@@ -70,11 +70,6 @@ const VariantSpec* process_variant(const syntax::Block& process) {
   return variant;
 }
 
-bool is_transfer(const syntax::Block& process) {
-  const VariantSpec* variant = process_variant(process);
-  return variant != nullptr && is_transfer(*variant);
-}
-
 bool is_transfer(const VariantSpec& variant) { return variant.required.data() == reactant_and_product.data(); }
 
 std::vector<ModelProcess> model_processes(const syntax::ParseOutput& tree, const Resolution& resolution) {

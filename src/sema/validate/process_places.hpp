@@ -44,7 +44,6 @@ ProcessPlaces process_places(const ReservoirIndex& index, const syntax::Block& p
 const VariantSpec* process_variant(const syntax::Block& process);
 
 // A transfer turns its reactant into its product.
-bool is_transfer(const syntax::Block& process);
 bool is_transfer(const VariantSpec& variant);
 
 // A process lowering makes (a named PROCESS block of a known type), with its type read once

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "diagnostics/message_text.hpp"
-#include "sema/read/counted_statement.hpp"
 #include "sema/names/name_index.hpp"
+#include "sema/read/counted_statement.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/schema/block_table.hpp"
 
@@ -66,8 +66,8 @@ void check_attached_blocks(ValidationContext& context, const syntax::ParseOutput
     return kind == nullptr ? std::nullopt : attachment_of(tree.blocks[i], kind->kind);
   };
   // The blocks that attach to something, found by their attachment's hash: a model attaches a
-  // block or two to each of its processes, so the index takes a few words a block. Blocks come
-  // in file order, so each second block is met, and reported, in the order written.
+  // block or two to each of its processes, so the index takes a few words a block. Blocks are
+  // met in file order, so each second block is reported in the order written.
   std::size_t count = 0;
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockSpec* kind = resolution.blocks[i].spec;
@@ -77,7 +77,6 @@ void check_attached_blocks(ValidationContext& context, const syntax::ParseOutput
   attached.reserve(count);
   NameIndex by_attachment;
   by_attachment.reserve(count);
-  std::vector<std::pair<std::size_t, std::size_t>> repeated;  // a later block and the first of its attachment
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     std::optional<Attachment> attachment = attachment_at(i);
     if (!attachment) continue;
@@ -85,14 +84,11 @@ void check_attached_blocks(ValidationContext& context, const syntax::ParseOutput
     std::optional<std::size_t> first =
         by_attachment.find(hash, [&](std::size_t at) { return attachment_at(attached[at]) == attachment; });
     if (first) {
-      repeated.emplace_back(i, attached[*first]);
+      report_second(context, *attachment, tree.blocks[i], tree.blocks[attached[*first]]);
       continue;
     }
     by_attachment.add(hash, attached.size());
     attached.push_back(i);
-  }
-  for (const auto& [later, first] : repeated) {
-    report_second(context, *attachment_at(later), tree.blocks[later], tree.blocks[first]);
   }
 }
 

@@ -263,6 +263,16 @@ void check_group(ValidationContext& context, BlockState& state, std::string_view
                       .with_note(entry->first_key, "already set here"));
 }
 
+// The statement's property: as resolution found it when given, else looked up.
+const PropertySpec* property_of(const BlockSpec& kind, const syntax::Statement& statement,
+                                std::optional<std::uint8_t> found) {
+  if (!found) return statement_property(kind, statement);
+  if (*found == no_property) return nullptr;
+  // A place the kind does not have comes from a resolution of another tree or kind.
+  if (*found >= kind.properties.size()) diagnostics::internal_error("a statement's property lies outside its kind");
+  return &kind.properties[*found];
+}
+
 void check_word_statement(ValidationContext& context, BlockState& state, const BlockSpec& kind,
                           const syntax::Statement& statement, std::optional<std::uint8_t> found) {
   if (kind.expressions_only) {
@@ -278,10 +288,7 @@ void check_word_statement(ValidationContext& context, BlockState& state, const B
     }
     return;
   }
-  const PropertySpec* property = !found || (*found != no_property && *found >= kind.properties.size())
-                                     ? statement_property(kind, statement)
-                                 : *found == no_property ? nullptr
-                                                         : &kind.properties[*found];
+  const PropertySpec* property = property_of(kind, statement, found);
   if (property == nullptr) {
     report_unknown_property(context, kind, statement);
     return;

@@ -222,17 +222,14 @@ void check_temperature_reads(ValidationContext& context, const syntax::ParseOutp
 
 // A transfer turns its reactant into its product: by extent, it needs the fraction it reacts.
 // The other kinds act without one (a mixing by its fractions).
-void check_extents(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution,
-                   const syntax::Block& model) {
+void check_extents(ValidationContext& context, std::span<const ModelProcess> processes, const syntax::Block& model) {
   // Sorted, so that a model listing many processes is checked in n log n.
   std::vector<std::string_view> listed = listed_names(model, Key::Processes);
   std::ranges::sort(listed);
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    const BlockSpec* kind = resolution.blocks[i].spec;
-    const syntax::Block& block = tree.blocks[i];
-    if (kind == nullptr || kind->kind != BlockKind::Process || !block.name()) continue;
+  for (const ModelProcess& process : processes) {
+    const syntax::Block& block = *process.block;
     if (!listed.empty() && !std::ranges::binary_search(listed, block.name()->text)) continue;
-    if (!is_transfer(block)) continue;
+    if (!is_transfer(*process.variant)) continue;
     if (has_statement(block, Key::Extent)) continue;
     push_diagnostic(context.diagnostics,
                     Diagnostic(DiagnosticCode::OV211, anchor_span(block))
@@ -245,6 +242,8 @@ void check_extents(ValidationContext& context, const syntax::ParseOutput& tree, 
 
 void check_run_support(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
   const ReservoirIndex reservoirs = index_reservoirs(tree, resolution);
+  // The process checks read each process's type, read once.
+  const std::vector<ModelProcess> processes = model_processes(tree, resolution);
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockSpec* kind = resolution.blocks[i].spec;
     if (kind == nullptr) continue;
@@ -256,13 +255,11 @@ void check_run_support(ValidationContext& context, const syntax::ParseOutput& tr
     if (kind->kind == BlockKind::Fractionation) check_law_file(context, block);
     if (kind->kind != BlockKind::Model) continue;
     if (advances_by_extent(block)) {
-      check_extents(context, tree, resolution, block);
+      check_extents(context, processes, block);
     } else {
       check_stop_on_empty_pool(context, reservoirs, block);
     }
   }
-  // The process checks below read each process's type, read once.
-  const std::vector<ModelProcess> processes = model_processes(tree, resolution);
   check_transfer_places(context, processes, reservoirs);
   check_transfer_kinds(context, processes, reservoirs);
   check_reactant_supply(context, processes, reservoirs);
