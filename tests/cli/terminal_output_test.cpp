@@ -26,14 +26,19 @@ const std::string hostile_source =
     "MODEL Run\x07\n"
     "    progress extent\n";
 
-// The lowered model of a mixing whose process name holds controls, with one text replaced.
-std::string lowered_model_with(const std::string& from, const std::string& to) {
+// The lowered model of a mixing whose process name holds controls.
+std::string lowered_model() {
   std::ifstream in(std::string(OVM_SOURCE_DIR) +
                        "/tests/e2e/cases/run/process_name_holding_controls_prints_them_escaped/in/estuary.ovmir.json",
                    std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  std::string model = text.str();
+  return text.str();
+}
+
+// The same with one text replaced; empty when the text is not there.
+std::string lowered_model_with(const std::string& from, const std::string& to) {
+  std::string model = lowered_model();
   std::size_t at = model.find(from);
   return at == std::string::npos ? std::string() : model.replace(at, from.size(), to);
 }
@@ -94,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"run_of_a_source", {"run", "{file}"}, hostile_source, hostile_shown + ": "},
         CommandCase{"run_output_is_its_input", {"run", "{file}", "-o", "{file}"}, hostile_source, hostile_shown},
         CommandCase{"run_warning_names_a_process", {"run", "{file}"},
-                    lowered_model_with("\"title\": \"", "\"title\": \""), "never applies " + hostile_process},
+                    lowered_model(), "never applies " + hostile_process},
         CommandCase{"run_of_a_dangling_reference", {"run", "{file}"},
                     lowered_model_with("\"reservoir\": 0,", "\"reservoir\": 7,"),
                     "process " + hostile_process + " mixes unknown reservoir 7"},

@@ -28,25 +28,21 @@ void add_paths_read(const fs::path& path, int depth, std::vector<fs::path>& path
 }  // namespace
 
 std::variant<DatabaseSet, EngineError> load_databases(const ir::ModelGraph& graph,
-                                                      const std::optional<std::filesystem::path>& model_directory) {
-  std::vector<std::string> passed_over;
-  return load_databases(graph, model_directory, passed_over);
-}
-
-std::variant<DatabaseSet, EngineError> load_databases(const ir::ModelGraph& graph,
                                                       const std::optional<std::filesystem::path>& model_directory,
-                                                      std::vector<std::string>& passed_over) {
+                                                      std::vector<std::string>& said) {
   DatabaseSet set;
   // Only the name is read: what the build recorded is never trusted.
   for (const ir::DatabaseRef& database : graph.provenance.databases) {
     ResolvedDatabase resolved = resolve_database(model_directory, database.path);
     for (std::string& sentence : resolved.passed_over) {
-      if (std::find(passed_over.begin(), passed_over.end(), sentence) == passed_over.end()) {
-        passed_over.push_back(std::move(sentence));
-      }
+      if (std::find(said.begin(), said.end(), sentence) == said.end()) said.push_back(std::move(sentence));
     }
     if (std::optional<EngineError> error = read_database_path(set, resolved.path)) return std::move(*error);
   }
+  // A standard or factor the model meant may be among what the files hold and the run does not
+  // read: said with what the search passed over.
+  for (std::string& sentence : set.left_unread) said.push_back(std::move(sentence));
+  set.left_unread.clear();
   return set;
 }
 

@@ -93,13 +93,6 @@ DatabaseSearch database_search() {
   return database_search(environment_value, running_executable());
 }
 
-std::vector<fs::path> database_search_roots(const std::optional<std::string>& environment_value,
-                                            const std::optional<fs::path>& executable) {
-  DatabaseSearch search = database_search(environment_value, executable);
-  if (search.near_program) search.roots.push_back(std::move(*search.near_program));
-  return search.roots;
-}
-
 ResolvedDatabase resolve_database_in(const std::optional<fs::path>& model_directory, const std::string& name,
                                      const std::function<DatabaseSearch()>& search) {
   fs::path named(name);
@@ -135,11 +128,6 @@ ResolvedDatabase resolve_database(const std::optional<fs::path>& model_directory
 
 fs::path resolve_database_path(const std::optional<fs::path>& model_directory, const std::string& name) {
   return resolve_database(model_directory, name).path;
-}
-
-fs::path resolve_database_path_in(const std::optional<fs::path>& model_directory, const std::string& name,
-                                  const std::function<std::vector<fs::path>()>& roots) {
-  return resolve_database_in(model_directory, name, [&] { return DatabaseSearch{roots(), std::nullopt, {}}; }).path;
 }
 
 }  // namespace ovm::engine

@@ -40,11 +40,6 @@ ResolvedDatabase resolve_database(const std::optional<std::filesystem::path>& mo
 std::filesystem::path resolve_database_path(const std::optional<std::filesystem::path>& model_directory,
                                             const std::string& name);
 
-// The same with plain roots supplied by the caller, none of them near the program.
-std::filesystem::path resolve_database_path_in(const std::optional<std::filesystem::path>& model_directory,
-                                               const std::string& name,
-                                               const std::function<std::vector<std::filesystem::path>()>& roots);
-
 // The search for a bare name: the value of OVM_DATABASES as one path, taken untested, then the
 // first directory named "databases" in the executable's directory or one of its three nearest
 // ancestors that may be trusted; those that may not are passed over.
@@ -53,9 +48,5 @@ DatabaseSearch database_search(const std::optional<std::string>& environment_val
 
 // The search for this process: OVM_DATABASES and the running executable.
 DatabaseSearch database_search();
-
-// The roots of a search in the order they are tried.
-std::vector<std::filesystem::path> database_search_roots(const std::optional<std::string>& environment_value,
-                                                         const std::optional<std::filesystem::path>& executable);
 
 }  // namespace ovm::engine

@@ -56,17 +56,13 @@ std::map<ir::ParameterId, BackendSeries> feed_backend_values(ir::ModelGraph& mod
 // The stages of a run, each ending it with its error when it fails.
 ir::ResultsFile run_stages(ir::ModelGraph model, const ir::ResultsModel& identity,
                            const std::optional<std::filesystem::path>& model_directory, std::uint32_t step_limit,
-                           std::vector<std::string>& passed_over) {
+                           std::vector<std::string>& database_warnings) {
   DatabaseSet databases;
   std::vector<ir::ResultsDiagnostic> notes;
   if (!model.provenance.databases.empty()) {
-    auto loaded = load_databases(model, model_directory, passed_over);
+    auto loaded = load_databases(model, model_directory, database_warnings);
     if (const auto* error = std::get_if<EngineError>(&loaded)) return failed_with(identity, *error);
     databases = std::get<DatabaseSet>(std::move(loaded));
-    // Said first with what the search passed over: a standard or factor the model meant may be
-    // among what the files hold and the run does not read.
-    for (std::string& sentence : databases.left_unread) passed_over.push_back(std::move(sentence));
-    databases.left_unread.clear();
     for (const TakenStandard& taken : fill_standards_from_databases(model, databases)) {
       notes.push_back(ir::ResultsDiagnostic{std::string(note_code), ir::ResultsSeverity::Note,
                                             diagnostics::fill_message("standard for {} taken from {}", {taken.notation, taken.source})});
@@ -131,18 +127,19 @@ ir::ResultsFile failed_results(ir::ResultsModel identity, std::string code, std:
 ir::ResultsFile run_model(ir::ModelGraph model, const std::optional<std::filesystem::path>& model_directory,
                           std::uint32_t step_limit) {
   const ir::ResultsModel identity = model_identity(model);
-  std::vector<std::string> passed_over;
+  std::vector<std::string> database_warnings;
   ir::ResultsFile results;
   try {
-    results = run_stages(std::move(model), identity, model_directory, step_limit, passed_over);
+    results = run_stages(std::move(model), identity, model_directory, step_limit, database_warnings);
   } catch (const std::bad_alloc&) {
     // What the run had made is gone with the stack, so there is room to say why it stopped.
     return failed_results(identity, backend_failure_code, out_of_memory_message);
   }
-  // What the database search would not read is said first, whether or not the run then failed:
-  // a database the model meant may be among it.
+  // What the run says of its databases (what the search would not read, the entries it leaves
+  // out) is said first, whether or not the run then failed: a database or an entry the model
+  // meant may be among it.
   std::vector<ir::ResultsDiagnostic> warnings;
-  for (std::string& sentence : passed_over) {
+  for (std::string& sentence : database_warnings) {
     warnings.push_back(ir::ResultsDiagnostic{database_passed_over_code, ir::ResultsSeverity::Warning, std::move(sentence)});
   }
   results.diagnostics.insert(results.diagnostics.begin(), warnings.begin(), warnings.end());

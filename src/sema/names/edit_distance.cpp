@@ -16,11 +16,10 @@ std::uint32_t edit_distance(std::u32string_view a, std::u32string_view b, std::u
   if (gap > limit) return limit + 1;
 
   if (n == 0) return static_cast<std::uint32_t>(m);
-  // A help weighs every declared name: the rows are kept from one call to the next.
-  thread_local std::vector<std::uint32_t> previous;
-  thread_local std::vector<std::uint32_t> row;
-  previous.resize(m + 1);
-  row.resize(m + 1);
+  // Helps weigh a word here only when it is longer than the 64 scalars the bit-parallel distance
+  // takes, which is rare: the rows are the call's own.
+  std::vector<std::uint32_t> previous(m + 1);
+  std::vector<std::uint32_t> row(m + 1);
   std::iota(previous.begin(), previous.end(), 0u);
 
   for (std::size_t i = 1; i <= n; ++i) {

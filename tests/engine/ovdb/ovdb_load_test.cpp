@@ -26,6 +26,12 @@ ir::ModelGraph graph_naming(const std::vector<std::string>& names) {
   return graph;
 }
 
+// What a run loads, the sentences of what the search passed over set aside.
+std::variant<DatabaseSet, EngineError> load(const ir::ModelGraph& graph, const std::optional<fs::path>& model_directory) {
+  std::vector<std::string> passed_over;
+  return load_databases(graph, model_directory, passed_over);
+}
+
 std::vector<std::string> sources(const DatabaseSet& set) {
   std::vector<std::string> result;
   for (const DatabaseStandard& standard : set.standards) result.push_back(standard.source);
@@ -38,7 +44,7 @@ TEST(LoadDatabasesTest, ReadsTheModelsDatabasesInOrder) {
   dir.write("model/dbs/a.ovdb", standard_file("adb", "A"));
   dir.write("env/c.ovdb", standard_file("cdb", "C"));
   testing::ScopedEnvironment env("OVM_DATABASES", (dir.path() / "env").c_str());
-  auto loaded = load_databases(graph_naming({"b.ovdb", "dbs", "c.ovdb"}), dir.path() / "model");
+  auto loaded = load(graph_naming({"b.ovdb", "dbs", "c.ovdb"}), dir.path() / "model");
   ASSERT_TRUE(std::holds_alternative<DatabaseSet>(loaded)) << std::get<EngineError>(loaded).message;
   EXPECT_EQ(sources(std::get<DatabaseSet>(loaded)), (std::vector<std::string>{"B (bdb)", "A (adb)", "C (cdb)"}));
 }
@@ -46,13 +52,13 @@ TEST(LoadDatabasesTest, ReadsTheModelsDatabasesInOrder) {
 TEST(LoadDatabasesTest, SameFileNamedTwiceIsLoadedTwice) {
   testing::TempDir dir;
   dir.write("model/cr.ovdb", standard_file("crdb", "S"));
-  auto loaded = load_databases(graph_naming({"cr.ovdb", "./cr.ovdb", "."}), dir.path() / "model");
+  auto loaded = load(graph_naming({"cr.ovdb", "./cr.ovdb", "."}), dir.path() / "model");
   ASSERT_TRUE(std::holds_alternative<DatabaseSet>(loaded));
   EXPECT_EQ(sources(std::get<DatabaseSet>(loaded)), (std::vector<std::string>(3, "S (crdb)")));
 }
 
 TEST(LoadDatabasesTest, NoDatabasesGiveAnEmptySet) {
-  auto loaded = load_databases(ir::ModelGraph{}, std::nullopt);
+  auto loaded = load(ir::ModelGraph{}, std::nullopt);
   ASSERT_TRUE(std::holds_alternative<DatabaseSet>(loaded));
   EXPECT_TRUE(std::get<DatabaseSet>(loaded).standards.empty());
   EXPECT_TRUE(std::get<DatabaseSet>(loaded).fractionations.empty());
@@ -63,7 +69,7 @@ TEST(LoadDatabasesTest, MissingDatabaseFailsWithTheModelRelativePath) {
   dir.write("model/cr.ovdb", standard_file("crdb", "S"));
   dir.make_directory("env");
   testing::ScopedEnvironment env("OVM_DATABASES", (dir.path() / "env").c_str());
-  auto loaded = load_databases(graph_naming({"cr.ovdb", "none.ovdb"}), dir.path() / "model");
+  auto loaded = load(graph_naming({"cr.ovdb", "none.ovdb"}), dir.path() / "model");
   ASSERT_TRUE(std::holds_alternative<EngineError>(loaded));
   const EngineError& error = std::get<EngineError>(loaded);
   EXPECT_EQ(error.code, "OV105");
@@ -75,7 +81,7 @@ TEST(LoadDatabasesTest, FirstErrorEndsLoading) {
   testing::TempDir dir;
   fs::path bad = dir.write("model/db/x.ovdb", "[database]\novdb_version = \"2.0\"\n");
   dir.write("model/ok.ovdb", standard_file("ok", "S"));
-  auto loaded = load_databases(graph_naming({"ok.ovdb", "db/x.ovdb", "missing.ovdb"}), dir.path() / "model");
+  auto loaded = load(graph_naming({"ok.ovdb", "db/x.ovdb", "missing.ovdb"}), dir.path() / "model");
   ASSERT_TRUE(std::holds_alternative<EngineError>(loaded));
   EXPECT_EQ(std::get<EngineError>(loaded), (EngineError{"OV105", bad.string() + ": OVDB format 2.0, expected 1.x"}));
 }

@@ -14,22 +14,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Roots that fail the test when a name needs no search.
-std::vector<fs::path> unexpected_search() {
+// A search that fails the test when a name needs no search.
+DatabaseSearch unexpected_search() {
   ADD_FAILURE() << "the search roots were asked for";
   return {};
 }
 
+// The path a name resolves to with these plain roots and nothing near the program.
+template <class Roots>
+fs::path resolved_with(const std::optional<fs::path>& model, const std::string& name, Roots roots) {
+  return resolve_database_in(model, name, [&] { return DatabaseSearch{roots(), std::nullopt, {}}; }).path;
+}
+
+fs::path resolved_with(const std::optional<fs::path>& model, const std::string& name, DatabaseSearch (*search)()) {
+  return resolve_database_in(model, name, search).path;
+}
+
+// The roots of a search in the order they are tried: the environment's, then the folder near
+// the program that may be trusted.
+std::vector<fs::path> search_roots(const std::optional<std::string>& environment_value,
+                                   const std::optional<fs::path>& executable) {
+  DatabaseSearch search = database_search(environment_value, executable);
+  if (search.near_program) search.roots.push_back(std::move(*search.near_program));
+  return search.roots;
+}
+
 TEST(ResolveDatabasePathTest, AbsoluteNameIsTakenAsIs) {
   std::optional<fs::path> model = fs::path("/models");
-  EXPECT_EQ(resolve_database_path_in(model, "/data/cr.ovdb", unexpected_search), fs::path("/data/cr.ovdb"));
+  EXPECT_EQ(resolved_with(model, "/data/cr.ovdb", unexpected_search), fs::path("/data/cr.ovdb"));
 }
 
 TEST(ResolveDatabasePathTest, NameWithADirectoryPartIsNeverSearched) {
   const char* names[] = {"sub/cr.ovdb", "sub\\cr.ovdb", "./cr.ovdb"};
   for (const char* name : names) {
-    EXPECT_EQ(resolve_database_path_in(fs::path("/models"), name, unexpected_search), fs::path("/models") / name);
-    EXPECT_EQ(resolve_database_path_in(std::nullopt, name, unexpected_search), fs::path(name));
+    EXPECT_EQ(resolved_with(fs::path("/models"), name, unexpected_search), fs::path("/models") / name);
+    EXPECT_EQ(resolved_with(std::nullopt, name, unexpected_search), fs::path(name));
   }
 }
 
@@ -44,7 +63,7 @@ TEST(ResolveDatabasePathTest, BareNameBesideTheModelWins) {
 TEST(ResolveDatabasePathTest, BareDirectoryBesideTheModelCounts) {
   testing::TempDir dir;
   dir.make_directory("model/dbs");
-  EXPECT_EQ(resolve_database_path_in(dir.path() / "model", "dbs", unexpected_search), dir.path() / "model" / "dbs");
+  EXPECT_EQ(resolved_with(dir.path() / "model", "dbs", unexpected_search), dir.path() / "model" / "dbs");
 }
 
 TEST(ResolveDatabasePathTest, BareNameIsTakenFromOvmDatabases) {
@@ -63,10 +82,10 @@ TEST(ResolveDatabasePathTest, RootsAreTriedInOrderAndElseTheModelPathStays) {
   dir.write("second/b.ovdb", "");
   auto roots = [&] { return std::vector<fs::path>{dir.path() / "first", dir.path() / "second"}; };
   fs::path model = dir.path() / "model";
-  EXPECT_EQ(resolve_database_path_in(model, "a.ovdb", roots), dir.path() / "first" / "a.ovdb");
-  EXPECT_EQ(resolve_database_path_in(model, "b.ovdb", roots), dir.path() / "second" / "b.ovdb");
-  EXPECT_EQ(resolve_database_path_in(model, "c.ovdb", roots), model / "c.ovdb");
-  EXPECT_EQ(resolve_database_path_in(std::nullopt, "c.ovdb", roots), fs::path("c.ovdb"));
+  EXPECT_EQ(resolved_with(model, "a.ovdb", roots), dir.path() / "first" / "a.ovdb");
+  EXPECT_EQ(resolved_with(model, "b.ovdb", roots), dir.path() / "second" / "b.ovdb");
+  EXPECT_EQ(resolved_with(model, "c.ovdb", roots), model / "c.ovdb");
+  EXPECT_EQ(resolved_with(std::nullopt, "c.ovdb", roots), fs::path("c.ovdb"));
 }
 
 TEST(ResolveDatabasePathTest, NotFoundAnywhereIsTheModelRelativePath) {
@@ -77,11 +96,11 @@ TEST(ResolveDatabasePathTest, NotFoundAnywhereIsTheModelRelativePath) {
 }
 
 TEST(DatabaseSearchRootsTest, EnvironmentValueIsOnePathTakenUntested) {
-  std::vector<fs::path> roots = database_search_roots(std::string("/no/such:/other"), std::nullopt);
+  std::vector<fs::path> roots = search_roots(std::string("/no/such:/other"), std::nullopt);
   EXPECT_EQ(roots, (std::vector<fs::path>{"/no/such:/other"}));
-  roots = database_search_roots(std::string(""), std::nullopt);
+  roots = search_roots(std::string(""), std::nullopt);
   EXPECT_EQ(roots, (std::vector<fs::path>{""}));
-  EXPECT_TRUE(database_search_roots(std::nullopt, std::nullopt).empty());
+  EXPECT_TRUE(search_roots(std::nullopt, std::nullopt).empty());
 }
 
 // Folders made by a test are the user's own and others may not write to them, whatever the umask.
@@ -107,7 +126,7 @@ TEST(DatabaseSearchRootsTest, DatabasesDirectoryNearTheExecutable) {
   for (const Case& c : cases) {
     testing::TempDir dir;
     keep_to_the_user(dir.make_directory(c.databases));
-    std::vector<fs::path> roots = database_search_roots(std::string("/env"), dir.path() / c.executable);
+    std::vector<fs::path> roots = search_roots(std::string("/env"), dir.path() / c.executable);
     std::vector<fs::path> expected{"/env"};
     if (*c.root != '\0') expected.push_back(dir.path() / c.root);
     EXPECT_EQ(roots, expected) << c.executable;
@@ -119,7 +138,7 @@ TEST(DatabaseSearchRootsTest, NearestDatabasesDirectoryWinsAndFilesDoNotCount) {
   keep_to_the_user(dir.make_directory("t/databases"));
   keep_to_the_user(dir.make_directory("t/a/databases"));
   dir.write("t/a/b/databases", "a file, not a directory");
-  std::vector<fs::path> roots = database_search_roots(std::nullopt, dir.path() / "t/a/b/ovm");
+  std::vector<fs::path> roots = search_roots(std::nullopt, dir.path() / "t/a/b/ovm");
   EXPECT_EQ(roots, (std::vector<fs::path>{dir.path() / "t/a/databases"}));
 }
 
@@ -167,7 +186,7 @@ TEST(DatabaseSearchTrustTest, FoldersOthersMayWriteToArePassedOver) {
     ResolvedDatabase resolved = resolve_near(dir.path() / "model", dir.path() / "shared/bin/ovm");
     EXPECT_EQ(resolved.path, dir.path() / "shared/databases/cr.ovdb");
     EXPECT_EQ(resolved.passed_over, (std::vector<std::string>{passed_over + planted.string() + ", which others may write to"}));
-    EXPECT_EQ(database_search_roots(std::nullopt, dir.path() / "shared/bin/ovm"),
+    EXPECT_EQ(search_roots(std::nullopt, dir.path() / "shared/bin/ovm"),
               (std::vector<fs::path>{dir.path() / "shared/databases"}));
   }
 }

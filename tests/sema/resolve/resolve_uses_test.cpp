@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   model({"PARAMETERS", "  a = sqrt(b) + max(1, c)"}),
                                   {{"OV107", 2, "b", "`b` is not declared", "did you mean `a`?"},
                                    {"OV107", 2, "c", "`c` is not declared", "did you mean `a`?"}}},
-                      // The help lists the functions whatever the name, and names are compared byte for byte.
+                      // The help lists the functions closest to the name, and names are compared byte for byte.
                       ResolveCase{"UnknownFunction",
                                   model({"PARAMETERS", "  a = sqr(2) + sQrt(4)"}),
                                   {{"OV107", 2, "sqr", "`sqr` is not a known function", functions_near_sqr},
