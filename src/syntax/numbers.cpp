@@ -46,24 +46,22 @@ constexpr std::array<double, 23> powers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1
                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The most common case of the one below, digits[.digits] in at most 15 bytes, read in one pass:
-// its significand is below 10^15 and its fraction shorter than 15 digits, so it is exact.
+// its significand is below 10^15 and its fraction shorter than 15 digits, so it is exact. The
+// whole part and the fraction are read by loops of their own, which test nothing else per digit.
 std::optional<double> short_plain_decimal(std::string_view text) {
-  if (text.empty() || text.size() > 15) return std::nullopt;
+  std::size_t size = text.size();
+  if (size == 0 || size > 15) return std::nullopt;
+  const char* data = text.data();
   std::uint64_t significand = 0;
-  int fraction = -1;  // the digits after the point, once one is read
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (is_digit(c)) {
-      significand = significand * 10 + static_cast<std::uint64_t>(c - '0');
-      if (fraction >= 0) ++fraction;
-    } else if (c == '.' && fraction < 0 && i > 0 && i + 1 < text.size()) {
-      fraction = 0;
-    } else {
-      return std::nullopt;
-    }
-  }
-  auto value = static_cast<double>(significand);
-  return fraction > 0 ? value / powers[static_cast<std::size_t>(fraction)] : value;
+  std::size_t i = 0;
+  for (; i < size && is_digit(data[i]); ++i) significand = significand * 10 + static_cast<std::uint64_t>(data[i] - '0');
+  if (i == size) return static_cast<double>(significand);
+  // A point needs digits on both sides.
+  if (data[i] != '.' || i == 0 || i + 1 == size) return std::nullopt;
+  std::size_t point = i;
+  for (++i; i < size && is_digit(data[i]); ++i) significand = significand * 10 + static_cast<std::uint64_t>(data[i] - '0');
+  if (i != size) return std::nullopt;
+  return static_cast<double>(significand) / powers[size - point - 1];
 }
 
 // Clinger's fast path: digits[.digits][e[+-]digits] whose significand is below 2^53 and whose

@@ -64,7 +64,7 @@ void skip_line(ParserState& state) {
   if (at(state, TokenKind::EndOfLine)) advance(state);
 }
 
-bool too_many_errors(const ParserState& state) {
+bool errors_reached_here(const ParserState& state) {
   const diagnostics::Diagnostics& lexed = state.lexer.diagnostics;
   std::uint32_t here = current(state).span().start;
   auto before = std::partition_point(lexed.begin(), lexed.end(),

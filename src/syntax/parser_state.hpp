@@ -138,7 +138,14 @@ inline std::string_view span_text(const ParserState& state, diagnostics::Span sp
 
 // Whether the errors found before the current token (the lexer reads ahead) reach the number a
 // file shows: the parse then reads no further line. Every syntax diagnostic is an error.
-bool too_many_errors(const ParserState& state);
+bool errors_reached_here(const ParserState& state);
+
+// Asked before every statement, so inline: while all the errors found, those the lexer read ahead
+// included, stay below the number, none need be placed.
+inline bool too_many_errors(const ParserState& state) {
+  if (state.lexer.diagnostics.size() + state.diagnostics.size() < diagnostics::errors_shown_per_file) return false;
+  return errors_reached_here(state);
+}
 
 // Advances to the line end and past it when it is an end of line.
 void skip_line(ParserState& state);
