@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diagnostics/span.hpp"
 #include "syntax/expr.hpp"
@@ -26,9 +27,12 @@ bool parse_statement(ParserState& state);
 // One value at the current token; nothing, without moving, when the token starts no value.
 std::optional<Value> parse_value(ParserState& state);
 
+// The same value appended to the list; false, with nothing appended, when the token starts none.
+bool parse_value_into(ParserState& state, std::vector<Value>& values);
+
 // The values to the line end, then a unit when one ends the line, as the body of a statement
 // with this key and span.
-Statement parse_values(ParserState& state, StatementKey key, diagnostics::Span span);
+Statement parse_values(ParserState& state, const StatementKey& key, const diagnostics::Span& span);
 
 // A unit running from the current token to the line end, or nothing with the position
 // unchanged; its factors are left in the state's factor list. Never reports anything.

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <new>
 #include <utility>
 
 #include "syntax/parser.hpp"
@@ -51,7 +52,7 @@ const UnitExpr* placed_unit(ParserState& state) {
 }
 
 // The items are collected in the state's list, from which the statement copies them.
-Statement parse_list(ParserState& state, StatementKey key, Span span) {
+Statement parse_list(ParserState& state, const StatementKey& key, const Span& span) {
   std::vector<Value>& items = state.value_list;
   items.clear();
   advance(state);
@@ -64,9 +65,7 @@ Statement parse_list(ParserState& state, StatementKey key, Span span) {
       report(state, DiagnosticCode::OV001, current(state).span(), "list is never closed");
       break;
     }
-    std::optional<Value> item = parse_value(state);
-    if (!item) break;  // the statement's end reports the token
-    items.push_back(std::move(*item));
+    if (!parse_value_into(state, items)) break;  // the statement's end reports the token
     if (at(state, TokenKind::Comma)) {
       advance(state);
     } else if (!at(state, TokenKind::RightBracket) && !at_line_end(state)) {
@@ -77,7 +76,7 @@ Statement parse_list(ParserState& state, StatementKey key, Span span) {
   return Statement(key, ListBody{items}, span, state.arena);
 }
 
-Statement parse_assignment(ParserState& state, StatementKey key, Span span, const Name* target) {
+Statement parse_assignment(ParserState& state, const StatementKey& key, const Span& span, const Name* target) {
   ParsedExpr expr = parse_expr(state);
   if (state.too_deep) return Statement();
   const UnitExpr* unit = placed_unit(state);
@@ -103,7 +102,7 @@ bool comparison_ahead(const ParserState& state) {
 
 // A condition, or, when the expression after the key is not followed by a comparison, the
 // values read again from the token after the key, so that every token lands in a value.
-Statement parse_condition_or_values(ParserState& state, StatementKey key, Span span) {
+Statement parse_condition_or_values(ParserState& state, const StatementKey& key, const Span& span) {
   std::size_t start = state.position;
   ParsedExpr lhs = parse_expr(state);
   if (state.too_deep) return Statement();
@@ -122,7 +121,7 @@ Statement parse_condition_or_values(ParserState& state, StatementKey key, Span s
 }
 
 // A key alone on its line owns the following lines indented further than the key.
-Statement parse_nested(ParserState& state, StatementKey key, Span span, std::uint32_t key_column) {
+Statement parse_nested(ParserState& state, const StatementKey& key, const Span& span, std::uint32_t key_column) {
   // The statements under the key are one level deeper, and collected in that level's list.
   DepthGuard guard(state.statement_depth);
   if (at(state, TokenKind::EndOfLine)) advance(state);
@@ -139,7 +138,7 @@ Statement parse_nested(ParserState& state, StatementKey key, Span span, std::uin
 }
 
 // The statement with its body; its span is the key's until the caller has read the line end.
-Statement parse_body(ParserState& state, StatementKey key, Span span, std::uint32_t key_column) {
+Statement parse_body(ParserState& state, const StatementKey& key, const Span& span, std::uint32_t key_column) {
   const Token& token = current(state);
   if (token.kind == TokenKind::Identifier && peek(state, 1).kind == TokenKind::Assign) {
     const Name* target = state.arena.make(Name{token_text(state, token), token.span()});
@@ -170,10 +169,15 @@ bool parse_statement(ParserState& state) {
   std::optional<std::pair<StatementKey, Span>> key = parse_key(state);
   if (!key) return false;
   bool nested_form = at_line_end(state);
-  Statement statement = parse_body(state, key->first, key->second, indent);
+  // The statement is built in its place at the end of the list, not copied there: a record read
+  // back just after it was written stalls the reads. The statements nested in it go to the lists
+  // of deeper levels, so that place stays where it is.
+  Statement* statement = &statement_list(state).emplace_back();
+  ::new (statement) Statement(parse_body(state, key->first, key->second, indent));
   if (state.too_deep) {
     // The excess was reported where it was found; the statement is dropped with its line.
     state.too_deep = false;
+    statement_list(state).pop_back();
     skip_line(state);
     return false;
   }
@@ -184,9 +188,7 @@ bool parse_statement(ParserState& state) {
     }
     if (at(state, TokenKind::EndOfLine)) advance(state);
   }
-  statement.span = Span::join(key->second, last_consumed_span(state));
-  // Looked up only now: the statements nested in this one may have added lists.
-  statement_list(state).push_back(statement);
+  statement->span = Span::join(key->second, last_consumed_span(state));
   return true;
 }
 

@@ -64,36 +64,68 @@ class UnitLookahead {
   bool answer_ = false;
 };
 
-// parse_value, kept here so that the loop over a line's values can take it inline.
-std::optional<Value> value_at(ParserState& state) {
+// Reads the value at the current token and hands the arguments of its constructor to `put`, so
+// that it is built where it is kept: a value built here and copied there would be read back at a
+// stall, and nearly every line holds one. False, without moving, when the token starts no value.
+template <class Put>
+[[gnu::always_inline]] inline bool read_value_at(ParserState& state, Put&& put) {
   const Token& token = current(state);
-  if (token.kind == TokenKind::Identifier) return name_value(state);
+  if (token.kind == TokenKind::Identifier) {
+    if (peek(state, 1).kind == TokenKind::Dot) {
+      put(name_value(state));
+      return true;
+    }
+    put(token_text(state, token), token.span(), ValueKind::Identifier);
+    advance(state);
+    return true;
+  }
   // A signed number: `+20` is the number 20, as `-20` is minus 20.
   if (token.kind == TokenKind::Minus || token.kind == TokenKind::Plus) {
     const Token& number = peek(state, 1);
-    if (number.kind != TokenKind::Number) return std::nullopt;
+    if (number.kind != TokenKind::Number) return false;
     double magnitude = read_number_token(token_text(state, number));
-    Value value{token.kind == TokenKind::Minus ? -magnitude : magnitude, Span::join(token.span(), number.span())};
+    put(token.kind == TokenKind::Minus ? -magnitude : magnitude, Span::join(token.span(), number.span()));
     advance(state);
     advance(state);
-    return value;
+    return true;
   }
-  if (!is_literal(token.kind)) return std::nullopt;
-  Value value = literal_value(state, token);
+  if (!is_literal(token.kind)) return false;
+  put_literal(state, token, put);
   advance(state);
-  return value;
+  return true;
+}
+
+// Appends the value at the current token to the list; false, without moving, when the token
+// starts no value.
+[[gnu::always_inline]] inline bool append_value(ParserState& state, std::vector<Value>& values) {
+  return read_value_at(state, [&](const auto&... args) { values.emplace_back(args...); });
 }
 
 }  // namespace
 
-std::optional<Value> parse_value(ParserState& state) { return value_at(state); }
+std::optional<Value> parse_value(ParserState& state) {
+  std::optional<Value> value;
+  read_value_at(state, [&](const auto&... args) { value.emplace(args...); });
+  return value;
+}
+
+bool parse_value_into(ParserState& state, std::vector<Value>& values) { return append_value(state, values); }
 
 // The values are collected in the state's list, from which the statement copies them.
-Statement parse_values(ParserState& state, StatementKey key, Span span) {
+Statement parse_values(ParserState& state, const StatementKey& key, const Span& span) {
   const UnitExpr* unit = nullptr;
   std::vector<Value>& values = state.value_list;
   values.clear();
   UnitLookahead lookahead;
+  // Most lines hold one value and no unit: that value goes from where it is read into the
+  // statement, not through the list, whose copy would be read back at a stall.
+  if (!at_line_end(state) && !lookahead.unit_ahead(state)) {
+    Value first;
+    if (read_value_at(state, [&](const auto&... args) { first = Value(args...); })) {
+      if (at_line_end(state)) return Statement(key, std::span<const Value>(&first, 1), nullptr, span, state.arena);
+      values.push_back(first);
+    }
+  }
   while (!at_line_end(state)) {
     bool after_number = !values.empty() && values.back().kind == ValueKind::Number;
     if (after_number || lookahead.unit_ahead(state)) {
@@ -102,10 +134,7 @@ Statement parse_values(ParserState& state, StatementKey key, Span span) {
         break;
       }
     }
-    if (std::optional<Value> value = value_at(state)) {
-      values.push_back(std::move(*value));
-      continue;
-    }
+    if (append_value(state, values)) continue;
     values.push_back(unreadable_rest(state));
     break;
   }
