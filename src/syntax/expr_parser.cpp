@@ -155,6 +155,9 @@ ParsedExpr parse_factor(ParserState& state) {
     std::uint32_t height = operand.height;
     return build(state, token, SyntaxExpr::Unary{state.arena.make(std::move(operand.expr))}, span, height);
   }
+  // Without a `^` in the lines at hand, as in most, the operand is the factor: handed straight
+  // through, it is not copied from a record just written, which would stall the reads.
+  if ((state.tokens.kinds & kind_bit(TokenKind::Caret)) == 0) return parse_primary(state);
   ParsedExpr base = parse_primary(state);
   if (state.too_deep || !at(state, TokenKind::Caret)) return base;
   const Token& caret = current(state);

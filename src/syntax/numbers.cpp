@@ -112,10 +112,8 @@ bool names_nonzero(std::string_view text) {
   return false;
 }
 
-}  // namespace
-
-double read_float(std::string_view text) {
-  if (std::optional<double> exact = short_plain_decimal(text)) return *exact;
+// read_float past its most common case, apart so that the common case sets up no frame for it.
+[[gnu::noinline]] double read_longer_float(std::string_view text) {
   if (std::optional<double> exact = exact_small_decimal(text)) return *exact;
   double value = std::numeric_limits<double>::quiet_NaN();
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -124,6 +122,13 @@ double read_float(std::string_view text) {
   }
   if (error != std::errc{} || end != text.data() + text.size()) return std::numeric_limits<double>::quiet_NaN();
   return value;
+}
+
+}  // namespace
+
+double read_float(std::string_view text) {
+  if (std::optional<double> exact = short_plain_decimal(text)) return *exact;
+  return read_longer_float(text);
 }
 
 double read_number_token(std::string_view text) {
