@@ -272,7 +272,7 @@ void lex_lines_into(LineLexer& lexer, Out& out, bool with_comments, std::size_t 
       if (c != 'd' && after != '+' && after != '-' && after != '(') {
         pos = run_end;
       } else {
-        take(scan_name(text, pos));
+        take(scan_name(text, pos, run_end));
       }
     } else if (opener == Opener::Digit) {
       // Digits that no letter, `-`, `.` or exponent follows are a number; the rest scan_digits
@@ -284,7 +284,7 @@ void lex_lines_into(LineLexer& lexer, Out& out, bool with_comments, std::size_t 
       if (!is_letter(after) && after != '-' && after != '.') {
         pos = digits_end;
       } else {
-        take(scan_digits(text, pos));
+        take(scan_digits(text, pos, digits_end));
       }
     } else if (opener == Opener::Operator) {
       kind = single_byte_operator(c);

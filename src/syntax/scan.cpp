@@ -72,8 +72,7 @@ std::size_t number_end(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-Scanned scan_name(std::string_view text, std::size_t start) {
-  std::size_t run_end = word_end(text, start + 1);
+Scanned scan_name(std::string_view text, std::size_t start, std::size_t run_end) {
   if (is_upper(text[start])) {
     // Groups, signs and further name bytes extend an upper-case name into a species.
     std::size_t i = run_end;
@@ -100,10 +99,9 @@ Scanned scan_name(std::string_view text, std::size_t start) {
   return Scanned{run_end, TokenKind::Identifier};
 }
 
-Scanned scan_digits(std::string_view text, std::size_t start) {
+Scanned scan_digits(std::string_view text, std::size_t start, std::size_t leading_end) {
   // The digit run alone rules out the longer shapes for most numbers: a ratio starts with one
   // to three digits and an upper-case letter, a date with four digits and `-`.
-  std::size_t leading_end = digits_end(text, start);
   std::size_t digits = leading_end - start;
   char after = at(text, leading_end);
   if (digits <= 3 && is_upper(after)) {

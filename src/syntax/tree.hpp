@@ -94,9 +94,9 @@ inline constexpr std::size_t variant_index_of = StatementBody(Body{}).index();
 
 // 56 bytes: a large model holds one per line. The key and the body are held packed and given
 // back as the views above. The one value of a line without a unit, the most common body, is
-// held in the statement itself; other lists of values, a list and nested statements as a start
-// and a 32-bit count (a source is under 4 GiB); the other bodies, far fewer, as their view
-// placed in the tree's arena.
+// held in the statement itself; other lists of values (with their unit, if any), a list and
+// nested statements as a start and a 32-bit count (a source is under 4 GiB); the other bodies,
+// far fewer, as their view placed in the tree's arena.
 class Statement {
  public:
   Statement() = default;
@@ -126,11 +126,12 @@ class Statement {
   diagnostics::Span span;
 
  private:
-  enum class Form : std::uint8_t { OneValue, Values, PlacedValues, Assignment, List, Condition, Nested };
+  enum class Form : std::uint8_t { OneValue, Values, Assignment, List, Condition, Nested };
 
   struct Held {
     const void* first = nullptr;  // the first item, or the placed view
     std::uint32_t count = 0;      // of the items
+    const UnitExpr* unit = nullptr;  // of values with a unit
   };
   union Storage {
     Held held{};
@@ -153,8 +154,7 @@ static_assert(sizeof(Statement) <= 56, "a statement record grows every large mod
 inline std::optional<ValuesBody> Statement::values_body() const {
   switch (form_) {
     case Form::OneValue: return ValuesBody{{one_value(), 1}, nullptr};
-    case Form::Values: return ValuesBody{{static_cast<const Value*>(first()), storage_.held.count}, nullptr};
-    case Form::PlacedValues: return *static_cast<const ValuesBody*>(first());
+    case Form::Values: return ValuesBody{{static_cast<const Value*>(first()), storage_.held.count}, storage_.held.unit};
     default: return std::nullopt;
   }
 }
@@ -178,8 +178,7 @@ inline StatementBody Statement::body() const {
 inline std::size_t Statement::body_index() const {
   switch (form_) {
     case Form::OneValue:
-    case Form::Values:
-    case Form::PlacedValues: return variant_index_of<ValuesBody>;
+    case Form::Values: return variant_index_of<ValuesBody>;
     case Form::Assignment: return variant_index_of<AssignmentBody>;
     case Form::List: return variant_index_of<ListBody>;
     case Form::Condition: return variant_index_of<ConditionBody>;
@@ -192,12 +191,9 @@ inline std::size_t Statement::body_index() const {
 inline Statement::Statement(StatementKey key, std::span<const Value> values, const UnitExpr* unit, diagnostics::Span span,
                             Arena& arena)
     : span(span), key_size_(key.text_size), key_text_(key.text_start), key_kind_(key.kind) {
-  if (unit != nullptr) {
-    form_ = Form::PlacedValues;
-    storage_.held = Held{arena.make(ValuesBody{arena.copy(values), unit}), 0};
-  } else if (values.size() != 1) {
+  if (unit != nullptr || values.size() != 1) {
     form_ = Form::Values;
-    storage_.held = Held{arena.copy(values).data(), static_cast<std::uint32_t>(values.size())};
+    storage_.held = Held{arena.copy(values).data(), static_cast<std::uint32_t>(values.size()), unit};
   } else {
     form_ = Form::OneValue;
     ::new (storage_.value) Value(values.front());
