@@ -2,11 +2,6 @@
 #include <optional>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "syntax/ascii.hpp"
 #include "syntax/parser.hpp"
 
 namespace ovm::syntax {
@@ -40,35 +35,11 @@ Block parse_block(ParserState& state) {
   return Block(keyword_text, name, state.arena.take(statement_list(state)), keyword_span);
 }
 
-// Whether a line starting with this byte may be a block header: it holds a token at column 0.
-bool may_open_block(char c) { return c != '\n' && c != '#' && !is_blank(c); }
-
-// At least the number of blocks: every header opens a line with a token at column 0. Reserved
-// up front, the list of a large model neither outgrows its need nor is copied as it grows.
-// Line ends are found sixteen bytes at a time where the machine has the instructions for it.
-std::size_t header_line_bound(std::string_view text) {
-  if (text.empty()) return 0;
-  std::size_t count = may_open_block(text[0]) ? 1 : 0;
-  const char* data = text.data();
-  std::size_t size = text.size();
-  // Counts the line that starts after the line end at `i`.
-  auto line_after = [&](std::size_t i) {
-    if (i + 1 < size && may_open_block(data[i + 1])) ++count;
-  };
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i line_end = _mm_set1_epi8('\n');
-  for (; i + 16 <= size; i += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_end)));
-    for (; ends != 0; ends &= ends - 1) line_after(i + static_cast<std::size_t>(__builtin_ctz(ends)));
-  }
-#endif
-  for (; i < size; ++i) {
-    if (data[i] == '\n') line_after(i);
-  }
-  return count;
-}
+// Blocks of hand-written and generated models alike take far more bytes than this each. Room
+// for the text's size over it is reserved up front, so the list of a large model is neither
+// copied as it grows nor counted in a pass over the whole text first; room never used is never
+// touched. A text of still smaller blocks reads the same, its list growing as it must.
+constexpr std::size_t bytes_per_block = 32;
 
 // A parse that stopped before the line starting at `line_start`: the lexer's diagnostics of that
 // line and after go with the lines, which are counted.
@@ -84,7 +55,7 @@ void stop_before(ParseOutput& output, std::string_view text, std::size_t line_st
 ParseOutput parse_source(std::string_view text, std::uint32_t file) {
   ParserState state = make_parser_state(text, file);
   std::vector<Block> blocks;
-  blocks.reserve(header_line_bound(text));
+  blocks.reserve(text.size() / bytes_per_block);
   std::optional<std::size_t> stopped_at;
   for (;;) {
     skip_blank_lines(state);
