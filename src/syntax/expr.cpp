@@ -24,25 +24,4 @@ static_assert(std::is_same_v<std::variant_alternative_t<0, SyntaxExpr::Kind>, Sy
               std::is_same_v<std::variant_alternative_t<6, SyntaxExpr::Kind>, SyntaxExpr::Binary> &&
               std::is_same_v<std::variant_alternative_t<7, SyntaxExpr::Kind>, SyntaxExpr::Error>);
 
-SyntaxExpr::SyntaxExpr(const Kind& kind, diagnostics::Span span, Arena& arena)
-    : span(span), index_(static_cast<std::uint8_t>(kind.index())) {
-  if (const auto* number = std::get_if<Number>(&kind)) {
-    payload_.number = number->value;
-  } else if (const auto* literal = std::get_if<Literal>(&kind)) {
-    payload_.node = literal->of;
-  } else if (const auto* ident = std::get_if<Ident>(&kind)) {
-    payload_.name = ident->name.data();
-  } else if (const auto* qualified = std::get_if<Qualified>(&kind)) {
-    payload_.node = arena.make(*qualified);
-  } else if (const auto* call = std::get_if<Call>(&kind)) {
-    payload_.node = arena.make(*call);
-  } else if (const auto* unary = std::get_if<Unary>(&kind)) {
-    payload_.node = unary->operand;
-  } else if (const auto* binary = std::get_if<Binary>(&kind)) {
-    op_ = binary->op;
-    // The parser places the operands side by side; others are placed so here.
-    payload_.node = binary->rhs == binary->lhs + 1 ? binary->lhs : arena.make_pair(*binary->lhs, *binary->rhs);
-  }
-}
-
 }  // namespace ovm::syntax

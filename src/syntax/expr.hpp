@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "diagnostics/span.hpp"
+#include "syntax/arena.hpp"
 #include "syntax/value.hpp"
 
 namespace ovm::syntax {
@@ -20,8 +21,6 @@ enum class CompareOp : std::uint8_t { Less = 0, LessEqual = 1, Greater = 2, Grea
 
 // "<", "<=", ">", ">=", "==", "!=".
 std::string_view as_str(CompareOp op);
-
-class Arena;
 
 // One node of an expression tree; its children live in the tree's arena. Parentheses leave no
 // node. The parser bounds the height of every tree it builds, so walking one recursively is safe.
@@ -97,6 +96,28 @@ inline SyntaxExpr::Kind SyntaxExpr::kind() const {
       return Binary{op_, pair, pair + 1};
     }
     default: return Error{};
+  }
+}
+
+// Built for every node, so inline: a parser that builds one kind of node builds only that.
+inline SyntaxExpr::SyntaxExpr(const Kind& kind, diagnostics::Span span, Arena& arena)
+    : span(span), index_(static_cast<std::uint8_t>(kind.index())) {
+  if (const auto* number = std::get_if<Number>(&kind)) {
+    payload_.number = number->value;
+  } else if (const auto* literal = std::get_if<Literal>(&kind)) {
+    payload_.node = literal->of;
+  } else if (const auto* ident = std::get_if<Ident>(&kind)) {
+    payload_.name = ident->name.data();
+  } else if (const auto* qualified = std::get_if<Qualified>(&kind)) {
+    payload_.node = arena.make(*qualified);
+  } else if (const auto* call = std::get_if<Call>(&kind)) {
+    payload_.node = arena.make(*call);
+  } else if (const auto* unary = std::get_if<Unary>(&kind)) {
+    payload_.node = unary->operand;
+  } else if (const auto* binary = std::get_if<Binary>(&kind)) {
+    op_ = binary->op;
+    // The parser places the operands side by side; others are placed so here.
+    payload_.node = binary->rhs == binary->lhs + 1 ? binary->lhs : arena.make_pair(*binary->lhs, *binary->rhs);
   }
 }
 
