@@ -33,6 +33,8 @@ struct BlockState {
   std::size_t group_count = 0;
   // The block's statements, for the first of a property written twice.
   std::span<const syntax::Statement> statements;
+  // The properties resolution found for them, one per statement; none when it found none.
+  std::span<const std::uint8_t> properties;
   // The species and delta lines met, each key once, found by its text; in a STANDARD block, the
   // statements met, each standard once, found by the name they give.
   std::vector<const syntax::Statement*> lines;

@@ -1,6 +1,7 @@
 #include "sema/validate/validate_endpoints.hpp"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "sema/read/tree_readers.hpp"
@@ -22,10 +23,12 @@ std::string_view resolved_as(Key key) {
 
 }  // namespace
 
-void check_process_endpoints(ValidationContext& context, const VariantSpec& variant, const syntax::Block& block) {
-  for (const syntax::Statement& statement : block.statements) {
+void check_process_endpoints(ValidationContext& context, const VariantSpec& variant, const ResolvedStatements& lines) {
+  for (std::size_t at = 0; at < lines.statements.size(); ++at) {
+    const syntax::Statement& statement = lines.statements[at];
+    const std::optional<Key> resolved = lines.resolved_key(at);
     for (Key key : endpoint_keys) {
-      if (!key_is(statement, key)) continue;
+      if (resolved ? *resolved != key : !key_is(statement, key)) continue;
       // Most of a process's lines name no endpoint: the value is read only for those that do.
       const syntax::Value* first = first_value(statement);
       if (first == nullptr) break;

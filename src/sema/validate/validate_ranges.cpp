@@ -84,7 +84,7 @@ void check_ranges(ValidationContext& context, const PropertySpec& property, doub
     report(context, span, diagnostics::fill_message("`{}` must be above {}", {key, bound_text(property, *property.above)}));
     return;
   }
-  if (property.dimension && diagnostics::contains_str(*property.dimension, amount_like_dimensions) && value < 0) {
+  if (value < 0 && property.dimension && diagnostics::contains_str(*property.dimension, amount_like_dimensions)) {
     report(context, span, diagnostics::fill_message("`{}` cannot be negative", {key}));
   }
 }
