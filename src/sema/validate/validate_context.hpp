@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,12 @@ struct ValidationContext {
   // number, so a walk costs nothing for the parameters it does not pass, however many there are.
   std::vector<std::uint32_t> passed_in_walk;
   std::uint32_t walk = 0;
+  // The last text each of two checks found nothing wrong with: a model writes the same ratio
+  // and the same delta key on line after line, and the facts they are judged by stay as they
+  // are, so the same text is fine again. The delta key's check depends on whether only the
+  // model's standard counts as well.
+  std::optional<std::string_view> well_formed_ratio;
+  std::optional<std::pair<std::string_view, bool>> resolved_delta_key;
 };
 
 }  // namespace ovm::sema
