@@ -130,10 +130,10 @@ void report_already_set(ValidationContext& context, const syntax::Statement& sta
 // line of the same key is refused rather than read by the checks and lowering differently.
 void check_line_once(ValidationContext& context, BlockState& state, const syntax::Statement& statement) {
   const syntax::StatementKey key = statement.key();
-  auto same_key = [&](std::size_t at) { return state.lines[at]->key() == key; };
+  auto same_key = [&](std::size_t at) { return state.line(at).key() == key; };
   std::uint32_t hash = NameIndex::hash(key.text());
   if (std::optional<std::size_t> earlier = state.find_line(hash, same_key)) {
-    report_already_set(context, statement, key_span(*state.lines[*earlier]));
+    report_already_set(context, statement, key_span(state.line(*earlier)));
     return;
   }
   state.add_line(hash, statement);
@@ -146,13 +146,13 @@ void check_standard_once(ValidationContext& context, BlockState& state, const sy
   const syntax::Value* first = first_value(statement);
   if (first == nullptr || first->kind == ValueKind::Unreadable) return;
   std::string_view name = value_text(*first);
-  auto same_name = [&](std::size_t at) { return value_text(*first_value(*state.lines[at])) == name; };
+  auto same_name = [&](std::size_t at) { return value_text(*first_value(state.line(at))) == name; };
   std::uint32_t hash = NameIndex::hash(name);
   if (std::optional<std::size_t> earlier = state.find_line(hash, same_name)) {
     push_diagnostic(context.diagnostics,
                     Diagnostic(DiagnosticCode::OV213, first->span)
                         .with_label(diagnostics::fill_message("the standard `{}` is already given above", {name}))
-                        .with_note(first_value(*state.lines[*earlier])->span, "already given here")
+                        .with_note(first_value(state.line(*earlier))->span, "already given here")
                         .with_help("a standard gives the ratio of one isotope pair: give each ratio's standard "
                                    "a name of its own"));
     return;

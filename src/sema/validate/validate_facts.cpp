@@ -201,14 +201,19 @@ ValidationContext gather_model_facts(const syntax::ParseOutput& tree, const Reso
   ValidationContext context;
   context.tree = &tree;
   context.symbols = &resolution.symbols;
-  for (const syntax::Block& block : tree.blocks) {
-    if (!diagnostics::equals_ascii_folded(block.keyword(), keyword_of(BlockKind::Isotopes)) || !sets_relative_mode(block)) continue;
+  // A block's kind is the one its keyword names, as resolution found it: the entries are read
+  // in a row, where the keywords lie all over the source.
+  auto is_of = [&](std::size_t i, BlockKind kind) {
+    return resolution.blocks[i].spec != nullptr && resolution.blocks[i].spec->kind == kind;
+  };
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    if (!is_of(i, BlockKind::Isotopes) || !sets_relative_mode(tree.blocks[i])) continue;
     context.relative_mode = true;
     break;
   }
-  context.has_database = std::any_of(tree.blocks.begin(), tree.blocks.end(), [](const syntax::Block& block) {
-    return diagnostics::equals_ascii_folded(block.keyword(), keyword_of(BlockKind::Database));
-  });
+  for (std::size_t i = 0; i < tree.blocks.size() && !context.has_database; ++i) {
+    context.has_database = is_of(i, BlockKind::Database);
+  }
   // The definitions are at most the assignments, and their index is made at that count.
   std::size_t assignments = 0;
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
