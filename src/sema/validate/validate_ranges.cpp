@@ -104,8 +104,9 @@ std::optional<double> known_number(const ValidationContext& context, std::option
     }
   }
   if (!number || !dimension) return number;
-  std::optional<std::string_view> unit_text = number_unit(unit, context.unit_defaults, *dimension);
-  std::optional<UnitMatch> match = unit_text ? unit_lookup(*unit_text) : std::nullopt;
+  // The unit after the number, else its implied one: number_unit's unit, found with its dimension.
+  std::optional<UnitMatch> match =
+      unit != nullptr ? unit_lookup(unit->text()) : implied_unit_match(context.unit_defaults, *dimension);
   if (match && match->dimension.name == *dimension) {
     return to_base(match->unit, *number);
   }
