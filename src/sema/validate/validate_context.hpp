@@ -66,6 +66,9 @@ struct ValidationContext {
   NameIndex whole_ratio_index;  // the first position of each ratio, denominator included
   NameIndex standard_index;
   UnitDefaults unit_defaults;
+  // The dimension of the pool default those give (pool_default_dimension), for each pool line
+  // left to it.
+  std::optional<std::string_view> pool_default;
   // Found by the owning block's name (none for PARAMETERS) and the parameter's name; a later
   // definition replaces an earlier one, as lowering reads them.
   std::vector<KeyedDefinition> parameter_definitions;

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "diagnostics/text_match.hpp"
+#include "sema/read/pool_unit.hpp"
 #include "sema/read/statement_text.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/read/units_statement.hpp"
@@ -227,6 +228,7 @@ ValidationContext gather_model_facts(const syntax::ParseOutput& tree, const Reso
     if (const BlockSpec* kind = resolution.blocks[i].spec) gather_declarations(context, tree.blocks[i], *kind);
   }
   std::sort(context.mixing_processes.begin(), context.mixing_processes.end());
+  context.pool_default = pool_default_dimension(context.unit_defaults);
   return context;
 }
 
