@@ -1,5 +1,6 @@
 #include "sema/resolve/resolve_block_statements.hpp"
 
+#include <algorithm>
 #include <string>
 #include <variant>
 
@@ -45,6 +46,9 @@ struct StatementUses {
 
   // A species or delta line may give its number as a name too, read as the checks read it.
   void line(const syntax::Statement& statement) const {
+    // The value a line is read for is one of its own: most lines hold no name, and need no reading.
+    auto is_name = [](const Value& value) { return value.kind == ValueKind::Identifier; };
+    if (std::ranges::none_of(statement.values(), is_name)) return;
     const LineReading reading = read_line_value(statement);
     const auto* line = std::get_if<LineValue>(&reading);
     if (line == nullptr || line->value->kind != ValueKind::Identifier) return;
