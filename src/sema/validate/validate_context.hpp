@@ -73,6 +73,9 @@ struct ValidationContext {
   // definition replaces an earlier one, as lowering reads them.
   std::vector<KeyedDefinition> parameter_definitions;
   NameIndex parameter_index;
+  // Whether some block defines a parameter of its own: in a model where none does, a block's
+  // names are looked up model-wide only.
+  bool local_parameters = false;
   bool relative_mode = false;
   bool has_database = false;
   // The names of the mixing processes, sorted: few models have many, and a fractionation must

@@ -103,6 +103,7 @@ void gather_unit_defaults(ValidationContext& context, const syntax::Block& block
 
 // A later definition of the same name replaces the earlier one.
 void define_parameter(ValidationContext& context, KeyedDefinition keyed) {
+  if (keyed.owner != nullptr) context.local_parameters = true;
   std::string_view scope = keyed.scope();
   std::string_view name = keyed.name();
   std::vector<KeyedDefinition>& definitions = context.parameter_definitions;
@@ -181,6 +182,8 @@ std::optional<KeyedDefinition> parameter_definition(const BlockSpec& kind, const
 
 std::optional<std::size_t> parameter_position(const ValidationContext& context, std::string_view owner,
                                               std::string_view name) {
+  // Only a block's own definitions have an owner's name.
+  if (!owner.empty() && !context.local_parameters) return std::nullopt;
   const std::vector<KeyedDefinition>& definitions = context.parameter_definitions;
   return context.parameter_index.find(scoped_name_hash(owner, name), [&](std::size_t at) {
     return diagnostics::same_text(definitions[at].scope(), owner) && diagnostics::same_text(definitions[at].name(), name);
