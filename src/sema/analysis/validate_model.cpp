@@ -23,14 +23,11 @@ diagnostics::Diagnostics validate_model(const syntax::ParseOutput& tree, const R
   ValidationContext context = gather_model_facts(tree, resolution);
   // The statements' properties as resolution found them, read when they are one per statement
   // of the blocks of a kind; a resolution made otherwise (by hand, in a test) has them looked up.
-  std::span<const std::uint8_t> properties = resolution.statement_properties;
-  const bool found = properties.size() == statements_of_known_kinds(tree, resolution);
+  PropertyWalk properties(tree, resolution);
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockSpec* kind = resolution.blocks[i].spec;
     if (kind == nullptr) continue;
-    const std::size_t count = tree.blocks[i].statements.size();
-    validate_block(context, tree.blocks[i], *kind, found ? properties.first(count) : std::span<const std::uint8_t>{});
-    if (found) properties = properties.subspan(count);
+    validate_block(context, tree.blocks[i], *kind, properties.take(tree.blocks[i].statements.size()));
   }
   // What lowering reads by name across blocks: each must have something to read.
   check_references(context, tree, resolution);

@@ -20,11 +20,6 @@ const PropertySpec* statement_property(const BlockSpec& kind, const syntax::Stat
   return find_property_spec(kind, statement.key().text());
 }
 
-bool is_local_parameter_line(const BlockSpec& kind, const syntax::Statement& statement) {
-  return kind.local_parameters && statement.key().kind == syntax::StatementKey::Kind::Word &&
-         key_is(statement, Key::Parameter);
-}
-
 StatementPlace place_of(const BlockSpec& kind, const syntax::Statement& statement) {
   if (!kind.implemented || kind.content_line || kind.law_body) return {};
   switch (statement.key().kind) {

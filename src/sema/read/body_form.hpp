@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "sema/read/tree_readers.hpp"
 #include "sema/schema/block_schema.hpp"
 #include "sema/schema/property_schema.hpp"
 #include "syntax/tree.hpp"
@@ -56,8 +57,12 @@ inline constexpr BodyForm local_parameter_form = BodyForm::NamedAssignment;
 // tried before the key alone. Null when the key is no property of the kind.
 const PropertySpec* statement_property(const BlockSpec& kind, const syntax::Statement& statement);
 
-// Whether the statement is a block-local `parameter` line of the kind.
-bool is_local_parameter_line(const BlockSpec& kind, const syntax::Statement& statement);
+// Whether the statement is a block-local `parameter` line of the kind. Asked of nearly every
+// statement, so inline.
+inline bool is_local_parameter_line(const BlockSpec& kind, const syntax::Statement& statement) {
+  return kind.local_parameters && statement.key().kind == syntax::StatementKey::Kind::Word &&
+         key_is(statement, Key::Parameter);
+}
 
 // Where a top-level statement of a block of `kind` stands: whether the kind's statements are
 // checked at all (not for the reserved kinds, title and law bodies), the property its key

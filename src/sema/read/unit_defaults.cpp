@@ -35,11 +35,19 @@ std::optional<std::string_view> default_unit(const UnitDefaults& defaults, std::
 }
 
 std::optional<std::string_view> implied_unit(const UnitDefaults& defaults, std::string_view dimension) {
+  // The registry's names are static, so the view is as good as the unit.
+  std::optional<UnitMatch> match = implied_unit_match(defaults, dimension);
+  if (!match) return std::nullopt;
+  return match->unit.name;
+}
+
+std::optional<UnitMatch> implied_unit_match(const UnitDefaults& defaults, std::string_view dimension) {
   const DimensionDef* known = dimension_lookup(dimension);
   if (known == nullptr) return std::nullopt;
-  // The registry's names are static, so the view is as good as the unit.
-  if (const UnitDef* preset = preset_of(defaults, *known)) return preset->name;
-  if (known->units.size() == 1) return known->units.front().name;
+  // A preset is a unit of the dimension it is kept for, and unit names are unique: the unit
+  // with its dimension is what a lookup of its name finds.
+  if (const UnitDef* preset = preset_of(defaults, *known)) return UnitMatch{*known, *preset};
+  if (known->units.size() == 1) return UnitMatch{*known, known->units.front()};
   return std::nullopt;
 }
 

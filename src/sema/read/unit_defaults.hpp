@@ -28,6 +28,9 @@ std::optional<std::string_view> default_unit(const UnitDefaults& defaults, std::
 // The unit a bare number of the dimension is in: its UNITS default, else the dimension's only unit.
 std::optional<std::string_view> implied_unit(const UnitDefaults& defaults, std::string_view dimension);
 
+// The same unit with its dimension, as unit_lookup finds it by that name, without the lookup.
+std::optional<UnitMatch> implied_unit_match(const UnitDefaults& defaults, std::string_view dimension);
+
 // The unit a number of the dimension is in: the unit written after it, else its implied unit.
 std::optional<std::string_view> number_unit(const syntax::UnitExpr* written, const UnitDefaults& defaults,
                                             std::string_view dimension);

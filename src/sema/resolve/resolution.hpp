@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,29 @@ inline std::size_t statements_of_known_kinds(const syntax::ParseOutput& tree, co
   }
   return count;
 }
+
+// Hands out the statements' properties block after block, to a pass that walks the tree in
+// order: each block of a known kind takes the entries of its statements. A resolution made
+// otherwise (by hand, in a test) holds other entries, and every block takes none: the pass looks
+// its properties up.
+class PropertyWalk {
+ public:
+  PropertyWalk(const syntax::ParseOutput& tree, const Resolution& resolution)
+      : rest_(resolution.statement_properties),
+        found_(rest_.size() == statements_of_known_kinds(tree, resolution)) {}
+
+  // The entries of the next block of a known kind, which holds `count` statements.
+  std::span<const std::uint8_t> take(std::size_t count) {
+    if (!found_) return {};
+    std::span<const std::uint8_t> taken = rest_.first(count);
+    rest_ = rest_.subspan(count);
+    return taken;
+  }
+
+ private:
+  std::span<const std::uint8_t> rest_;
+  bool found_;
+};
 
 // Matches headers to block kinds, declares every name and checks every use.
 Resolution resolve_model(const syntax::ParseOutput& tree, Profile profile);

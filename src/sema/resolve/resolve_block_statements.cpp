@@ -1,7 +1,7 @@
 #include "sema/resolve/resolve_block_statements.hpp"
 
+#include <algorithm>
 #include <string>
-#include <type_traits>
 #include <variant>
 
 #include "sema/read/body_form.hpp"
@@ -46,6 +46,9 @@ struct StatementUses {
 
   // A species or delta line may give its number as a name too, read as the checks read it.
   void line(const syntax::Statement& statement) const {
+    // The value a line is read for is one of its own: most lines hold no name, and need no reading.
+    auto is_name = [](const Value& value) { return value.kind == ValueKind::Identifier; };
+    if (std::ranges::none_of(statement.values(), is_name)) return;
     const LineReading reading = read_line_value(statement);
     const auto* line = std::get_if<LineValue>(&reading);
     if (line == nullptr || line->value->kind != ValueKind::Identifier) return;
@@ -69,36 +72,42 @@ const PropertySpec* resolve_block_statements(const SymbolTable& symbols, diagnos
   if (place.checked && !form_is_read(place, statement)) return place.property;
   const syntax::StatementKey key = statement.key();
   StatementUses uses{symbols, out, scope, place.property, key.text()};
-  // Nesting is bounded by the parser, so this recursion is bounded too.
-  std::visit(
-      [&](const auto& body) {
-        using Body = std::decay_t<decltype(body)>;
-        if constexpr (std::is_same_v<Body, syntax::ValuesBody>) {
-          if (key.kind == KeyKind::Word) {
-            uses.values(body);
-          } else if (key.kind == KeyKind::Species ? kind.species_lines : kind.delta_lines) {
-            uses.line(statement);
-          }
-        } else if constexpr (std::is_same_v<Body, syntax::AssignmentBody>) {
-          resolve_expression(symbols, out, scope, *body.expr);
-        } else if constexpr (std::is_same_v<Body, syntax::ListBody>) {
-          uses.list(body);
-        } else if constexpr (std::is_same_v<Body, syntax::ConditionBody>) {
-          resolve_expression(symbols, out, scope, *body.comparison->lhs);
-          resolve_expression(symbols, out, scope, *body.comparison->rhs);
-        } else if (place.checked) {
-          // An inline law: lowering reads its one assignment.
-          if (const syntax::Statement* line = read_law_line(body)) {
-            resolve_expression(symbols, out, scope, *line->assignment()->expr);
-          }
-        } else {
-          // Nesting is bounded by the parser, so this recursion is bounded too.
-          for (const syntax::Statement& nested : body.statements) {
-            resolve_block_statements(symbols, out, kind, scope, nested);
-          }
+  // Told by the body's kind, without building the body for the most common one.
+  switch (statement.body_index()) {
+    case syntax::variant_index_of<syntax::ValuesBody>:
+      if (key.kind == KeyKind::Word) {
+        uses.values(*statement.values_body());
+      } else if (key.kind == KeyKind::Species ? kind.species_lines : kind.delta_lines) {
+        uses.line(statement);
+      }
+      break;
+    case syntax::variant_index_of<syntax::AssignmentBody>:
+      resolve_expression(symbols, out, scope, *statement.assignment()->expr);
+      break;
+    case syntax::variant_index_of<syntax::ListBody>: uses.list(*syntax::body_as<syntax::ListBody>(statement)); break;
+    case syntax::variant_index_of<syntax::ConditionBody>: {
+      const syntax::Comparison& comparison = *syntax::body_as<syntax::ConditionBody>(statement)->comparison;
+      resolve_expression(symbols, out, scope, *comparison.lhs);
+      resolve_expression(symbols, out, scope, *comparison.rhs);
+      break;
+    }
+    case syntax::variant_index_of<syntax::NestedBody>: {
+      const syntax::NestedBody body = *syntax::body_as<syntax::NestedBody>(statement);
+      if (place.checked) {
+        // An inline law: lowering reads its one assignment.
+        if (const syntax::Statement* line = read_law_line(body)) {
+          resolve_expression(symbols, out, scope, *line->assignment()->expr);
         }
-      },
-      statement.body());
+        break;
+      }
+      // Nesting is bounded by the parser, so this recursion is bounded too.
+      for (const syntax::Statement& nested : body.statements) {
+        resolve_block_statements(symbols, out, kind, scope, nested);
+      }
+      break;
+    }
+    default: break;
+  }
   return place.property;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "sema/schema/block_schema.hpp"
@@ -115,9 +116,24 @@ const BlockSpec* find_block_spec(std::string_view word);
 // folding, or null.
 const PropertySpec* find_property_spec(const BlockSpec& kind, std::string_view key);
 
-// Whether some property of `kind` has a two-word label: most kinds have none, and their
+// Whether some property of each kind has a two-word label: most kinds have none, and their
 // statements need not look for one.
-bool has_labelled_property(const BlockSpec& kind);
+inline constexpr auto kinds_with_labels = [] {
+  std::array<bool, block_table.size()> with{};
+  for (std::size_t k = 0; k < block_table.size(); ++k) {
+    for (const PropertySpec& property : block_table[k].properties) with[k] = with[k] || property.label.has_value();
+  }
+  return with;
+}();
+
+// Whether some property of `kind` has a two-word label; true for a record held elsewhere, a
+// copy. Asked of nearly every statement, so inline.
+inline bool has_labelled_property(const BlockSpec& kind) {
+  const BlockSpec* first = block_table.data();
+  std::less<const BlockSpec*> before;  // a total order over pointers into different arrays
+  if (before(&kind, first) || !before(&kind, first + block_table.size())) return true;
+  return kinds_with_labels[static_cast<std::size_t>(&kind - first)];
+}
 
 // The first property of `kind` whose two-word label equals `key`, one space and `first_word`
 // under ASCII case folding (law file, input file), or null.

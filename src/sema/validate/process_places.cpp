@@ -45,11 +45,12 @@ const syntax::Block* find_reservoir(const ReservoirIndex& index, std::string_vie
   return found ? index.blocks[*found] : nullptr;
 }
 
-std::optional<std::string_view> named_by(const syntax::Block& block, Key key) {
-  const syntax::Value* value = counted_value(block, key);
+std::optional<std::string_view> name_in(const syntax::Value* value) {
   if (value == nullptr || value->kind == ValueKind::Unreadable) return std::nullopt;
   return value_text(*value);
 }
+
+std::optional<std::string_view> named_by(const syntax::Block& block, Key key) { return name_in(counted_value(block, key)); }
 
 ProcessPlaces process_places(const ReservoirIndex& index, const syntax::Block& process) {
   ProcessPlaces places;

@@ -31,6 +31,9 @@ const syntax::Block* find_reservoir(const ReservoirIndex& index, std::string_vie
 // it), or nothing.
 std::optional<std::string_view> named_by(const syntax::Block& block, Key key);
 
+// The name a value gives: its text, unless there is no value or it reads as none.
+std::optional<std::string_view> name_in(const syntax::Value* value);
+
 // Where a process moves matter, as the run takes it: it draws from `from`, else `location`,
 // else the model's sole reservoir, and delivers into `into`, else where it draws from.
 struct ProcessPlaces {

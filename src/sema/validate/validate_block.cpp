@@ -14,6 +14,7 @@
 #include "sema/read/body_form.hpp"
 #include "sema/read/line_value.hpp"
 #include "sema/read/pool_unit.hpp"
+#include "sema/read/resolved_key.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/resolve/resolution.hpp"
 #include "sema/schema/block_table.hpp"
@@ -62,14 +63,15 @@ void report(ValidationContext& context, DiagnosticCode code, diagnostics::Span s
 }
 
 // The process type or rate law the discriminating statement names, when it names one.
-const VariantSpec* find_variant(ValidationContext& context, const syntax::Block& block, const BlockSpec& kind) {
-  if (!kind.discriminator || block.statements.empty()) return nullptr;
+const VariantSpec* find_variant(ValidationContext& context, const ResolvedStatements& lines) {
+  const BlockSpec& kind = lines.kind;
+  if (!kind.discriminator || lines.statements.empty()) return nullptr;
   Key key = *kind.discriminator;
-  auto statement = std::find_if(block.statements.begin(), block.statements.end(),
-                                [&](const syntax::Statement& s) { return key_is(s, key); });
+  std::size_t at = 0;
+  while (at < lines.statements.size() && !lines.key_is_at(at, key)) ++at;
   // The first statement decides; a second one is refused as its property is written once.
-  if (statement == block.statements.end()) return nullptr;
-  const syntax::Value* value = first_value(*statement);
+  if (at == lines.statements.size()) return nullptr;
+  const syntax::Value* value = first_value(lines.statements[at]);
   if (!is_kind(value, ValueKind::Identifier)) return nullptr;
   std::string_view text = value_text(*value);
   const VariantSpec* variant = kind.kind == BlockKind::Process ? process_type_spec(text) : rate_law_spec(text);
@@ -128,10 +130,10 @@ void report_already_set(ValidationContext& context, const syntax::Statement& sta
 // line of the same key is refused rather than read by the checks and lowering differently.
 void check_line_once(ValidationContext& context, BlockState& state, const syntax::Statement& statement) {
   const syntax::StatementKey key = statement.key();
-  auto same_key = [&](std::size_t at) { return state.lines[at]->key() == key; };
+  auto same_key = [&](std::size_t at) { return state.line(at).key() == key; };
   std::uint32_t hash = NameIndex::hash(key.text());
   if (std::optional<std::size_t> earlier = state.find_line(hash, same_key)) {
-    report_already_set(context, statement, key_span(*state.lines[*earlier]));
+    report_already_set(context, statement, key_span(state.line(*earlier)));
     return;
   }
   state.add_line(hash, statement);
@@ -144,13 +146,13 @@ void check_standard_once(ValidationContext& context, BlockState& state, const sy
   const syntax::Value* first = first_value(statement);
   if (first == nullptr || first->kind == ValueKind::Unreadable) return;
   std::string_view name = value_text(*first);
-  auto same_name = [&](std::size_t at) { return value_text(*first_value(*state.lines[at])) == name; };
+  auto same_name = [&](std::size_t at) { return value_text(*first_value(state.line(at))) == name; };
   std::uint32_t hash = NameIndex::hash(name);
   if (std::optional<std::size_t> earlier = state.find_line(hash, same_name)) {
     push_diagnostic(context.diagnostics,
                     Diagnostic(DiagnosticCode::OV213, first->span)
                         .with_label(diagnostics::fill_message("the standard `{}` is already given above", {name}))
-                        .with_note(first_value(*state.lines[*earlier])->span, "already given here")
+                        .with_note(first_value(state.line(*earlier))->span, "already given here")
                         .with_help("a standard gives the ratio of one isotope pair: give each ratio's standard "
                                    "a name of its own"));
     return;
@@ -334,9 +336,10 @@ void validate_block(ValidationContext& context, const syntax::Block& block, cons
   if (!kind.implemented || kind.content_line || kind.law_body) return;
   BlockState state;
   state.statements = block.statements;
-  if (std::optional<syntax::Name> name = block.name()) state.scope = name->text;
-  state.variant = find_variant(context, block, kind);
   const bool found = properties.size() == block.statements.size();
+  if (found) state.properties = properties;
+  if (std::optional<syntax::Name> name = block.name()) state.scope = name->text;
+  state.variant = find_variant(context, ResolvedStatements{kind, state.statements, state.properties});
   for (std::size_t i = 0; i < block.statements.size(); ++i) {
     check_statement(context, state, kind, block.statements[i], found ? std::optional(properties[i]) : std::nullopt);
   }

@@ -141,10 +141,13 @@ std::string laws_reading(Key key) {
 
 // A term of a rate law that the block's law does not read (a half-saturation beside a
 // first-order rate): lowering would drop it, and the run go on without it.
-void check_rate_terms(ValidationContext& context, const VariantSpec& law, const syntax::Block& block) {
-  for (const syntax::Statement& statement : block.statements) {
+void check_rate_terms(ValidationContext& context, const VariantSpec& law, const ResolvedStatements& lines) {
+  for (std::size_t at = 0; at < lines.statements.size(); ++at) {
+    const syntax::Statement& statement = lines.statements[at];
+    const std::optional<Key> resolved = lines.resolved_key(at);
+    auto is_key = [&](Key key) { return resolved ? *resolved == key : key_is(statement, key); };
     for (const VariantSpec& other : rate_law_table) {
-      auto unread = std::ranges::find_if(other.required, [&](Key key) { return key_is(statement, key) && !reads_key(law, key); });
+      auto unread = std::ranges::find_if(other.required, [&](Key key) { return is_key(key) && !reads_key(law, key); });
       if (unread == other.required.end()) continue;
       push_diagnostic(context.diagnostics,
                       Diagnostic(DiagnosticCode::OV210, key_span(statement))
@@ -169,8 +172,9 @@ void check_block_rules(ValidationContext& context, const BlockState& state, cons
     check_fractionation_target(context, block);
   }
   if (kind.kind == BlockKind::Identify) check_identify_samples(context, block);
-  if (kind.kind == BlockKind::Process && state.variant != nullptr) check_process_rules(context, *state.variant, block);
-  if (kind.kind == BlockKind::Kinetics && state.variant != nullptr) check_rate_terms(context, *state.variant, block);
+  const ResolvedStatements lines{kind, block.statements, state.properties};
+  if (kind.kind == BlockKind::Process && state.variant != nullptr) check_process_rules(context, *state.variant, block, lines);
+  if (kind.kind == BlockKind::Kinetics && state.variant != nullptr) check_rate_terms(context, *state.variant, lines);
 }
 
 }  // namespace ovm::sema

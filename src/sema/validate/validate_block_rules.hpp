@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagnostics/span.hpp"
+#include "sema/read/resolved_key.hpp"
 #include "sema/schema/block_schema.hpp"
 #include "sema/validate/validate_block_state.hpp"
 #include "sema/validate/validate_context.hpp"
@@ -22,6 +23,7 @@ void check_block_rules(ValidationContext& context, const BlockState& state, cons
 void self_transfer_diagnostic(ValidationContext& context, diagnostics::Span span);
 
 // The rules of a PROCESS with a known type: self transfer, and the sources of a mixing.
-void check_process_rules(ValidationContext& context, const VariantSpec& variant, const syntax::Block& block);
+void check_process_rules(ValidationContext& context, const VariantSpec& variant, const syntax::Block& block,
+                         const ResolvedStatements& lines);
 
 }  // namespace ovm::sema

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -65,10 +66,16 @@ struct ValidationContext {
   NameIndex whole_ratio_index;  // the first position of each ratio, denominator included
   NameIndex standard_index;
   UnitDefaults unit_defaults;
+  // The dimension of the pool default those give (pool_default_dimension), for each pool line
+  // left to it.
+  std::optional<std::string_view> pool_default;
   // Found by the owning block's name (none for PARAMETERS) and the parameter's name; a later
   // definition replaces an earlier one, as lowering reads them.
   std::vector<KeyedDefinition> parameter_definitions;
   NameIndex parameter_index;
+  // Whether some block defines a parameter of its own: in a model where none does, a block's
+  // names are looked up model-wide only.
+  bool local_parameters = false;
   bool relative_mode = false;
   bool has_database = false;
   // The names of the mixing processes, sorted: few models have many, and a fractionation must
@@ -82,6 +89,12 @@ struct ValidationContext {
   // number, so a walk costs nothing for the parameters it does not pass, however many there are.
   std::vector<std::uint32_t> passed_in_walk;
   std::uint32_t walk = 0;
+  // The last text each of two checks found nothing wrong with: a model writes the same ratio
+  // and the same delta key on line after line, and the facts they are judged by stay as they
+  // are, so the same text is fine again. The delta key's check depends on whether only the
+  // model's standard counts as well.
+  std::optional<std::string_view> well_formed_ratio;
+  std::optional<std::pair<std::string_view, bool>> resolved_delta_key;
 };
 
 }  // namespace ovm::sema

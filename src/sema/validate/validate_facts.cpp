@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "diagnostics/text_match.hpp"
+#include "sema/read/pool_unit.hpp"
 #include "sema/read/statement_text.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/read/units_statement.hpp"
@@ -102,6 +103,7 @@ void gather_unit_defaults(ValidationContext& context, const syntax::Block& block
 
 // A later definition of the same name replaces the earlier one.
 void define_parameter(ValidationContext& context, KeyedDefinition keyed) {
+  if (keyed.owner != nullptr) context.local_parameters = true;
   std::string_view scope = keyed.scope();
   std::string_view name = keyed.name();
   std::vector<KeyedDefinition>& definitions = context.parameter_definitions;
@@ -180,6 +182,8 @@ std::optional<KeyedDefinition> parameter_definition(const BlockSpec& kind, const
 
 std::optional<std::size_t> parameter_position(const ValidationContext& context, std::string_view owner,
                                               std::string_view name) {
+  // Only a block's own definitions have an owner's name.
+  if (!owner.empty() && !context.local_parameters) return std::nullopt;
   const std::vector<KeyedDefinition>& definitions = context.parameter_definitions;
   return context.parameter_index.find(scoped_name_hash(owner, name), [&](std::size_t at) {
     return diagnostics::same_text(definitions[at].scope(), owner) && diagnostics::same_text(definitions[at].name(), name);
@@ -201,14 +205,19 @@ ValidationContext gather_model_facts(const syntax::ParseOutput& tree, const Reso
   ValidationContext context;
   context.tree = &tree;
   context.symbols = &resolution.symbols;
-  for (const syntax::Block& block : tree.blocks) {
-    if (!diagnostics::equals_ascii_folded(block.keyword(), keyword_of(BlockKind::Isotopes)) || !sets_relative_mode(block)) continue;
+  // A block's kind is the one its keyword names, as resolution found it: the entries are read
+  // in a row, where the keywords lie all over the source.
+  auto is_of = [&](std::size_t i, BlockKind kind) {
+    return resolution.blocks[i].spec != nullptr && resolution.blocks[i].spec->kind == kind;
+  };
+  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
+    if (!is_of(i, BlockKind::Isotopes) || !sets_relative_mode(tree.blocks[i])) continue;
     context.relative_mode = true;
     break;
   }
-  context.has_database = std::any_of(tree.blocks.begin(), tree.blocks.end(), [](const syntax::Block& block) {
-    return diagnostics::equals_ascii_folded(block.keyword(), keyword_of(BlockKind::Database));
-  });
+  for (std::size_t i = 0; i < tree.blocks.size() && !context.has_database; ++i) {
+    context.has_database = is_of(i, BlockKind::Database);
+  }
   // The definitions are at most the assignments, and their index is made at that count.
   std::size_t assignments = 0;
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
@@ -222,6 +231,7 @@ ValidationContext gather_model_facts(const syntax::ParseOutput& tree, const Reso
     if (const BlockSpec* kind = resolution.blocks[i].spec) gather_declarations(context, tree.blocks[i], *kind);
   }
   std::sort(context.mixing_processes.begin(), context.mixing_processes.end());
+  context.pool_default = pool_default_dimension(context.unit_defaults);
   return context;
 }
 

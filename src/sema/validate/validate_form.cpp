@@ -6,9 +6,8 @@
 
 namespace ovm::sema {
 
-bool check_form(ValidationContext& context, const syntax::Statement& statement, BodyForm wanted) {
+void report_form(ValidationContext& context, const syntax::Statement& statement, BodyForm wanted) {
   BodyForm found = written_form(statement);
-  if (found == wanted) return true;
   std::string_view key = statement.key().text();
   const BodyFormText& asked = form_text(wanted);
   // A key alone on its line has nothing to name.
@@ -19,7 +18,6 @@ bool check_form(ValidationContext& context, const syntax::Statement& statement, 
   push_diagnostic(context.diagnostics, diagnostics::Diagnostic(diagnostics::DiagnosticCode::OV202, key_span(statement))
                                            .with_label(label)
                                            .with_help(diagnostics::fill_message(asked.help, {key})));
-  return false;
 }
 
 }  // namespace ovm::sema

@@ -1,5 +1,6 @@
 #include "sema/validate/validate_isotopes.hpp"
 
+#include <algorithm>
 #include <string>
 #include <variant>
 
@@ -29,9 +30,13 @@ bool standard_resolves(const ValidationContext& context, const DeclaredRatio& de
 }  // namespace
 
 void check_ratio_elements(ValidationContext& context, std::string_view text, diagnostics::Span span) {
+  if (context.well_formed_ratio == text) return;
   RatioParse parsed = parse_ratio(text);
   const auto* error = std::get_if<RatioError>(&parsed);
-  if (error == nullptr || error->kind != RatioError::Kind::DifferentElements) return;
+  if (error == nullptr || error->kind != RatioError::Kind::DifferentElements) {
+    context.well_formed_ratio = text;
+    return;
+  }
   std::string label = diagnostics::fill_message("`{}` and `{}` are different elements", {error->first, error->second});
   push_diagnostic(context.diagnostics, Diagnostic(DiagnosticCode::OV104, span).with_label(label));
 }
@@ -55,14 +60,15 @@ void check_fractionation_isotope(ValidationContext& context, const syntax::State
   const syntax::Value* first = first_value(statement);
   if (!is_kind(first, syntax::ValueKind::Ratio)) return;
   std::string_view text = value_text(*first);
+  // Most fractionations name a ratio as ISOTOPES writes it, and need not parse it.
+  auto written_so = [&](const DeclaredRatio& declared) { return declared.notation == text; };
+  if (std::ranges::any_of(context.ratios, written_so)) return;
   RatioParse parsed = parse_ratio(text);
   const auto* ratio = std::get_if<IsotopeRatio>(&parsed);
   if (ratio == nullptr) return;  // reported by the ratio check
-  const DeclaredRatio* same = nullptr;
-  for (const DeclaredRatio& declared : context.ratios) {
-    if (declared.notation == text) return;
-    if (same == nullptr && declared.ratio == *ratio) same = &declared;
-  }
+  auto same_ratio = [&](const DeclaredRatio& declared) { return declared.ratio == *ratio; };
+  auto found = std::ranges::find_if(context.ratios, same_ratio);
+  const DeclaredRatio* same = found == context.ratios.end() ? nullptr : &*found;
   Diagnostic diagnostic = Diagnostic(DiagnosticCode::OV101, first->span)
                               .with_label(diagnostics::fill_message("no ratio `{}` is declared", {text}));
   diagnostic = same != nullptr
@@ -124,6 +130,8 @@ void check_ratio_standard(ValidationContext& context, const syntax::ValuesBody& 
 }
 
 void check_delta_composition(ValidationContext& context, const syntax::Statement& statement, bool model_standard_only) {
+  const std::pair<std::string_view, bool> checked{statement.key().text(), model_standard_only};
+  if (context.resolved_delta_key == checked) return;
   std::optional<Isotope> isotope = parse_delta_name(statement.key().text());
   if (!isotope) return;
   const DeclaredRatio* declared = ratio_for(context, *isotope);
@@ -138,7 +146,10 @@ void check_delta_composition(ValidationContext& context, const syntax::Statement
   // standard, unless the line must be measured before any database is read, and relative
   // values need none.
   bool database_may_give = context.has_database && !model_standard_only;
-  if (standard_resolves(context, *declared) || database_may_give || context.relative_mode) return;
+  if (standard_resolves(context, *declared) || database_may_give || context.relative_mode) {
+    context.resolved_delta_key = checked;
+    return;
+  }
   Diagnostic diagnostic =
       Diagnostic(DiagnosticCode::OV106, key_span(statement))
           .with_label(diagnostics::fill_message("no reference standard resolves for {}", {isotope_text(*isotope)}));

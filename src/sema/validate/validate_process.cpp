@@ -6,7 +6,7 @@
 
 #include "diagnostics/message_number.hpp"
 #include "diagnostics/message_text.hpp"
-#include "sema/read/counted_statement.hpp"
+#include "sema/read/resolved_key.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/validate/validate_block_rules.hpp"
 #include "sema/validate/validate_endpoints.hpp"
@@ -29,8 +29,8 @@ struct Endpoint {
 
 // The counted statement of the key gives the endpoint, when it has a value: the rules judge
 // what the run is given.
-std::optional<Endpoint> endpoint(const syntax::Block& block, Key key) {
-  const syntax::Value* first = counted_value(block, key);
+std::optional<Endpoint> endpoint(const ResolvedStatements& lines, Key key) {
+  const syntax::Value* first = lines.counted_value(key);
   if (first == nullptr) return std::nullopt;
   bool names = first->kind == ValueKind::Identifier || first->kind == ValueKind::Species;
   return Endpoint{names ? value_text(*first) : std::string_view{}, first};
@@ -38,21 +38,21 @@ std::optional<Endpoint> endpoint(const syntax::Block& block, Key key) {
 
 // The run draws from `from`, else `location`, and delivers into `into`, else where it drew from:
 // only with both named, and named apart, does matter leave one reservoir for another.
-bool moves_between_reservoirs(const syntax::Block& block) {
-  std::optional<Endpoint> source = endpoint(block, Key::From);
-  if (!source) source = endpoint(block, Key::Location);
-  std::optional<Endpoint> destination = endpoint(block, Key::Into);
+bool moves_between_reservoirs(const ResolvedStatements& lines) {
+  std::optional<Endpoint> source = endpoint(lines, Key::From);
+  if (!source) source = endpoint(lines, Key::Location);
+  std::optional<Endpoint> destination = endpoint(lines, Key::Into);
   if (!source || !destination || source->text.empty() || destination->text.empty()) return false;
   return source->text != destination->text;
 }
 
 // A species turned into itself changes nothing in one reservoir; carried into another (a
 // diffusion of Cr(VI) from one water into the next) it is a transfer like any other.
-void check_self_transfer(ValidationContext& context, const syntax::Block& block) {
-  std::optional<Endpoint> reactant = endpoint(block, Key::Reactant);
-  std::optional<Endpoint> product = endpoint(block, Key::Product);
+void check_self_transfer(ValidationContext& context, const ResolvedStatements& lines) {
+  std::optional<Endpoint> reactant = endpoint(lines, Key::Reactant);
+  std::optional<Endpoint> product = endpoint(lines, Key::Product);
   if (!reactant || !product || reactant->text.empty() || reactant->text != product->text) return;
-  if (moves_between_reservoirs(block)) return;
+  if (moves_between_reservoirs(lines)) return;
   self_transfer_diagnostic(context, product->value->span);
 }
 
@@ -97,9 +97,10 @@ void self_transfer_diagnostic(ValidationContext& context, diagnostics::Span span
                       .with_help("a species is its own product only when `from` and `into` name two reservoirs"));
 }
 
-void check_process_rules(ValidationContext& context, const VariantSpec& variant, const syntax::Block& block) {
-  check_self_transfer(context, block);
-  check_process_endpoints(context, variant, block);
+void check_process_rules(ValidationContext& context, const VariantSpec& variant, const syntax::Block& block,
+                         const ResolvedStatements& lines) {
+  check_self_transfer(context, lines);
+  check_process_endpoints(context, variant, lines);
   if (variant.counts_sources) check_mixing(context, variant, block);
 }
 

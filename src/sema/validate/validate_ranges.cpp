@@ -84,7 +84,7 @@ void check_ranges(ValidationContext& context, const PropertySpec& property, doub
     report(context, span, diagnostics::fill_message("`{}` must be above {}", {key, bound_text(property, *property.above)}));
     return;
   }
-  if (property.dimension && diagnostics::contains_str(*property.dimension, amount_like_dimensions) && value < 0) {
+  if (value < 0 && property.dimension && diagnostics::contains_str(*property.dimension, amount_like_dimensions)) {
     report(context, span, diagnostics::fill_message("`{}` cannot be negative", {key}));
   }
 }
@@ -104,8 +104,9 @@ std::optional<double> known_number(const ValidationContext& context, std::option
     }
   }
   if (!number || !dimension) return number;
-  std::optional<std::string_view> unit_text = number_unit(unit, context.unit_defaults, *dimension);
-  std::optional<UnitMatch> match = unit_text ? unit_lookup(*unit_text) : std::nullopt;
+  // The unit after the number, else its implied one: number_unit's unit, found with its dimension.
+  std::optional<UnitMatch> match =
+      unit != nullptr ? unit_lookup(unit->text()) : implied_unit_match(context.unit_defaults, *dimension);
   if (match && match->dimension.name == *dimension) {
     return to_base(match->unit, *number);
   }

@@ -21,13 +21,6 @@ using diagnostics::Diagnostic;
 using diagnostics::DiagnosticCode;
 using syntax::ValueKind;
 
-// A transfer that draws its reactant from a reservoir without a line of it.
-struct Starved {
-  const syntax::Block* process;
-  const syntax::Value* reactant;
-  const syntax::Block* source;
-};
-
 using NamesByName = std::unordered_map<std::string_view, std::vector<std::string_view>>;
 
 // What the search reads, gathered in one pass over the model.
@@ -43,10 +36,13 @@ bool is_species_line(const syntax::Statement& statement) {
 }
 
 // A species named as written, or nothing for a value of another kind.
-std::optional<std::string_view> species_named_by(const syntax::Block& block, Key key) {
-  const syntax::Value* value = counted_value(block, key);
+std::optional<std::string_view> species_named(const syntax::Value* value) {
   if (!is_kind(value, ValueKind::Species) && !is_kind(value, ValueKind::Identifier)) return std::nullopt;
   return value_text(*value);
+}
+
+std::optional<std::string_view> species_named_by(const syntax::Block& block, Key key) {
+  return species_named(counted_value(block, key));
 }
 
 // Whether the reservoir has a line of the species.
@@ -81,30 +77,6 @@ void add_process(const ReservoirIndex& reservoirs, const ModelProcess& process, 
   const ProcessPlaces places = process_places(reservoirs, *process.block);
   std::optional<std::string_view> delivers = species_named_by(*process.block, process.variant->required[1]);
   if (delivers && places.destination) supply.delivered[*delivers].push_back(*places.destination);
-}
-
-// A transfer whose source reservoir has no line of its reactant, or nothing.
-std::optional<Starved> starved_transfer(const ReservoirIndex& reservoirs, const ModelProcess& model_process) {
-  if (!is_transfer(*model_process.variant)) return std::nullopt;
-  const syntax::Block& process = *model_process.block;
-  const ProcessPlaces places = process_places(reservoirs, process);
-  if (!places.source) return std::nullopt;
-  const syntax::Value* reactant = counted_value(process, Key::Reactant);
-  std::optional<std::string_view> drawn = species_named_by(process, Key::Reactant);
-  const syntax::Block* source = find_reservoir(reservoirs, *places.source);
-  // A source that is no reservoir is refused where names are resolved.
-  if (!drawn || source == nullptr || holds_line(*source, *drawn)) return std::nullopt;
-  return Starved{&process, reactant, source};
-}
-
-// The transfers that draw their reactant from a reservoir without a line of it, in file order.
-std::vector<Starved> starved_transfers(std::span<const ModelProcess> processes, const ReservoirIndex& reservoirs) {
-  std::vector<Starved> starved;
-  for (const ModelProcess& process : processes) {
-    if (process.variant->counts_sources) continue;
-    if (std::optional<Starved> found = starved_transfer(reservoirs, process)) starved.push_back(*found);
-  }
-  return starved;
 }
 
 Supply gather_supply(std::span<const ModelProcess> processes, const ReservoirIndex& reservoirs) {
@@ -188,10 +160,17 @@ std::string held_help(const syntax::Block& reservoir, std::string_view reactant)
 
 }  // namespace
 
-void check_reactant_supply(ValidationContext& context, std::span<const ModelProcess> processes,
-                           const ReservoirIndex& reservoirs) {
+std::optional<Starved> starved_transfer(const syntax::Block& process, const syntax::Value* reactant,
+                                        const syntax::Block* source) {
+  std::optional<std::string_view> drawn = species_named(reactant);
+  // A source that is no reservoir is refused where names are resolved.
+  if (!drawn || source == nullptr || holds_line(*source, *drawn)) return std::nullopt;
+  return Starved{&process, reactant, source};
+}
+
+void check_reactant_supply(ValidationContext& context, std::span<const Starved> starved_list,
+                           std::span<const ModelProcess> processes, const ReservoirIndex& reservoirs) {
   // Most models starve no transfer, and need not gather where matter goes.
-  const std::vector<Starved> starved_list = starved_transfers(processes, reservoirs);
   if (starved_list.empty()) return;
   const Supply supply = gather_supply(processes, reservoirs);
   ArrivalSearch search{supply, full_walks * (reservoirs.blocks.size() + supply.mixing_sources + 1), {}};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "sema/validate/process_places.hpp"
@@ -16,7 +17,20 @@ namespace ovm::sema {
 // holds it or may receive it in turn. The searches take steps in proportion to the model
 // together; a species whose search runs out is taken to arrive, so the warning is only given
 // where nothing can bring the reactant.
-void check_reactant_supply(ValidationContext& context, std::span<const ModelProcess> processes,
-                           const ReservoirIndex& reservoirs);
+// The transfers found starved below are the ones given, in file order.
+struct Starved {
+  const syntax::Block* process;
+  const syntax::Value* reactant;
+  const syntax::Block* source;
+};
+
+void check_reactant_supply(ValidationContext& context, std::span<const Starved> starved,
+                           std::span<const ModelProcess> processes, const ReservoirIndex& reservoirs);
+
+// A transfer (no mixing) whose source reservoir has no line of its reactant: `reactant` is the
+// counted `reactant` value, `source` the reservoir its places draw from (null for none). The
+// run's checks read both for each transfer already, and hand them over.
+std::optional<Starved> starved_transfer(const syntax::Block& process, const syntax::Value* reactant,
+                                        const syntax::Block* source);
 
 }  // namespace ovm::sema

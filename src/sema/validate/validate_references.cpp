@@ -1,6 +1,7 @@
 #include "sema/validate/validate_references.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <span>
@@ -12,6 +13,7 @@
 #include "diagnostics/message_text.hpp"
 #include "sema/names/suggest.hpp"
 #include "sema/read/tree_readers.hpp"
+#include "sema/resolve/resolution.hpp"
 #include "sema/resolve/resolution_messages.hpp"
 #include "sema/schema/block_table.hpp"
 #include "sema/schema/builtins.hpp"
@@ -208,8 +210,7 @@ struct ReferenceCheck {
                .with_help(variable_help));
   }
 
-  void statement(const BlockSpec& kind, const syntax::Statement& statement) {
-    const PropertySpec* property = find_property_spec(kind, statement.key().text());
+  void statement(const BlockSpec& kind, const syntax::Statement& statement, const PropertySpec* property) {
     if (property == nullptr) return;
     if (kind.kind == BlockKind::Model && property->id == Key::Until) {
       const auto condition = syntax::body_as<syntax::ConditionBody>(statement);
@@ -246,16 +247,33 @@ bool reads_references(const BlockSpec& kind) {
                                              [](const PropertySpec& property) { return property.reference_kind.has_value(); });
 }
 
+// The property of the statement's key: resolution's, when it found that one (a labelled
+// property is found by more than the key), else looked up.
+const PropertySpec* key_property(const BlockSpec& kind, const syntax::Statement& statement,
+                                 std::span<const std::uint8_t> properties, std::size_t at) {
+  if (at < properties.size() && properties[at] < kind.properties.size()) {
+    const PropertySpec& found = kind.properties[properties[at]];
+    if (!found.label) return &found;
+  }
+  return find_property_spec(kind, statement.key().text());
+}
+
 }  // namespace
 
 void check_references(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
   if (context.symbols == nullptr) return;
   Names names(context, tree, resolution);
   ReferenceCheck check{context, names};
+  PropertyWalk properties(tree, resolution);
   for (std::size_t i = 0; i < tree.blocks.size() && i < resolution.blocks.size(); ++i) {
     const BlockSpec* kind = resolution.blocks[i].spec;
-    if (kind == nullptr || !kind->implemented || !reads_references(*kind)) continue;
-    for (const syntax::Statement& statement : tree.blocks[i].statements) check.statement(*kind, statement);
+    if (kind == nullptr) continue;
+    std::span<const syntax::Statement> statements = tree.blocks[i].statements;
+    std::span<const std::uint8_t> found = properties.take(statements.size());
+    if (!kind->implemented || !reads_references(*kind)) continue;
+    for (std::size_t j = 0; j < statements.size(); ++j) {
+      check.statement(*kind, statements[j], key_property(*kind, statements[j], found, j));
+    }
   }
 }
 

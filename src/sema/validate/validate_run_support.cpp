@@ -11,6 +11,7 @@
 
 #include "diagnostics/message_text.hpp"
 #include "diagnostics/text_match.hpp"
+#include "sema/read/counted_statement.hpp"
 #include "sema/read/line_value.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/schema/isotope.hpp"
@@ -153,17 +154,23 @@ std::string_view amount_words(std::string_view dimension) {
 // A transfer adds its reactant's matter to its product's pool, and the run adds no amounts of
 // unlike kinds: a molality reactant cannot feed a mass-concentration product, nor the other way.
 // Only pools whose lines say their kind, and a reactant that holds matter at the start, are
-// judged; the run says the rest.
-void check_transfer_kinds(ValidationContext& context, std::span<const ModelProcess> processes,
-                          const ReservoirIndex& reservoirs) {
+// judged; the run says the rest. The transfers whose source holds no line of their reactant are
+// given back, for the search of what may bring it there: their places are read here already.
+std::vector<Starved> check_transfer_kinds(ValidationContext& context, std::span<const ModelProcess> processes,
+                                          const ReservoirIndex& reservoirs) {
+  std::vector<Starved> starved;
   for (const ModelProcess& process : processes) {
     const syntax::Block& block = *process.block;
     if (!is_transfer(*process.variant)) continue;
-    std::optional<std::string_view> reactant = named_by(block, Key::Reactant);
-    std::optional<std::string_view> product = named_by(block, Key::Product);
+    const syntax::Value* reactant_value = counted_value(block, Key::Reactant);
     const auto [source, destination] = process_places(reservoirs, block);
+    const syntax::Block* drawn = source ? find_reservoir(reservoirs, *source) : nullptr;
+    if (!process.variant->counts_sources) {
+      if (std::optional<Starved> found = starved_transfer(block, reactant_value, drawn)) starved.push_back(*found);
+    }
+    std::optional<std::string_view> reactant = name_in(reactant_value);
+    std::optional<std::string_view> product = named_by(block, Key::Product);
     if (!reactant || !product || !source || !destination) continue;
-    const syntax::Block* drawn = find_reservoir(reservoirs, *source);
     // Most transfers deliver where they draw.
     const syntax::Block* delivered = *destination == *source ? drawn : find_reservoir(reservoirs, *destination);
     if (drawn == nullptr || delivered == nullptr || starts_empty(context, drawn, *reactant)) continue;
@@ -178,6 +185,7 @@ void check_transfer_kinds(ValidationContext& context, std::span<const ModelProce
                         .with_help("write the reactant's and the product's amounts in units of one kind: both "
                                    "molalities (such as umol/kgw) or both mass concentrations (such as mg/L)"));
   }
+  return starved;
 }
 
 // The names the statements' expressions read, in the order written, and one level down in a
@@ -261,8 +269,8 @@ void check_run_support(ValidationContext& context, const syntax::ParseOutput& tr
     }
   }
   check_transfer_places(context, processes, reservoirs);
-  check_transfer_kinds(context, processes, reservoirs);
-  check_reactant_supply(context, processes, reservoirs);
+  const std::vector<Starved> starved = check_transfer_kinds(context, processes, reservoirs);
+  check_reactant_supply(context, starved, processes, reservoirs);
   check_temperature_reads(context, tree, resolution);
 }
 

@@ -139,7 +139,12 @@ std::span<const std::string_view> line_dimensions(const ValidationContext& conte
   }
   const PoolUnit unit = pool_unit(*line, named, context.unit_defaults);
   std::optional<std::string_view> dimension;
-  if (unit.source != PoolUnitSource::None) dimension = unit_dimension(unit.unit);
+  // The pool default is a unit of its own dimension.
+  if (unit.source == PoolUnitSource::Default) {
+    dimension = context.pool_default;
+  } else if (unit.source != PoolUnitSource::None) {
+    dimension = unit_dimension(unit.unit);
+  }
   return dimension ? pool_dimensions_of(*dimension) : amount_dimensions;
 }
 

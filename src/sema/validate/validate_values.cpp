@@ -156,6 +156,24 @@ bool report_unheld(ValidationContext& context, std::span<const syntax::Value> va
   return found;
 }
 
+// What few lines' values hold, each of which a check below reports or reads: found in one pass
+// over the values, so that a line with none of them is not walked again for each.
+struct RareValues {
+  bool unreadable = false;  // a value that reads as none
+  bool unheld = false;      // a number the lowered model cannot hold
+  bool qualified = false;   // a dotted name, whose head may be a scalar
+};
+
+RareValues rare_values(std::span<const syntax::Value> values) {
+  RareValues rare;
+  for (const syntax::Value& value : values) {
+    rare.unreadable = rare.unreadable || value.kind == ValueKind::Unreadable;
+    rare.unheld = rare.unheld || (value.kind == ValueKind::Number && unheld(value.number()));
+    rare.qualified = rare.qualified || value.kind == ValueKind::Qualified;
+  }
+  return rare;
+}
+
 // Whether the line must hold a value at its main position: every key that sets or names
 // something does, but a UNITS key may give its unit as a unit expression (concentration mg/L).
 bool takes_a_value(const PropertySpec& property, const syntax::ValuesBody& body) {
@@ -176,12 +194,13 @@ void check_values(ValidationContext& context, const PropertySpec& property, cons
   // The main value's kind is judged below, with the kind the property expects, and so is a word
   // written where a ratio is due, whole. Which values those are matters only to one that reads
   // as none, which few lines hold.
-  if (std::ranges::any_of(values, [](const syntax::Value& value) { return value.kind == ValueKind::Unreadable; })) {
+  const RareValues rare = rare_values(values);
+  if (rare.unreadable) {
     std::vector<bool> judged = ratio_words(property, values, main);
     if (property.value_type != PropertyType::None && main < values.size()) judged[main] = true;
     if (report_unreadable(context, values, judged)) return;
   }
-  if (report_unheld(context, values)) return;
+  if (rare.unheld && report_unheld(context, values)) return;
   // A ratio written symbol first on both sides (Cr53/Cr52) at the line's end reads as its unit.
   if (property.value_type == PropertyType::Ratio && main >= values.size() && body.unit != nullptr) {
     report_not_a_ratio(context, body.unit->span);
@@ -195,7 +214,7 @@ void check_values(ValidationContext& context, const PropertySpec& property, cons
                         .with_label(diagnostics::fill_message("`{}` is written without its value", {statement.key().text()})));
     return;
   }
-  check_scalar_heads(context, values);
+  if (rare.qualified) check_scalar_heads(context, values);
   bool check_the_unit = true;
   if (property.value_type != PropertyType::None && main < values.size()) {
     const syntax::Value& value = values[main];

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "sema/read/tree_readers.hpp"
+#include "sema/schema/block_schema.hpp"
+#include "syntax/tree.hpp"
+
+namespace ovm::sema {
+
+// No two keys are one word under case folding: a statement's key text names one key at most.
+constexpr bool keys_fold_apart() {
+  for (std::size_t i = 0; i < key_texts.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (diagnostics::equals_ascii_folded(key_texts[i], key_texts[j])) return false;
+    }
+  }
+  return true;
+}
+static_assert(keys_fold_apart());
+
+// A block's statements with the properties resolution found for them (its entries of
+// `Resolution::statement_properties`), so that a check asking for a statement of a key reads
+// the key its property was found by instead of comparing the text again. A block given no
+// entries (a resolution made by hand) compares the text.
+struct ResolvedStatements {
+  const BlockSpec& kind;
+  std::span<const syntax::Statement> statements;
+  std::span<const std::uint8_t> properties;  // one per statement, or none
+
+  // The key of statement `at` when its property says it: a property found by its key alone has
+  // a key the statement's text folds to, and that key is the only one. None otherwise: a
+  // labelled property is found by more than the key, and a statement of none may still be
+  // written with a key; its text then tells.
+  std::optional<Key> resolved_key(std::size_t at) const {
+    if (at >= properties.size() || properties[at] >= kind.properties.size()) return std::nullopt;
+    const PropertySpec& property = kind.properties[properties[at]];
+    if (property.label) return std::nullopt;
+    return property.id;
+  }
+
+  // Whether statement `at` is of `key`, as key_is tells it.
+  bool key_is_at(std::size_t at, Key key) const {
+    std::optional<Key> resolved = resolved_key(at);
+    return resolved ? *resolved == key : key_is(statements[at], key);
+  }
+
+  // The last statement of the key, as counted_statement finds it; null when there is none.
+  const syntax::Statement* counted(Key key) const {
+    for (std::size_t at = statements.size(); at-- > 0;) {
+      if (key_is_at(at, key)) return &statements[at];
+    }
+    return nullptr;
+  }
+
+  // The first value of that statement, as counted_value reads it.
+  const syntax::Value* counted_value(Key key) const {
+    const syntax::Statement* statement = counted(key);
+    return statement == nullptr ? nullptr : first_value(*statement);
+  }
+};
+
+}  // namespace ovm::sema
