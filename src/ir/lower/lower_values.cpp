@@ -131,6 +131,29 @@ void define(LoweringContext& context, ParameterDefinition definition) {
   context.parameter_definitions.push_back(definition);
 }
 
+// Calls `visit` with each parameter definition of the model, in the order of the text.
+template <class Visit>
+void for_each_definition(const std::vector<syntax::Block>& blocks, std::span<const sema::BlockSpec* const> kinds,
+                         Visit visit) {
+  for (std::size_t i = 0; i < blocks.size() && i < kinds.size(); ++i) {
+    const sema::BlockSpec* kind = kinds[i];
+    if (kind == nullptr) continue;
+    const syntax::Block& block = blocks[i];
+    bool model_wide = kind->kind == sema::BlockKind::Parameters;
+    // Most blocks define none: their statements are not read.
+    if (!model_wide && !(kind->local_parameters && block.name())) continue;
+    for (const syntax::Statement& statement : block.statements) {
+      const syntax::AssignmentBody* assignment = statement.assignment();
+      if (assignment == nullptr || assignment->expr == nullptr) continue;
+      if (model_wide) {
+        visit(ParameterDefinition{&statement, nullptr});
+      } else if (assignment->target && key_is(statement, sema::Key::Parameter)) {
+        visit(ParameterDefinition{&statement, &block});
+      }
+    }
+  }
+}
+
 }  // namespace
 
 const syntax::AssignmentBody* parameter_definition(const LoweringContext& context, const std::optional<std::string>& owner,
@@ -161,20 +184,12 @@ std::optional<NamedNumber> named_number(const LoweringContext& context, const sy
 
 void gather_parameter_definitions(LoweringContext& context, const std::vector<syntax::Block>& blocks,
                                   std::span<const sema::BlockSpec* const> kinds) {
-  for (std::size_t i = 0; i < blocks.size() && i < kinds.size(); ++i) {
-    const sema::BlockSpec* kind = kinds[i];
-    if (kind == nullptr) continue;
-    const syntax::Block& block = blocks[i];
-    for (const syntax::Statement& statement : block.statements) {
-      const syntax::AssignmentBody* assignment = statement.assignment();
-      if (assignment == nullptr || assignment->expr == nullptr) continue;
-      if (kind->kind == sema::BlockKind::Parameters) {
-        define(context, ParameterDefinition{&statement, nullptr});
-      } else if (kind->local_parameters && block.name() && assignment->target && key_is(statement, sema::Key::Parameter)) {
-        define(context, ParameterDefinition{&statement, &block});
-      }
-    }
-  }
+  std::size_t count = 0;
+  for_each_definition(blocks, kinds, [&count](const ParameterDefinition&) { ++count; });
+  // Sized once for all of them: an index that grows places every name again.
+  context.parameter_definitions.reserve(count);
+  context.definitions_by_name.reserve(count);
+  for_each_definition(blocks, kinds, [&context](const ParameterDefinition& definition) { define(context, definition); });
 }
 
 std::optional<double> number_or_name(const LoweringContext& context, const syntax::Value& value,
