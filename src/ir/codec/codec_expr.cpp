@@ -156,7 +156,10 @@ void write_node(const Expr& expr, JsonWriter& w, std::vector<WriteStep>& steps) 
 
 void serialize_expr(const Expr& expr, JsonWriter& w) {
   using What = WriteStep::What;
-  std::vector<WriteStep> steps{{What::Node, &expr}};
+  // Room for the steps of a usual expression at once: the list would grow by doubling.
+  std::vector<WriteStep> steps;
+  steps.reserve(32);
+  steps.push_back({What::Node, &expr});
   while (!steps.empty()) {
     WriteStep step = steps.back();
     steps.pop_back();

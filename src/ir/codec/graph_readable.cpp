@@ -24,7 +24,10 @@ struct ExprFacts {
 // One walk with a stack of its own, so no height of tree can exhaust the call stack.
 ExprFacts expr_facts(const Expr& root) {
   ExprFacts facts;
-  std::vector<std::pair<const Expr*, std::uint32_t>> pending{{&root, diagnostics::leaf_nesting}};
+  // Room for the operands a usual expression leaves waiting at once: the list would grow by doubling.
+  std::vector<std::pair<const Expr*, std::uint32_t>> pending;
+  pending.reserve(16);
+  pending.emplace_back(&root, diagnostics::leaf_nesting);
   while (!pending.empty()) {
     auto [expr, level] = pending.back();
     pending.pop_back();

@@ -34,7 +34,10 @@ void check_isotope(std::string_view subject, const ModelGraph& graph, IsotopeId 
 
 std::vector<std::string> check_expr_refs(std::string_view subject, const ModelGraph& graph, const Expr& expr) {
   std::vector<std::string> messages;
-  std::vector<const Expr*> pending{&expr};
+  // Room for the operands a usual expression leaves waiting at once: the list would grow by doubling.
+  std::vector<const Expr*> pending;
+  pending.reserve(16);
+  pending.push_back(&expr);
   while (!pending.empty()) {
     const Expr& node = *pending.back();
     pending.pop_back();

@@ -5,19 +5,31 @@
 namespace ovm::ir {
 namespace {
 
+// Whether the node is a number, a parameter, the temperature or the clock.
+bool is_leaf(const Expr::Kind& node) {
+  return std::holds_alternative<Expr::Constant>(node) || std::holds_alternative<Expr::Parameter>(node) ||
+         std::holds_alternative<Expr::Temperature>(node) || std::holds_alternative<Expr::Time>(node);
+}
+
+// Moves the operand onto `pending` unless it is a leaf, which goes at once without reaching
+// further down: most operands are leaves, and they need no list.
+void detach_operand(Expr& operand, std::vector<Expr>& pending) {
+  if (!is_leaf(operand.kind)) pending.push_back(std::move(operand));
+}
+
 // Moves the node's operands onto `pending` and leaves the node a leaf, so that no destructor
 // ever reaches more than one level down.
 void detach_operands(Expr::Kind& node, std::vector<Expr>& pending) {
   if (auto* unary = std::get_if<Expr::Unary>(&node)) {
-    if (unary->operand) pending.push_back(std::move(*unary->operand));
+    if (unary->operand) detach_operand(*unary->operand, pending);
     unary->operand.reset();
   } else if (auto* binary = std::get_if<Expr::Binary>(&node)) {
-    if (binary->lhs) pending.push_back(std::move(*binary->lhs));
-    if (binary->rhs) pending.push_back(std::move(*binary->rhs));
+    if (binary->lhs) detach_operand(*binary->lhs, pending);
+    if (binary->rhs) detach_operand(*binary->rhs, pending);
     binary->lhs.reset();
     binary->rhs.reset();
   } else if (auto* call = std::get_if<Expr::Call>(&node)) {
-    for (Expr& arg : call->args) pending.push_back(std::move(arg));
+    for (Expr& arg : call->args) detach_operand(arg, pending);
     call->args.clear();
   }
 }
@@ -125,6 +137,7 @@ Expr& Expr::operator=(Expr&& other) noexcept {
 }
 
 Expr::~Expr() {
+  if (is_leaf(kind)) return;
   std::vector<Expr> pending;
   detach_operands(kind, pending);
   while (!pending.empty()) {

@@ -22,6 +22,8 @@ auto is_owned_name(const std::vector<Parameter>& parameters, std::optional<std::
 
 std::optional<ParameterId> find_parameter(const LoweringContext& context, std::optional<std::string_view> owner,
                                           std::string_view name) {
+  // Most models have no block-local parameters: their blocks need not look for one.
+  if (owner && context.owned_parameters == 0) return std::nullopt;
   std::optional<std::uint32_t> at = context.parameters_by_owner.find(owned_name_hash(owner, name),
                                                                      is_owned_name(context.graph.parameters, owner, name));
   if (!at) return std::nullopt;
@@ -51,6 +53,7 @@ ParameterId add_parameter(LoweringContext& context, std::optional<std::string> o
   const Parameter& added = context.graph.parameters.back();
   std::optional<std::string_view> scope;
   if (added.owner) scope = *added.owner;
+  if (added.owner) ++context.owned_parameters;
   context.parameters_by_owner.assign(owned_name_hash(scope, added.name), id.index,
                                      is_owned_name(context.graph.parameters, scope, added.name));
   return id;
@@ -113,34 +116,50 @@ auto is_named(const Records& records, std::string_view name) {
 }
 
 template <class Records>
-std::optional<std::uint32_t> find_named(const sema::NameIndex& index, const Records& records, std::string_view name) {
-  return index.find(sema::NameIndex::hash(name), is_named(records, name));
+std::optional<std::uint32_t> find_named(const sema::NameIndex& index, const RecentName& recent, const Records& records,
+                                        std::string_view name) {
+  if (recent.position && records[*recent.position].name == name) return recent.position;
+  std::optional<std::uint32_t> found = index.find(sema::NameIndex::hash(name), is_named(records, name));
+  if (found) recent.position = found;
+  return found;
 }
 
 template <class Records>
-void index_last(sema::NameIndex& index, const Records& records, bool replace) {
+void index_last(sema::NameIndex& index, RecentName& recent, const Records& records, bool replace) {
   std::string_view name = records.back().name;
   std::uint32_t hash = sema::NameIndex::hash(name);
-  if (!replace && index.find(hash, is_named(records, name))) return;
-  index.assign(hash, records.size() - 1, is_named(records, name));
+  auto position = static_cast<std::uint32_t>(records.size() - 1);
+  if (replace) {
+    index.assign(hash, position, is_named(records, name));
+  } else {
+    if (index.find(hash, is_named(records, name))) return;
+    index.add(hash, position);
+  }
+  recent.position = position;
 }
 
 }  // namespace
 
-void index_last_reservoir(LoweringContext& context) { index_last(context.reservoirs_by_name, context.graph.reservoirs, true); }
-void index_last_sample(LoweringContext& context) { index_last(context.samples_by_name, context.graph.samples, true); }
-void index_last_process(LoweringContext& context) { index_last(context.processes_by_name, context.graph.processes, false); }
+void index_last_reservoir(LoweringContext& context) {
+  index_last(context.reservoirs_by_name, context.recent_reservoir, context.graph.reservoirs, true);
+}
+void index_last_sample(LoweringContext& context) {
+  index_last(context.samples_by_name, context.recent_sample, context.graph.samples, true);
+}
+void index_last_process(LoweringContext& context) {
+  index_last(context.processes_by_name, context.recent_process, context.graph.processes, false);
+}
 
 std::optional<ReservoirId> reservoir_id_of(const LoweringContext& context, std::string_view name) {
-  return find_named(context.reservoirs_by_name, context.graph.reservoirs, name);
+  return find_named(context.reservoirs_by_name, context.recent_reservoir, context.graph.reservoirs, name);
 }
 
 std::optional<SampleId> sample_id_of(const LoweringContext& context, std::string_view name) {
-  return find_named(context.samples_by_name, context.graph.samples, name);
+  return find_named(context.samples_by_name, context.recent_sample, context.graph.samples, name);
 }
 
 std::optional<ProcessId> process_id_of(const LoweringContext& context, std::string_view name) {
-  return find_named(context.processes_by_name, context.graph.processes, name);
+  return find_named(context.processes_by_name, context.recent_process, context.graph.processes, name);
 }
 
 }  // namespace ovm::ir

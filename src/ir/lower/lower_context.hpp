@@ -44,6 +44,14 @@ struct LoweredExpression {
 // The hash parameters and their definitions are indexed by: of the owner and the name.
 std::uint32_t owned_name_hash(std::optional<std::string_view> owner, std::string_view name);
 
+// The position a name index gave last, with its name's record at hand. A lookup of the same name
+// reads that record instead of the index, whose slots a large model spreads past the caches.
+// Only positions the index gives for their name are kept, and each index step that changes what
+// it gives for a name keeps the new one, so the position is always the index's own answer.
+struct RecentName {
+  mutable std::optional<std::uint32_t> position;
+};
+
 // The state every lowering pass works on. The maps are only ever looked up by key, so their
 // order cannot reach the graph; a later insertion under a key replaces the earlier value. A
 // large model has hundreds of thousands of reservoirs, processes and parameters: those are
@@ -67,12 +75,19 @@ struct LoweringContext {
   sema::NameIndex reservoirs_by_name;   // graph reservoirs
   sema::NameIndex samples_by_name;      // graph samples
   sema::NameIndex processes_by_name;    // graph processes, the first of each name
+  // What each of the three gave last, tried first: a process names its `from` and `into`
+  // reservoir, and the FRACTIONATION and KINETICS blocks of a process follow one another.
+  RecentName recent_reservoir;
+  RecentName recent_sample;
+  RecentName recent_process;
   sema::NameIndex parameters_by_owner;  // graph parameters, by their owner and name
+  std::size_t owned_parameters = 0;     // of them, those a block owns
   std::unordered_map<std::string, Standard> standards_by_name;
   // Every parameter definition of the model, found by owning block (none: PARAMETERS) and name;
   // a later one replaces an earlier. Numbers written as names read them, whatever the pass.
   std::vector<ParameterDefinition> parameter_definitions;
   sema::NameIndex definitions_by_name;  // positions in parameter_definitions
+  std::size_t owned_definitions = 0;    // of them, those a block owns
   // Block-local parameters declared before their values are lowered, by the statement that
   // declares them; and the first of each PARAMETERS block's, which follow in statement order.
   ViewMap<const syntax::Statement*, ParameterId, std::hash<const syntax::Statement*>> declared_parameters;

@@ -31,7 +31,8 @@ std::vector<std::string> required_capabilities(std::span<const sema::BlockSpec* 
 
 // Room for the records that blocks add one each, and for a parameter per definition, counted
 // before lowering: a large model's graph lists then take their size at once instead of
-// doubling, which holds the old and the new copy together while the tree is still held.
+// doubling, which holds the old and the new copy together while the tree is still held, and
+// their name indexes never place every name again as they grow.
 void reserve_graph(LoweringContext& context, std::span<const sema::BlockSpec* const> kinds) {
   std::size_t reservoirs = 0;
   std::size_t processes = 0;
@@ -46,6 +47,10 @@ void reserve_graph(LoweringContext& context, std::span<const sema::BlockSpec* co
   context.graph.processes.reserve(processes);
   context.graph.samples.reserve(samples);
   context.graph.parameters.reserve(context.parameter_definitions.size());
+  context.reservoirs_by_name.reserve(reservoirs);
+  context.processes_by_name.reserve(processes);
+  context.samples_by_name.reserve(samples);
+  context.parameters_by_owner.reserve(context.parameter_definitions.size());
 }
 
 // Past the last pass: the mark of a block that no pass lowers.

@@ -1,4 +1,5 @@
 // What the model is made of: parameters, species, isotope systems, reservoirs and samples.
+#include <algorithm>
 #include <utility>
 #include <variant>
 
@@ -188,6 +189,10 @@ void lower_reservoir(LoweringContext& context, const syntax::Block& block) {
   reservoir.id = static_cast<ReservoirId>(context.graph.reservoirs.size());
   reservoir.name = *name;
   declare_local_parameters(context, block, *name);
+  // A pool per species line at most: the list takes its room once rather than growing by copies.
+  reservoir.pools.reserve(static_cast<std::size_t>(
+      std::count_if(block.statements.begin(), block.statements.end(),
+                    [](const syntax::Statement& statement) { return statement.key().kind == StatementKey::Kind::Species; })));
   std::vector<WrittenDelta> deltas;
   for (const syntax::Statement& statement : block.statements) {
     switch (statement.key().kind) {

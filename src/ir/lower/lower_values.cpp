@@ -112,6 +112,8 @@ auto is_definition_of(const std::vector<ParameterDefinition>& definitions, std::
 
 const syntax::AssignmentBody* find_definition(const LoweringContext& context, std::optional<std::string_view> owner,
                                               std::string_view name) {
+  // Most models have no block-local parameters: their blocks need not look for one.
+  if (owner && context.owned_definitions == 0) return nullptr;
   std::optional<std::uint32_t> at = context.definitions_by_name.find(
       owned_name_hash(owner, name), is_definition_of(context.parameter_definitions, owner, name));
   return at ? &assignment_of(context.parameter_definitions[*at]) : nullptr;
@@ -129,6 +131,7 @@ void define(LoweringContext& context, ParameterDefinition definition) {
   }
   context.definitions_by_name.add(hash, context.parameter_definitions.size());
   context.parameter_definitions.push_back(definition);
+  if (owner) ++context.owned_definitions;
 }
 
 }  // namespace
@@ -161,16 +164,28 @@ std::optional<NamedNumber> named_number(const LoweringContext& context, const sy
 
 void gather_parameter_definitions(LoweringContext& context, const std::vector<syntax::Block>& blocks,
                                   std::span<const sema::BlockSpec* const> kinds) {
+  // Room for every statement of PARAMETERS, counted without reading a statement: an index that
+  // grows places every name again. Block-local definitions are few.
+  std::size_t model_wide = 0;
+  for (std::size_t i = 0; i < blocks.size() && i < kinds.size(); ++i) {
+    if (kinds[i] != nullptr && kinds[i]->kind == sema::BlockKind::Parameters) model_wide += blocks[i].statements.size();
+  }
+  context.parameter_definitions.reserve(model_wide);
+  context.definitions_by_name.reserve(model_wide);
   for (std::size_t i = 0; i < blocks.size() && i < kinds.size(); ++i) {
     const sema::BlockSpec* kind = kinds[i];
     if (kind == nullptr) continue;
     const syntax::Block& block = blocks[i];
+    bool model_wide = kind->kind == sema::BlockKind::Parameters;
+    // The statements of a block that can define none are not read: a large model's tree is
+    // far larger than the caches.
+    if (!model_wide && !(kind->local_parameters && block.name())) continue;
     for (const syntax::Statement& statement : block.statements) {
       const syntax::AssignmentBody* assignment = statement.assignment();
       if (assignment == nullptr || assignment->expr == nullptr) continue;
-      if (kind->kind == sema::BlockKind::Parameters) {
+      if (model_wide) {
         define(context, ParameterDefinition{&statement, nullptr});
-      } else if (kind->local_parameters && block.name() && assignment->target && key_is(statement, sema::Key::Parameter)) {
+      } else if (assignment->target && key_is(statement, sema::Key::Parameter)) {
         define(context, ParameterDefinition{&statement, &block});
       }
     }

@@ -325,6 +325,19 @@ void check_placed(LoweringContext& context, const LoweredExpression& placed) {
   }
 }
 
+// Whether lowering may place an expression of some statement of the block; the statements of
+// one that may not are not read.
+bool may_hold_expressions(const sema::BlockSpec& kind, const syntax::Block& block) {
+  switch (kind.kind) {
+    case sema::BlockKind::Parameters:
+    case sema::BlockKind::Fractionation:
+    case sema::BlockKind::Model:
+      return true;
+    default:
+      return kind.local_parameters && block.name();
+  }
+}
+
 // Whether lowering places an expression of the statement, when it reads the statement at all.
 bool holds_expression(const sema::BlockSpec& kind, const syntax::Block& block, const syntax::Statement& statement) {
   switch (kind.kind) {
@@ -335,7 +348,7 @@ bool holds_expression(const sema::BlockSpec& kind, const syntax::Block& block, c
     case sema::BlockKind::Model:
       return sema::key_is(statement, sema::Key::Until);
     default:
-      return kind.local_parameters && block.name() && sema::key_is(statement, sema::Key::Parameter) &&
+      return may_hold_expressions(kind, block) && sema::key_is(statement, sema::Key::Parameter) &&
              local_assignment(statement) != nullptr && local_assignment(statement)->expr != nullptr;
   }
 }
@@ -353,7 +366,7 @@ void check_lowered_as_written(LoweringContext& context, const std::vector<syntax
   // A statement read without its expression placed would pass the ledger and every check here.
   std::sort(placed.begin(), placed.end());
   for (std::size_t i = 0; i < blocks.size() && i < kinds.size(); ++i) {
-    if (kinds[i] == nullptr || !lowering_pass(kinds[i]->kind)) continue;
+    if (kinds[i] == nullptr || !lowering_pass(kinds[i]->kind) || !may_hold_expressions(*kinds[i], blocks[i])) continue;
     for (const syntax::Statement& statement : blocks[i].statements) {
       if (!holds_expression(*kinds[i], blocks[i], statement) || !context.read.was_read(statement.span)) continue;
       if (std::binary_search(placed.begin(), placed.end(), &statement)) continue;

@@ -1,5 +1,6 @@
 #include "sema/names/name_index.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace ovm::sema {
@@ -51,7 +52,9 @@ void NameIndex::rebuild(std::size_t size, std::uint32_t position_mask) {
   std::vector<std::uint32_t> old = std::move(slots_);
   std::uint32_t old_mask = position_mask_;
   slots_.assign(size, 0);
-  position_mask_ = position_mask;
+  // As many positions as there are slots fit without another rebuild for them; the hash bits
+  // this gives up are low ones, which choose the slot and so tell apart few names it meets.
+  position_mask_ = std::max(position_mask, mask_holding(size - 1));
   for (std::uint32_t slot : old) {
     if (slot != 0) place((slot & old_mask) - 1);
   }

@@ -53,6 +53,39 @@ TEST(LowerProcessTest, AnExtentReadsTheBlocksParameterWrittenBelowIt) {
   EXPECT_EQ(graph.parameters.at(1), (Parameter{ParameterId{1}, "f", "Red", constant_expr(0.25), {}}));
 }
 
+// The checks refuse a second reservoir of a name; lowering finds the last one, whether the name
+// was looked up just before or another was.
+TEST(LowerProcessTest, AReservoirNameLeadsToItsLastReservoir) {
+  std::string reservoir = "    volume 1 L\n    Cr(VI) 1 umol/kgw\n    Cr(III) 0 umol/kgw\n\n";
+  std::string model = std::string(aquifer) + "RESERVOIR Lake\n" + reservoir + "RESERVOIR Aquifer\n" + reservoir;
+  std::string transfer = "    type reduction\n    reactant Cr(VI)\n    product Cr(III)\n";
+  model += "PROCESS First\n" + transfer + "    from Aquifer\n    into Lake\n\n";
+  model += "PROCESS Second\n" + transfer + "    from Lake\n    into Aquifer\n    location Aquifer\n\n";
+  ModelGraph graph = lower_unchecked(model);
+  ASSERT_EQ(graph.reservoirs.size(), 3u);
+  ASSERT_EQ(graph.processes.size(), 2u);
+  EXPECT_EQ(graph.processes[0].from, 2u);
+  EXPECT_EQ(graph.processes[0].into, 1u);
+  EXPECT_EQ(graph.processes[1].from, 1u);
+  EXPECT_EQ(graph.processes[1].into, 2u);
+  EXPECT_EQ(graph.processes[1].location, 2u);
+}
+
+// The checks refuse a second process of a name; what is attached to the name goes to the first,
+// though the second was lowered last.
+TEST(LowerProcessTest, BlocksAttachedByNameGoToTheFirstProcessOfIt) {
+  std::string model = reduction("    from Aquifer\n    into Aquifer\n") +
+                      "PROCESS Red\n    type reduction\n    reactant Cr(VI)\n    product Cr(III)\n\n" +
+                      "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    alpha 0.9965\n\n" +
+                      "KINETICS Red\n    rate first_order\n    constant 1 1/s\n\n";
+  ModelGraph graph = lower_unchecked(model);
+  ASSERT_EQ(graph.processes.size(), 2u);
+  EXPECT_EQ(graph.processes[0].fractionations.size(), 1u);
+  EXPECT_TRUE(graph.processes[0].kinetics.has_value());
+  EXPECT_TRUE(graph.processes[1].fractionations.empty());
+  EXPECT_FALSE(graph.processes[1].kinetics.has_value());
+}
+
 TEST(LowerProcessTest, WithTwoReservoirsNoLocationIsAssumed) {
   // The checks refuse a transfer that does not say where it acts among several reservoirs.
   ModelGraph graph = lower_unchecked(reduction() + "RESERVOIR Lake\n    volume 1 L\n");

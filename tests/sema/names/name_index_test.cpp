@@ -14,13 +14,19 @@ std::optional<std::size_t> find_name(const NameIndex& index, const std::vector<s
   return index.find(NameIndex::hash(name), [&](std::size_t at) { return names[at] == name; });
 }
 
-TEST(NameIndexTest, FindsEveryRecordedNameThroughGrowth) {
-  NameIndex index;
+// Records name0, name1, ... at their numbers' positions.
+std::vector<std::string> record_numbered_names(NameIndex& index, int count) {
   std::vector<std::string> names;
-  for (int i = 0; i < 5000; ++i) {
+  for (int i = 0; i < count; ++i) {
     names.push_back("name" + std::to_string(i));
     index.add(NameIndex::hash(names.back()), names.size() - 1);
   }
+  return names;
+}
+
+TEST(NameIndexTest, FindsEveryRecordedNameThroughGrowth) {
+  NameIndex index;
+  std::vector<std::string> names = record_numbered_names(index, 5000);
   for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(find_name(index, names, names[i]), i);
   EXPECT_EQ(find_name(index, names, "name5000"), std::nullopt);
   EXPECT_EQ(find_name(index, names, ""), std::nullopt);
@@ -43,6 +49,16 @@ TEST(NameIndexTest, FindsPositionsOfEveryWidth) {
   for (const auto& [position, name] : names) EXPECT_EQ(at(name), position);
   EXPECT_EQ(at("name70000"), std::nullopt);
   EXPECT_EQ(at("name262145"), std::nullopt);
+}
+
+// An index sized up front takes positions past the sixteen bits a small one holds, and grows on
+// past the size it was given.
+TEST(NameIndexTest, AReservedIndexFindsEveryName) {
+  NameIndex index;
+  index.reserve(70000);
+  std::vector<std::string> names = record_numbered_names(index, 90000);
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(find_name(index, names, names[i]), i);
+  EXPECT_EQ(find_name(index, names, "name90000"), std::nullopt);
 }
 
 TEST(NameIndexTest, AnEmptyIndexFindsNothing) {
