@@ -31,11 +31,14 @@ void bind_parameter(Resolution& resolution, const syntax::Statement& statement) 
                              .with_label(diagnostics::fill_message("`{}` is built in and cannot be rebound", {name})));
     return;
   }
-  Symbol symbol{SymbolKind{SymbolKind::Tag::Parameter, {}}, name, key_span(statement)};
-  if (auto earlier = declare_global(resolution.symbols, symbol)) {
+  // The lookup above is the one a declaration makes: a large model's table is probed once per
+  // parameter.
+  if (found) {
     push_diagnostic(out,
-                    already_declared(key_span(statement), diagnostics::fill_message("`{}` is already declared", {name}), *earlier));
+                    already_declared(key_span(statement), diagnostics::fill_message("`{}` is already declared", {name}), found->span));
+    return;
   }
+  resolution.symbols.globals.append_new(Symbol{SymbolKind{SymbolKind::Tag::Parameter, {}}, name, key_span(statement)});
 }
 
 // PHREEQC: `export "column" to name` makes the name a value the backend produces. A name that

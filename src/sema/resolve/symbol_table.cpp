@@ -64,6 +64,11 @@ std::optional<diagnostics::Span> OrderedSymbols::insert(Symbol symbol) {
   return std::nullopt;
 }
 
+void OrderedSymbols::append_new(Symbol symbol) {
+  index_.add(NameIndex::hash(symbol.name()), symbols_.size());
+  symbols_.push_back(symbol);
+}
+
 void OrderedSymbols::reserve(std::size_t count) {
   symbols_.reserve(count);
   index_.reserve(count);

@@ -62,6 +62,8 @@ class OrderedSymbols {
   // Appends the symbol when its name is new; otherwise keeps the earlier symbol and returns
   // its span.
   std::optional<diagnostics::Span> insert(Symbol symbol);
+  // Appends a symbol whose name find has just not found, without looking for it again.
+  void append_new(Symbol symbol);
   const Symbol* find(std::string_view name) const;
   const std::vector<Symbol>& in_order() const { return symbols_; }
   // Room for `count` symbols: a large model then neither copies its symbols nor rehashes them.

@@ -102,21 +102,23 @@ void check_transfer_places(ValidationContext& context, std::span<const ModelProc
   }
 }
 
+// Whether a pool line, as read, states no matter: a line named by a parameter of no known number
+// may hold some.
+bool holds_none(const ValidationContext& context, std::string_view reservoir, const LineReading& reading) {
+  const auto* line = std::get_if<LineValue>(&reading);
+  if (line == nullptr) return false;  // refused as written
+  const syntax::UnitExpr* unit = line->unit ? &*line->unit : nullptr;
+  std::optional<double> amount = known_number(context, reservoir, *line->value, unit, std::nullopt);
+  return amount && *amount <= 0;
+}
+
 // Whether the reservoir's pool of the species holds matter at the start, as far as the checks
-// know: a reservoir without a line of it starts with none; a line named by a parameter of no
-// known number may hold some. No reservoir (null) is refused where names are resolved.
+// know: a reservoir without a line of it starts with none. No reservoir (null) is refused where
+// names are resolved.
 bool starts_empty(const ValidationContext& context, const syntax::Block* reservoir, std::string_view species) {
   if (reservoir == nullptr) return false;
-  for (const syntax::Statement& statement : reservoir->statements) {
-    if (statement.key().kind != syntax::StatementKey::Kind::Species || statement.key().text() != species) continue;
-    const LineReading reading = read_line_value(statement);
-    const auto* line = std::get_if<LineValue>(&reading);
-    if (line == nullptr) return false;  // refused as written
-    const syntax::UnitExpr* unit = line->unit ? &*line->unit : nullptr;
-    std::optional<double> amount = known_number(context, reservoir->name()->text, *line->value, unit, std::nullopt);
-    return amount && *amount <= 0;
-  }
-  return true;
+  const syntax::Statement* line = pool_line(*reservoir, species);
+  return line == nullptr || holds_none(context, reservoir->name()->text, read_line_value(*line));
 }
 
 // A time-driven run reads its stop before the first step: a delta of a pool, or the share of
@@ -173,8 +175,13 @@ std::vector<Starved> check_transfer_kinds(ValidationContext& context, std::span<
     if (!reactant || !product || !source || !destination) continue;
     // Most transfers deliver where they draw.
     const syntax::Block* delivered = *destination == *source ? drawn : find_reservoir(reservoirs, *destination);
-    if (drawn == nullptr || delivered == nullptr || starts_empty(context, drawn, *reactant)) continue;
-    std::span<const std::string_view> from = pool_dimensions(context, *drawn, *reactant);
+    if (drawn == nullptr || delivered == nullptr) continue;
+    // The reactant's line is read once, for whether it starts empty and for its kind.
+    const syntax::Statement* drawn_line = pool_line(*drawn, *reactant);
+    if (drawn_line == nullptr) continue;
+    const LineReading reading = read_line_value(*drawn_line);
+    if (holds_none(context, drawn->name()->text, reading)) continue;
+    std::span<const std::string_view> from = line_dimensions(context, drawn->name()->text, reading);
     std::span<const std::string_view> into = pool_dimensions(context, *delivered, *product);
     if (from.size() != 1 || into.size() != 1 || from.front() == into.front()) continue;
     push_diagnostic(context.diagnostics,

@@ -119,8 +119,6 @@ void check_default_conversion(ValidationContext& context, const syntax::Conditio
 
 }  // namespace
 
-namespace {
-
 const syntax::Statement* pool_line(const syntax::Block& reservoir, std::string_view species) {
   for (const syntax::Statement& statement : reservoir.statements) {
     if (statement.key().kind == syntax::StatementKey::Kind::Species && statement.key().text() == species) return &statement;
@@ -129,26 +127,30 @@ const syntax::Statement* pool_line(const syntax::Block& reservoir, std::string_v
 }
 
 std::span<const std::string_view> line_dimensions(const ValidationContext& context, std::string_view reservoir,
-                                                  const syntax::Statement& statement) {
-  const LineReading reading = read_line_value(statement);
+                                                  const LineReading& reading) {
   const auto* line = std::get_if<LineValue>(&reading);
   if (line == nullptr) return amount_dimensions;
   const syntax::AssignmentBody* named = nullptr;
   if (line->value->kind == syntax::ValueKind::Identifier) {
     named = find_parameter_definition(context, reservoir, line->value->text());
   }
-  const PoolUnit unit = pool_unit(*line, named, context.unit_defaults);
   std::optional<std::string_view> dimension;
-  // The pool default is a unit of its own dimension.
-  if (unit.source == PoolUnitSource::Default) {
-    dimension = context.pool_default;
-  } else if (unit.source != PoolUnitSource::None) {
-    dimension = unit_dimension(unit.unit);
+  // The pool default, found once for the model, is a unit of its own dimension.
+  switch (pool_unit_source(*line, named)) {
+    case PoolUnitSource::Written:
+      dimension = unit_dimension(line->unit->text());
+      break;
+    case PoolUnitSource::Parameter:
+      dimension = unit_dimension(named->unit->text());
+      break;
+    case PoolUnitSource::Default:
+      dimension = context.pool_default;
+      break;
+    case PoolUnitSource::None:
+      break;
   }
   return dimension ? pool_dimensions_of(*dimension) : amount_dimensions;
 }
-
-}  // namespace
 
 std::span<const std::string_view> pool_dimensions(const ValidationContext& context, std::string_view reservoir,
                                                   std::string_view species) {
@@ -157,7 +159,7 @@ std::span<const std::string_view> pool_dimensions(const ValidationContext& conte
         block.name()->text != reservoir) {
       continue;
     }
-    if (const syntax::Statement* line = pool_line(block, species)) return line_dimensions(context, reservoir, *line);
+    if (const syntax::Statement* line = pool_line(block, species)) return line_dimensions(context, reservoir, read_line_value(*line));
   }
   return amount_dimensions;
 }
@@ -165,7 +167,7 @@ std::span<const std::string_view> pool_dimensions(const ValidationContext& conte
 std::span<const std::string_view> pool_dimensions(const ValidationContext& context, const syntax::Block& reservoir,
                                                   std::string_view species) {
   const syntax::Statement* line = reservoir.name() ? pool_line(reservoir, species) : nullptr;
-  return line ? line_dimensions(context, reservoir.name()->text, *line) : amount_dimensions;
+  return line ? line_dimensions(context, reservoir.name()->text, read_line_value(*line)) : amount_dimensions;
 }
 
 void check_until(ValidationContext& context, const syntax::ConditionBody& condition) {

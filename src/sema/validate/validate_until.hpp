@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "sema/read/line_value.hpp"
 #include "sema/validate/validate_context.hpp"
 #include "syntax/tree.hpp"
 
@@ -20,5 +21,10 @@ std::span<const std::string_view> pool_dimensions(const ValidationContext& conte
 // The same of a reservoir block already found.
 std::span<const std::string_view> pool_dimensions(const ValidationContext& context, const syntax::Block& reservoir,
                                                   std::string_view species);
+// The first line of `species` in the reservoir, or null: the pool line pool_dimensions reads.
+const syntax::Statement* pool_line(const syntax::Block& reservoir, std::string_view species);
+// The same of a pool line already read (read_line_value) in the named reservoir.
+std::span<const std::string_view> line_dimensions(const ValidationContext& context, std::string_view reservoir,
+                                                  const LineReading& reading);
 
 }  // namespace ovm::sema
