@@ -1,5 +1,7 @@
 #include "cli/build_command.hpp"
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <variant>
 
@@ -140,9 +142,11 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
   if (output_is_a_file_read(target, read, console)) return 2;
   // The run reads the model's relative paths from the folder the file is written to.
   relocate_paths(graph, fs::path(path).parent_path(), fs::path(target).parent_path());
-  // The graph holds what it needs of them: their memory goes before the file is written.
+  // The graph holds what it needs of them, the model text too: their memory goes before the
+  // file is written, so that the file's pages are made of it rather than of fresh memory.
   kinds = std::vector<const sema::BlockSpec*>{};
   parsed->tree = syntax::ParseOutput{};
+  parsed->sources = diagnostics::SourceMap{};
 
   std::vector<std::string> defects = ir::check_model_graph(graph);
   if (!defects.empty()) {
@@ -160,6 +164,8 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
     for (const std::string& message : unreadable) write_err_line(console, "  " + message);
     return 3;
   }
+  // What the tree left free inside malloc's heap goes back too, for the same reason.
+  ::malloc_trim(0);
   int status = write_lowered_model(path, target, graph, files::max_text_size, console);
   if (status != 0) return status;
   write_out_line(console, diagnostics::display_text(target));

@@ -48,9 +48,24 @@ std::uint32_t owned_name_hash(std::optional<std::string_view> owner, std::string
 // reads that record instead of the index, whose slots a large model spreads past the caches.
 // Only positions the index gives for their name are kept, and each index step that changes what
 // it gives for a name keeps the new one, so the position is always the index's own answer.
+// While no two indexed records share a name, the record after it is tried next: a model names
+// its records in the order it defines them, and read in that order they are in the cache.
 struct RecentName {
   mutable std::optional<std::uint32_t> position;
+  std::uint32_t indexed = 0;  // the records indexed, the first ones of their list
+  bool names_unique = true;   // no two of them share a name
 };
+
+// The recent position or the one after it, whichever `is_match` holds of, as the index would
+// give it; none when neither does.
+template <class IsMatch>
+std::optional<std::uint32_t> recent_match(const RecentName& recent, IsMatch is_match) {
+  if (!recent.position) return std::nullopt;
+  if (is_match(*recent.position)) return recent.position;
+  std::uint32_t next = *recent.position + 1;
+  if (recent.names_unique && next < recent.indexed && is_match(next)) return next;
+  return std::nullopt;
+}
 
 // The state every lowering pass works on. The maps are only ever looked up by key, so their
 // order cannot reach the graph; a later insertion under a key replaces the earlier value. A
@@ -81,12 +96,14 @@ struct LoweringContext {
   RecentName recent_sample;
   RecentName recent_process;
   sema::NameIndex parameters_by_owner;  // graph parameters, by their owner and name
+  RecentName recent_parameter;          // KINETICS blocks name their constants in order too
   std::size_t owned_parameters = 0;     // of them, those a block owns
   std::unordered_map<std::string, Standard> standards_by_name;
   // Every parameter definition of the model, found by owning block (none: PARAMETERS) and name;
   // a later one replaces an earlier. Numbers written as names read them, whatever the pass.
   std::vector<ParameterDefinition> parameter_definitions;
   sema::NameIndex definitions_by_name;  // positions in parameter_definitions
+  RecentName recent_definition;         // of a name once at most, as a later one replaces it
   std::size_t owned_definitions = 0;    // of them, those a block owns
   // Block-local parameters declared before their values are lowered, by the statement that
   // declares them; and the first of each PARAMETERS block's, which follow in statement order.

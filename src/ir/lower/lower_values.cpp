@@ -114,9 +114,12 @@ const syntax::AssignmentBody* find_definition(const LoweringContext& context, st
                                               std::string_view name) {
   // Most models have no block-local parameters: their blocks need not look for one.
   if (owner && context.owned_definitions == 0) return nullptr;
-  std::optional<std::uint32_t> at = context.definitions_by_name.find(
-      owned_name_hash(owner, name), is_definition_of(context.parameter_definitions, owner, name));
-  return at ? &assignment_of(context.parameter_definitions[*at]) : nullptr;
+  auto matches = is_definition_of(context.parameter_definitions, owner, name);
+  std::optional<std::uint32_t> at = recent_match(context.recent_definition, matches);
+  if (!at) at = context.definitions_by_name.find(owned_name_hash(owner, name), matches);
+  if (!at) return nullptr;
+  context.recent_definition.position = at;
+  return &assignment_of(context.parameter_definitions[*at]);
 }
 
 void define(LoweringContext& context, ParameterDefinition definition) {
@@ -131,6 +134,7 @@ void define(LoweringContext& context, ParameterDefinition definition) {
   }
   context.definitions_by_name.add(hash, context.parameter_definitions.size());
   context.parameter_definitions.push_back(definition);
+  context.recent_definition.indexed = static_cast<std::uint32_t>(context.parameter_definitions.size());
   if (owner) ++context.owned_definitions;
 }
 

@@ -46,6 +46,9 @@ class NameIndex {
     add(hash, position);
   }
 
+  // The names recorded: a position recorded in the place of another's counts once.
+  std::size_t size() const { return count_; }
+
   // Room for `count` positions without growing: each growth places every slot again.
   void reserve(std::size_t count);
 

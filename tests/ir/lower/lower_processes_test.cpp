@@ -86,6 +86,27 @@ TEST(LowerProcessTest, BlocksAttachedByNameGoToTheFirstProcessOfIt) {
   EXPECT_FALSE(graph.processes[1].kinetics.has_value());
 }
 
+// Names looked up in the order their records stand still lead to the last reservoir and the
+// first process of a name when a name comes twice.
+TEST(LowerProcessTest, NamesLookedUpInTheirOrderStillFindTheRecordOfTheName) {
+  std::string reservoir = "    volume 1 L\n    Cr(VI) 1 umol/kgw\n    Cr(III) 0 umol/kgw\n\n";
+  std::string transfer = "    type reduction\n    reactant Cr(VI)\n    product Cr(III)\n";
+  std::string model = "RESERVOIR Lake\n" + reservoir + aquifer + "RESERVOIR Aquifer\n" + reservoir;
+  model += "PROCESS Blue\n" + transfer + "    from Lake\n    into Aquifer\n\n";
+  model += "PROCESS Red\n" + transfer + "    from Lake\n    into Lake\n\n";
+  model += "PROCESS Blue\n" + transfer + "    from Lake\n    into Lake\n\n";
+  model += "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    alpha 0.9965\n\n";
+  model += "KINETICS Blue\n    rate first_order\n    constant 1 1/s\n\n";
+  ModelGraph graph = lower_unchecked(model);
+  ASSERT_EQ(graph.reservoirs.size(), 3u);
+  ASSERT_EQ(graph.processes.size(), 3u);
+  EXPECT_EQ(graph.processes[0].from, 0u);
+  EXPECT_EQ(graph.processes[0].into, 2u);
+  EXPECT_EQ(graph.processes[1].fractionations.size(), 1u);
+  EXPECT_TRUE(graph.processes[0].kinetics.has_value());
+  EXPECT_FALSE(graph.processes[2].kinetics.has_value());
+}
+
 TEST(LowerProcessTest, WithTwoReservoirsNoLocationIsAssumed) {
   // The checks refuse a transfer that does not say where it acts among several reservoirs.
   ModelGraph graph = lower_unchecked(reduction() + "RESERVOIR Lake\n    volume 1 L\n");

@@ -120,6 +120,15 @@ TEST(LowerParametersTest, ASecondDeclarationAppendsAndHidesTheFirst) {
   EXPECT_EQ(graph.parameters[2].value, parameter_expr(ParameterId{1}));
 }
 
+// A name read just after the one declared before it still leads to its last declaration.
+TEST(LowerParametersTest, ANameReadAfterTheOneBeforeItFindsItsLastDeclaration) {
+  ModelGraph graph =
+      lower_unchecked("PARAMETERS\n    a = 1\n    k = 1\n\nPARAMETERS\n    k = 2\n    x = a\n    y = k\n");
+  ASSERT_EQ(graph.parameters.size(), 5u);
+  EXPECT_EQ(graph.parameters[3].value, parameter_expr(ParameterId{0}));
+  EXPECT_EQ(graph.parameters[4].value, parameter_expr(ParameterId{2}));
+}
+
 // Each assignment's value goes to the parameter its own statement declared, past statements
 // of other forms and across blocks.
 TEST(LowerParametersTest, EachValueGoesToTheParameterItsStatementDeclared) {
