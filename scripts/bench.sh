@@ -2,14 +2,14 @@
 # bench.sh: builds ovm and the benchmarks (Release), checks byte for byte that what is timed
 # writes what it must, then prints each speed and memory goal's measured figure next to its
 # target. Times are CPU seconds on one pinned core (OVM_BENCH_CPU, default 1), medians of
-# interleaved rounds (OVM_BENCH_ROUNDS, default 3); peak memory is the largest resident size.
+# interleaved rounds (OVM_BENCH_ROUNDS, default 5); peak memory is the largest resident size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=Release -DOVM_BUILD_TESTS=OFF >/dev/null
 
 bin=build-bench
 ovm=$bin/src/cli/ovm
-rounds=${OVM_BENCH_ROUNDS:-3}
+rounds=${OVM_BENCH_ROUNDS:-5}
 pin=(taskset -c "${OVM_BENCH_CPU:-1}")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
