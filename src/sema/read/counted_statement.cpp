@@ -4,16 +4,16 @@
 
 namespace ovm::sema {
 
+const syntax::Value* first_value_of(const syntax::Statement* statement) {
+  return statement == nullptr ? nullptr : first_value(*statement);
+}
+
 const syntax::Statement* counted_statement(const syntax::Block& block, Key key) {
-  for (auto it = block.statements.rbegin(); it != block.statements.rend(); ++it) {
-    if (key_is(*it, key)) return &*it;
-  }
-  return nullptr;
+  return last_statement_of(block.statements, [&](std::size_t at) { return key_is(block.statements[at], key); });
 }
 
 const syntax::Value* counted_value(const syntax::Block& block, Key key) {
-  const syntax::Statement* statement = counted_statement(block, key);
-  return statement == nullptr ? nullptr : first_value(*statement);
+  return first_value_of(counted_statement(block, key));
 }
 
 }  // namespace ovm::sema

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "sema/read/counted_statement.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/schema/block_schema.hpp"
 #include "syntax/tree.hpp"
@@ -50,17 +51,11 @@ struct ResolvedStatements {
 
   // The last statement of the key, as counted_statement finds it; null when there is none.
   const syntax::Statement* counted(Key key) const {
-    for (std::size_t at = statements.size(); at-- > 0;) {
-      if (key_is_at(at, key)) return &statements[at];
-    }
-    return nullptr;
+    return last_statement_of(statements, [&](std::size_t at) { return key_is_at(at, key); });
   }
 
   // The first value of that statement, as counted_value reads it.
-  const syntax::Value* counted_value(Key key) const {
-    const syntax::Statement* statement = counted(key);
-    return statement == nullptr ? nullptr : first_value(*statement);
-  }
+  const syntax::Value* counted_value(Key key) const { return first_value_of(counted(key)); }
 };
 
 }  // namespace ovm::sema
