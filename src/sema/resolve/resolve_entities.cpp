@@ -1,8 +1,6 @@
 #include <cstddef>
-#include <vector>
 
 #include "diagnostics/message_text.hpp"
-#include "diagnostics/text_match.hpp"
 #include "sema/resolve/resolution_messages.hpp"
 #include "sema/resolve/resolve_passes.hpp"
 
@@ -25,26 +23,13 @@ void declare_entities(const syntax::ParseOutput& tree, Resolution& resolution) {
 }
 
 void check_named_entities(const syntax::ParseOutput& tree, Resolution& resolution) {
-  // A block that names an entity mostly follows the block declaring it (a process's KINETICS
-  // and FRACTIONATION): that entity, when the table holds it, is the one a lookup would find,
-  // so a large model's table is not probed for it. The table lists the entities in file order.
-  const std::vector<Symbol>& declared = resolution.symbols.globals.in_order();
-  std::size_t next_declared = 0;
-  const Symbol* previous = nullptr;
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const syntax::Block& block = tree.blocks[i];
     const BlockSpec* kind = resolution.blocks[i].spec;
-    if (!kind || !block.name()) continue;
-    if (kind->declares) {
-      bool held = next_declared < declared.size() && declared[next_declared].span == block.name()->span;
-      previous = held ? &declared[next_declared++] : nullptr;
-    }
-    if (!kind->names) continue;
+    if (!kind || !kind->names || !block.name()) continue;
     // Only entities are declared yet, so a parameter of that name is not found here either.
     std::string_view wanted = *kind->names;
-    const Symbol* found = previous != nullptr && diagnostics::same_text(previous->name(), block.name()->text)
-                              ? previous
-                              : lookup_global(resolution.symbols, block.name()->text);
+    const Symbol* found = lookup_global(resolution.symbols, block.name()->text);
     if (!found) {
       push_diagnostic(resolution.diagnostics,
                       no_entity_named(resolution.symbols, block.name()->span, wanted, block.name()->text));
