@@ -1,6 +1,5 @@
 #include "sema/validate/validate_reactant_supply.hpp"
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 #include "sema/names/suggest.hpp"
 #include "sema/read/counted_statement.hpp"
 #include "sema/read/tree_readers.hpp"
+#include "sema/validate/validate_until.hpp"
 
 namespace ovm::sema {
 namespace {
@@ -43,13 +43,6 @@ std::optional<std::string_view> species_named(const syntax::Value* value) {
 
 std::optional<std::string_view> species_named_by(const syntax::Block& block, Key key) {
   return species_named(counted_value(block, key));
-}
-
-// Whether the reservoir has a line of the species.
-bool holds_line(const syntax::Block& reservoir, std::string_view species) {
-  return std::ranges::any_of(reservoir.statements, [&](const syntax::Statement& statement) {
-    return is_species_line(statement) && statement.key().text() == species;
-  });
 }
 
 void add_holdings(const ReservoirIndex& reservoirs, Supply& supply) {
@@ -164,7 +157,7 @@ std::optional<Starved> starved_transfer(const syntax::Block& process, const synt
                                         const syntax::Block* source) {
   std::optional<std::string_view> drawn = species_named(reactant);
   // A source that is no reservoir is refused where names are resolved.
-  if (!drawn || source == nullptr || holds_line(*source, *drawn)) return std::nullopt;
+  if (!drawn || source == nullptr || pool_line(*source, *drawn) != nullptr) return std::nullopt;
   return Starved{&process, reactant, source};
 }
 
