@@ -37,19 +37,18 @@ std::optional<std::string_view> pool_default_dimension(const UnitDefaults& defau
   return found->dimension;
 }
 
-PoolUnitSource pool_unit_source(const LineValue& line, const syntax::AssignmentBody* named) {
-  if (line.unit) return PoolUnitSource::Written;
+PoolUnit own_pool_unit(const LineValue& line, const syntax::AssignmentBody* named) {
+  if (line.unit) return PoolUnit{PoolUnitSource::Written, line.unit->text()};
   if (line.value->kind == syntax::ValueKind::Identifier && named != nullptr &&
       named_unit(*named, nullptr) == NamedUnitSource::Own) {
-    return PoolUnitSource::Parameter;
+    return PoolUnit{PoolUnitSource::Parameter, named->unit->text()};
   }
-  return PoolUnitSource::Default;
+  return PoolUnit{PoolUnitSource::Default, {}};
 }
 
 PoolUnit pool_unit(const LineValue& line, const syntax::AssignmentBody* named, const UnitDefaults& defaults) {
-  const PoolUnitSource source = pool_unit_source(line, named);
-  if (source == PoolUnitSource::Written) return PoolUnit{source, line.unit->text()};
-  if (source == PoolUnitSource::Parameter) return PoolUnit{source, named->unit->text()};
+  PoolUnit own = own_pool_unit(line, named);
+  if (own.source != PoolUnitSource::Default) return own;
   std::optional<PoolDefault> found = pool_default(defaults);
   if (!found) return PoolUnit{};
   return PoolUnit{PoolUnitSource::Default, found->unit};

@@ -39,8 +39,9 @@ struct PoolUnit {
 // unit of the parameter the value names (`named`: its definition, or null), else the pool
 // default. The unit check of a stop on the pool and the amount lowered both follow it.
 PoolUnit pool_unit(const LineValue& line, const syntax::AssignmentBody* named, const UnitDefaults& defaults);
-// Where pool_unit takes the unit from, Default standing for the pool default whether UNITS
+// The unit pool_unit takes before the pool default: the one written, else the named
+// parameter's. Source Default with no text when the line takes the pool default, whether UNITS
 // gives one or not: a reader that has found the default once need not search it again.
-PoolUnitSource pool_unit_source(const LineValue& line, const syntax::AssignmentBody* named);
+PoolUnit own_pool_unit(const LineValue& line, const syntax::AssignmentBody* named);
 
 }  // namespace ovm::sema

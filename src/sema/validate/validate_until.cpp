@@ -134,21 +134,10 @@ std::span<const std::string_view> line_dimensions(const ValidationContext& conte
   if (line->value->kind == syntax::ValueKind::Identifier) {
     named = find_parameter_definition(context, reservoir, line->value->text());
   }
-  std::optional<std::string_view> dimension;
   // The pool default, found once for the model, is a unit of its own dimension.
-  switch (pool_unit_source(*line, named)) {
-    case PoolUnitSource::Written:
-      dimension = unit_dimension(line->unit->text());
-      break;
-    case PoolUnitSource::Parameter:
-      dimension = unit_dimension(named->unit->text());
-      break;
-    case PoolUnitSource::Default:
-      dimension = context.pool_default;
-      break;
-    case PoolUnitSource::None:
-      break;
-  }
+  const PoolUnit own = own_pool_unit(*line, named);
+  std::optional<std::string_view> dimension =
+      own.source == PoolUnitSource::Default ? context.pool_default : unit_dimension(own.unit);
   return dimension ? pool_dimensions_of(*dimension) : amount_dimensions;
 }
 
