@@ -8,6 +8,7 @@
 #include "sema/read/counted_statement.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/schema/block_schema.hpp"
+#include "sema/schema/block_table.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::sema {
@@ -32,15 +33,28 @@ struct ResolvedStatements {
   std::span<const syntax::Statement> statements;
   std::span<const std::uint8_t> properties;  // one per statement, or none
 
-  // The key of statement `at` when its property says it: a property found by its key alone has
-  // a key the statement's text folds to, and that key is the only one. None otherwise: a
-  // labelled property is found by more than the key, and a statement of none may still be
-  // written with a key; its text then tells.
-  std::optional<Key> resolved_key(std::size_t at) const {
-    if (at >= properties.size() || properties[at] >= kind.properties.size()) return std::nullopt;
+  // The property resolution found for statement `at` by its key alone, or null: a labelled
+  // property is found by more than the key, and a statement of none may still be written with
+  // a key; its text then tells.
+  const PropertySpec* resolved_property(std::size_t at) const {
+    if (at >= properties.size() || properties[at] >= kind.properties.size()) return nullptr;
     const PropertySpec& property = kind.properties[properties[at]];
-    if (property.label) return std::nullopt;
-    return property.id;
+    return property.label ? nullptr : &property;
+  }
+
+  // The key of statement `at` when its property says it: a property found by its key alone has
+  // a key the statement's text folds to, and that key is the only one.
+  std::optional<Key> resolved_key(std::size_t at) const {
+    const PropertySpec* property = resolved_property(at);
+    if (property == nullptr) return std::nullopt;
+    return property->id;
+  }
+
+  // The property of statement `at`'s key: resolution's when it found it by the key, else looked
+  // up by the key's text.
+  const PropertySpec* key_property(std::size_t at) const {
+    const PropertySpec* property = resolved_property(at);
+    return property != nullptr ? property : find_property_spec(kind, statements[at].key().text());
   }
 
   // Whether statement `at` is of `key`, as key_is tells it.

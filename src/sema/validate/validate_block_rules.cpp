@@ -144,10 +144,9 @@ std::string laws_reading(Key key) {
 void check_rate_terms(ValidationContext& context, const VariantSpec& law, const ResolvedStatements& lines) {
   for (std::size_t at = 0; at < lines.statements.size(); ++at) {
     const syntax::Statement& statement = lines.statements[at];
-    const std::optional<Key> resolved = lines.resolved_key(at);
-    auto is_key = [&](Key key) { return resolved ? *resolved == key : key_is(statement, key); };
     for (const VariantSpec& other : rate_law_table) {
-      auto unread = std::ranges::find_if(other.required, [&](Key key) { return is_key(key) && !reads_key(law, key); });
+      auto unread =
+          std::ranges::find_if(other.required, [&](Key key) { return lines.key_is_at(at, key) && !reads_key(law, key); });
       if (unread == other.required.end()) continue;
       push_diagnostic(context.diagnostics,
                       Diagnostic(DiagnosticCode::OV210, key_span(statement))

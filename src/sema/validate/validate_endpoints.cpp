@@ -37,7 +37,7 @@ void check_process_endpoints(ValidationContext& context, const VariantSpec& vari
     // Most of a process's lines are of a key its property says, and name no endpoint.
     if (resolved && !endpoint_flags[static_cast<std::size_t>(*resolved)]) continue;
     for (Key key : endpoint_keys) {
-      if (resolved ? *resolved != key : !key_is(statement, key)) continue;
+      if (!lines.key_is_at(at, key)) continue;
       // Most of a process's lines name no endpoint: the value is read only for those that do.
       const syntax::Value* first = first_value(statement);
       if (first == nullptr) break;

@@ -12,6 +12,7 @@
 
 #include "diagnostics/message_text.hpp"
 #include "sema/names/suggest.hpp"
+#include "sema/read/resolved_key.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/resolve/resolution.hpp"
 #include "sema/resolve/resolution_messages.hpp"
@@ -247,17 +248,6 @@ bool reads_references(const BlockSpec& kind) {
                                              [](const PropertySpec& property) { return property.reference_kind.has_value(); });
 }
 
-// The property of the statement's key: resolution's, when it found that one (a labelled
-// property is found by more than the key), else looked up.
-const PropertySpec* key_property(const BlockSpec& kind, const syntax::Statement& statement,
-                                 std::span<const std::uint8_t> properties, std::size_t at) {
-  if (at < properties.size() && properties[at] < kind.properties.size()) {
-    const PropertySpec& found = kind.properties[properties[at]];
-    if (!found.label) return &found;
-  }
-  return find_property_spec(kind, statement.key().text());
-}
-
 }  // namespace
 
 void check_references(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
@@ -271,8 +261,9 @@ void check_references(ValidationContext& context, const syntax::ParseOutput& tre
     std::span<const syntax::Statement> statements = tree.blocks[i].statements;
     std::span<const std::uint8_t> found = properties.take(statements.size());
     if (!kind->implemented || !reads_references(*kind)) continue;
+    const ResolvedStatements lines{*kind, statements, found};
     for (std::size_t j = 0; j < statements.size(); ++j) {
-      check.statement(*kind, statements[j], key_property(*kind, statements[j], found, j));
+      check.statement(*kind, statements[j], lines.key_property(j));
     }
   }
 }
