@@ -57,4 +57,10 @@ std::optional<std::string_view> number_unit(const syntax::UnitExpr* written, con
   return implied_unit(defaults, dimension);
 }
 
+std::optional<UnitMatch> number_unit_match(const syntax::UnitExpr* written, const UnitDefaults& defaults,
+                                           std::string_view dimension) {
+  if (written != nullptr) return unit_lookup(written->text());
+  return implied_unit_match(defaults, dimension);
+}
+
 }  // namespace ovm::sema

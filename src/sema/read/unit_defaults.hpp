@@ -35,4 +35,9 @@ std::optional<UnitMatch> implied_unit_match(const UnitDefaults& defaults, std::s
 std::optional<std::string_view> number_unit(const syntax::UnitExpr* written, const UnitDefaults& defaults,
                                             std::string_view dimension);
 
+// That unit with its dimension: the written unit as unit_lookup finds it, else the implied unit
+// found without a lookup. None for a written unit the registry does not know.
+std::optional<UnitMatch> number_unit_match(const syntax::UnitExpr* written, const UnitDefaults& defaults,
+                                           std::string_view dimension);
+
 }  // namespace ovm::sema

@@ -104,9 +104,7 @@ std::optional<double> known_number(const ValidationContext& context, std::option
     }
   }
   if (!number || !dimension) return number;
-  // The unit after the number, else its implied one: number_unit's unit, found with its dimension.
-  std::optional<UnitMatch> match =
-      unit != nullptr ? unit_lookup(unit->text()) : implied_unit_match(context.unit_defaults, *dimension);
+  std::optional<UnitMatch> match = number_unit_match(unit, context.unit_defaults, *dimension);
   if (match && match->dimension.name == *dimension) {
     return to_base(match->unit, *number);
   }
