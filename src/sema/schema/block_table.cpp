@@ -31,7 +31,6 @@ const PropertySpec* find_property_spec(const BlockSpec& kind, std::string_view k
 }
 
 const PropertySpec* find_property_by_label(const BlockSpec& kind, std::string_view key, std::string_view first_word) {
-  if (!has_labelled_property(kind)) return nullptr;
   // Comparing the label piecewise is comparing it with the joined text, without building it.
   for (const PropertySpec& property : kind.properties) {
     if (!property.label) continue;
