@@ -157,7 +157,7 @@ ParsedExpr parse_factor(ParserState& state) {
   }
   // Without a `^` in the lines at hand, as in most, the operand is the factor: handed straight
   // through, it is not copied from a record just written, which would stall the reads.
-  if ((state.tokens.kinds & kind_bit(TokenKind::Caret)) == 0) return parse_primary(state);
+  if (!lines_at_hand_hold(state, kind_bit(TokenKind::Caret))) return parse_primary(state);
   ParsedExpr base = parse_primary(state);
   if (state.too_deep || !at(state, TokenKind::Caret)) return base;
   const Token& caret = current(state);

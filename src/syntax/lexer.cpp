@@ -277,14 +277,13 @@ void lex_lines_into(LineLexer& lexer, Out& out, bool with_comments, std::size_t 
     } else if (opener == Opener::Digit) {
       // Digits that no letter, `-`, `.` or exponent follows are a number; the rest scan_digits
       // decides.
-      std::size_t digits_end = pos + 1;
-      while (digits_end < size && is_digit(data[digits_end])) ++digits_end;
-      char after = digits_end < size ? data[digits_end] : '\0';
+      std::size_t run_end = digits_end(text, pos + 1);
+      char after = run_end < size ? data[run_end] : '\0';
       kind = TokenKind::Number;
       if (!is_letter(after) && after != '-' && after != '.') {
-        pos = digits_end;
+        pos = run_end;
       } else {
-        take(scan_digits(text, pos, digits_end));
+        take(scan_digits(text, pos, run_end));
       }
     } else if (opener == Opener::Operator) {
       kind = single_byte_operator(c);

@@ -99,6 +99,10 @@ inline const Token& token_at(const ParserState& state, std::size_t position) {
 
 inline const Token& peek(const ParserState& state, std::size_t ahead) { return token_at(state, state.position + ahead); }
 
+// Whether a token of a kind in `mask` (kind_bit values) may stand in the whole lines at hand:
+// most runs of lines hold no operator a reader looks ahead for, and the reader skips its look.
+inline bool lines_at_hand_hold(const ParserState& state, std::uint32_t mask) { return (state.tokens.kinds & mask) != 0; }
+
 // The span of the token before the current one: where what was read last ends.
 inline diagnostics::Span last_consumed_span(const ParserState& state) { return token_at(state, state.position - 1).span(); }
 inline const Token& current(const ParserState& state) { return *state.cursor; }

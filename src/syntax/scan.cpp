@@ -54,11 +54,6 @@ std::size_t match_date(std::string_view text, std::size_t start) {
   return start + shape.size();
 }
 
-std::size_t digits_end(std::string_view text, std::size_t i) {
-  while (i < text.size() && is_digit(text[i])) ++i;
-  return i;
-}
-
 // A number whose leading digits end at `i`: an optional fraction and exponent.
 std::size_t number_end(std::string_view text, std::size_t i) {
   if (at(text, i) == '.' && is_digit(at(text, i + 1))) i = digits_end(text, i + 1);

@@ -14,6 +14,12 @@ struct Scanned {
   TokenKind kind = TokenKind::Identifier;
 };
 
+// The end of the run of digits from `i`.
+inline std::size_t digits_end(std::string_view text, std::size_t i) {
+  while (i < text.size() && is_digit(text[i])) ++i;
+  return i;
+}
+
 // The end of the run of name bytes from `i`. Names make up most of a model's bytes: four are
 // tested per bound check where four are left.
 inline std::size_t word_end(std::string_view text, std::size_t i) {

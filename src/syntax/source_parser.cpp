@@ -38,8 +38,10 @@ Block parse_block(ParserState& state) {
 // Blocks of hand-written and generated models alike take far more bytes than this each. Room
 // for the text's size over it is reserved up front, so the list of a large model is neither
 // copied as it grows nor counted in a pass over the whole text first; room never used is never
-// touched. A text of still smaller blocks reads the same, its list growing as it must.
+// touched. A text of still smaller blocks reads the same, its list growing as it must. The room
+// is capped as the statements' is, so a very large text asks no more at once than a large model needs.
 constexpr std::size_t bytes_per_block = 32;
+constexpr std::size_t max_reserved_blocks = std::size_t{1} << 20;
 
 // A parse that stopped before the line starting at `line_start`: the lexer's diagnostics of that
 // line and after go with the lines, which are counted.
@@ -55,7 +57,7 @@ void stop_before(ParseOutput& output, std::string_view text, std::size_t line_st
 ParseOutput parse_source(std::string_view text, std::uint32_t file) {
   ParserState state = make_parser_state(text, file);
   std::vector<Block> blocks;
-  blocks.reserve(text.size() / bytes_per_block);
+  blocks.reserve(std::min(text.size() / bytes_per_block, max_reserved_blocks));
   std::optional<std::size_t> stopped_at;
   for (;;) {
     skip_blank_lines(state);

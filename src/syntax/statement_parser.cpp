@@ -89,7 +89,7 @@ bool comparison_ahead(const ParserState& state) {
                                         kind_bit(TokenKind::Greater) | kind_bit(TokenKind::GreaterEqual) |
                                         kind_bit(TokenKind::EqualEqual) | kind_bit(TokenKind::NotEqual);
   // Most runs of lines at hand hold none at all.
-  if ((state.tokens.kinds & comparisons) == 0) return false;
+  if (!lines_at_hand_hold(state, comparisons)) return false;
   std::int64_t parens = 0;
   for (std::size_t i = state.position;; ++i) {
     TokenKind kind = token_at(state, i).kind;

@@ -44,9 +44,7 @@ class UnitLookahead {
  public:
   bool unit_ahead(const ParserState& state) {
     // Most runs of lines at hand hold no unit operator at all.
-    if ((state.tokens.kinds & (kind_bit(TokenKind::Star) | kind_bit(TokenKind::Slash) | kind_bit(TokenKind::Caret))) == 0) {
-      return false;
-    }
+    if (!lines_at_hand_hold(state, kind_bit(TokenKind::Star) | kind_bit(TokenKind::Slash) | kind_bit(TokenKind::Caret))) return false;
     if (!scanned_ || state.position > stop_) {
       stop_ = state.position;
       // The end-of-file token ends every run.

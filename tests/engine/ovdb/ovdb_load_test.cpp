@@ -49,6 +49,22 @@ TEST(LoadDatabasesTest, ReadsTheModelsDatabasesInOrder) {
   EXPECT_EQ(sources(std::get<DatabaseSet>(loaded)), (std::vector<std::string>{"B (bdb)", "A (adb)", "C (cdb)"}));
 }
 
+TEST(LoadDatabasesTest, EntriesLeftOutAreSaidAfterWhatWasSaidBefore) {
+  testing::TempDir dir;
+  // The second standard has no value: the run reads the first and says it left the second out.
+  dir.write("model/cr.ovdb", standard_file("crdb", "S") +
+                                 "[[standard]]\ncitation = \"T\"\nname = \"m\"\nratio = \"53Cr/52Cr\"\n");
+  std::vector<std::string> said{"said before the load"};
+  auto loaded = load_databases(graph_naming({"cr.ovdb"}), dir.path() / "model", said);
+  ASSERT_TRUE(std::holds_alternative<DatabaseSet>(loaded)) << std::get<EngineError>(loaded).message;
+  const DatabaseSet& set = std::get<DatabaseSet>(loaded);
+  EXPECT_EQ(sources(set), (std::vector<std::string>{"S (crdb)"}));
+  EXPECT_TRUE(set.left_unread.empty());
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[0], "said before the load");
+  EXPECT_NE(said[1].find("is left out: it has no `value`"), std::string::npos) << said[1];
+}
+
 TEST(LoadDatabasesTest, SameFileNamedTwiceIsLoadedTwice) {
   testing::TempDir dir;
   dir.write("model/cr.ovdb", standard_file("crdb", "S"));
