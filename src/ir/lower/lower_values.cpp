@@ -170,12 +170,14 @@ void gather_parameter_definitions(LoweringContext& context, const std::vector<sy
                                   std::span<const sema::BlockSpec* const> kinds) {
   // Room for every statement of PARAMETERS, counted without reading a statement: an index that
   // grows places every name again. Block-local definitions are few.
-  std::size_t model_wide = 0;
+  std::size_t model_wide_statements = 0;
   for (std::size_t i = 0; i < blocks.size() && i < kinds.size(); ++i) {
-    if (kinds[i] != nullptr && kinds[i]->kind == sema::BlockKind::Parameters) model_wide += blocks[i].statements.size();
+    if (kinds[i] != nullptr && kinds[i]->kind == sema::BlockKind::Parameters) {
+      model_wide_statements += blocks[i].statements.size();
+    }
   }
-  context.parameter_definitions.reserve(model_wide);
-  context.definitions_by_name.reserve(model_wide);
+  context.parameter_definitions.reserve(model_wide_statements);
+  context.definitions_by_name.reserve(model_wide_statements);
   for (std::size_t i = 0; i < blocks.size() && i < kinds.size(); ++i) {
     const sema::BlockSpec* kind = kinds[i];
     if (kind == nullptr) continue;
