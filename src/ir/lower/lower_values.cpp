@@ -4,6 +4,7 @@
 
 #include "ir/graph/debug_number.hpp"
 #include "ir/lower/lower_expr.hpp"
+#include "sema/read/body_form.hpp"
 #include "sema/read/constant_expression.hpp"
 #include "sema/read/held_number.hpp"
 #include "sema/read/named_unit.hpp"
@@ -182,10 +183,10 @@ void gather_parameter_definitions(LoweringContext& context, const std::vector<sy
     const sema::BlockSpec* kind = kinds[i];
     if (kind == nullptr) continue;
     const syntax::Block& block = blocks[i];
-    bool model_wide = kind->kind == sema::BlockKind::Parameters;
     // The statements of a block that can define none are not read: a large model's tree is
     // far larger than the caches.
-    if (!model_wide && !(kind->local_parameters && block.name())) continue;
+    if (!sema::defines_parameters(*kind, block)) continue;
+    bool model_wide = kind->kind == sema::BlockKind::Parameters;
     for (const syntax::Statement& statement : block.statements) {
       const syntax::AssignmentBody* assignment = statement.assignment();
       if (assignment == nullptr || assignment->expr == nullptr) continue;
