@@ -116,7 +116,8 @@ const syntax::AssignmentBody* find_definition(const LoweringContext& context, st
   // Most models have no block-local parameters: their blocks need not look for one.
   if (owner && context.owned_definitions == 0) return nullptr;
   auto matches = is_definition_of(context.parameter_definitions, owner, name);
-  std::optional<std::uint32_t> at = recent_match(context.recent_definition, matches);
+  std::optional<std::uint32_t> at = recent_match(context.recent_definition, context.definitions_by_name,
+                                                 context.parameter_definitions.size(), matches);
   if (!at) at = context.definitions_by_name.find(owned_name_hash(owner, name), matches);
   if (!at) return nullptr;
   context.recent_definition.position = at;
@@ -135,7 +136,6 @@ void define(LoweringContext& context, ParameterDefinition definition) {
   }
   context.definitions_by_name.add(hash, context.parameter_definitions.size());
   context.parameter_definitions.push_back(definition);
-  context.recent_definition.indexed = static_cast<std::uint32_t>(context.parameter_definitions.size());
   if (owner) ++context.owned_definitions;
 }
 
