@@ -24,12 +24,10 @@ std::optional<ParameterId> find_parameter(const LoweringContext& context, std::o
                                           std::string_view name) {
   // Most models have no block-local parameters: their blocks need not look for one.
   if (owner && context.owned_parameters == 0) return std::nullopt;
-  auto matches = is_owned_name(context.graph.parameters, owner, name);
   std::optional<std::uint32_t> at =
-      recent_match(context.recent_parameter, context.parameters_by_owner, context.graph.parameters.size(), matches);
-  if (!at) at = context.parameters_by_owner.find(owned_name_hash(owner, name), matches);
+      find_recent(context.parameters_by_owner, context.recent_parameter, context.graph.parameters.size(),
+                  owned_name_hash(owner, name), is_owned_name(context.graph.parameters, owner, name));
   if (!at) return std::nullopt;
-  context.recent_parameter.position = at;
   return ParameterId{*at};
 }
 
@@ -122,12 +120,7 @@ auto is_named(const Records& records, std::string_view name) {
 template <class Records>
 std::optional<std::uint32_t> find_named(const sema::NameIndex& index, const RecentName& recent, const Records& records,
                                         std::string_view name) {
-  if (std::optional<std::uint32_t> near = recent_match(recent, index, records.size(), is_named(records, name))) {
-    return recent.position = near;
-  }
-  std::optional<std::uint32_t> found = index.find(sema::NameIndex::hash(name), is_named(records, name));
-  if (found) recent.position = found;
-  return found;
+  return find_recent(index, recent, records.size(), sema::NameIndex::hash(name), is_named(records, name));
 }
 
 template <class Records>

@@ -69,6 +69,17 @@ std::optional<std::uint32_t> recent_match(const RecentName& recent, const sema::
   return std::nullopt;
 }
 
+// The position of the record `is_match` holds of, tried near the recent position before the
+// index, and kept as the recent position; none when the index has none.
+template <class IsMatch>
+std::optional<std::uint32_t> find_recent(const sema::NameIndex& index, const RecentName& recent, std::size_t records,
+                                         std::uint32_t hash, IsMatch is_match) {
+  std::optional<std::uint32_t> at = recent_match(recent, index, records, is_match);
+  if (!at) at = index.find(hash, is_match);
+  if (at) recent.position = at;
+  return at;
+}
+
 // The state every lowering pass works on. The maps are only ever looked up by key, so their
 // order cannot reach the graph; a later insertion under a key replaces the earlier value. A
 // large model has hundreds of thousands of reservoirs, processes and parameters: those are

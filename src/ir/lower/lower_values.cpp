@@ -115,12 +115,10 @@ const syntax::AssignmentBody* find_definition(const LoweringContext& context, st
                                               std::string_view name) {
   // Most models have no block-local parameters: their blocks need not look for one.
   if (owner && context.owned_definitions == 0) return nullptr;
-  auto matches = is_definition_of(context.parameter_definitions, owner, name);
-  std::optional<std::uint32_t> at = recent_match(context.recent_definition, context.definitions_by_name,
-                                                 context.parameter_definitions.size(), matches);
-  if (!at) at = context.definitions_by_name.find(owned_name_hash(owner, name), matches);
+  std::optional<std::uint32_t> at =
+      find_recent(context.definitions_by_name, context.recent_definition, context.parameter_definitions.size(),
+                  owned_name_hash(owner, name), is_definition_of(context.parameter_definitions, owner, name));
   if (!at) return nullptr;
-  context.recent_definition.position = at;
   return &assignment_of(context.parameter_definitions[*at]);
 }
 
