@@ -99,43 +99,49 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
   std::optional<ParsedSource> parsed = parse_first_file(positionals, "build", console);
   if (!parsed) return 2;
   const std::string& path = positionals[0];
-  const diagnostics::SourceMap& sources = parsed->sources;
-  const std::string& source = parsed->text();
-  const syntax::ParseOutput& tree = parsed->tree;
-  if (diagnostics::has_errors(tree.diagnostics)) {
-    write_diagnostics(*parsed, tree.diagnostics, console);
-    return 1;
-  }
-  sema::Analysis analysis = sema::analyze(tree, profile);
-  write_diagnostics(*parsed, analysis.diagnostics, console);
-  if (diagnostics::has_errors(analysis.diagnostics)) return 1;
-
-  // Lowering reads only each block's kind: the rest of the analysis goes first, as the graph
-  // grows beside the tree.
-  std::vector<const sema::BlockSpec*> kinds = ir::block_kinds(analysis);
-  analysis = sema::Analysis{};
-
-  ir::Provenance provenance;
-  provenance.source_path = diagnostics::display_text(path);
-  provenance.source_sha256 = engine::sha256_hex(source);
-  provenance.generator = std::string(program_version);
-  ir::LoweredModel lowered = ir::lower_model(tree.blocks, source, kinds, std::move(provenance));
-  const diagnostics::SourceFile& file = sources.file(parsed->id);
-  if (!lowered.unread.empty()) {
-    write_err_line(console, diagnostics::display_text(path) +
-                                ": lowering made nothing of these parts of a model the checks accept, which is a "
-                                "compiler defect, so nothing is written:");
-    for (const ir::UnreadPart& part : lowered.unread) write_err_line(console, "  " + ir::unread_part_text(part, file));
-  }
-  if (!lowered.defects.empty()) {
-    write_err_line(console, diagnostics::display_text(path) +
-                                ": lowering did not carry these parts of a model the checks accept into the graph as "
-                                "written, which is a compiler defect, so nothing is written:");
-    for (const ir::LoweringDefect& defect : lowered.defects) {
-      write_err_line(console, "  " + ir::lowering_defect_text(defect, file));
+  // The references to the model text and its tree end with this block: both are let go before
+  // the file is written.
+  ir::LoweredModel lowered;
+  {
+    const std::string& source = parsed->text();
+    const syntax::ParseOutput& tree = parsed->tree;
+    if (diagnostics::has_errors(tree.diagnostics)) {
+      write_diagnostics(*parsed, tree.diagnostics, console);
+      return 1;
     }
+    sema::Analysis analysis = sema::analyze(tree, profile);
+    write_diagnostics(*parsed, analysis.diagnostics, console);
+    if (diagnostics::has_errors(analysis.diagnostics)) return 1;
+
+    // Lowering reads only each block's kind: the rest of the analysis goes first, as the graph
+    // grows beside the tree.
+    std::vector<const sema::BlockSpec*> kinds = ir::block_kinds(analysis);
+    analysis = sema::Analysis{};
+
+    ir::Provenance provenance;
+    provenance.source_path = diagnostics::display_text(path);
+    provenance.source_sha256 = engine::sha256_hex(source);
+    provenance.generator = std::string(program_version);
+    lowered = ir::lower_model(tree.blocks, source, kinds, std::move(provenance));
+    const diagnostics::SourceFile& file = parsed->sources.file(parsed->id);
+    if (!lowered.unread.empty()) {
+      write_err_line(console, diagnostics::display_text(path) +
+                                  ": lowering made nothing of these parts of a model the checks accept, which is a "
+                                  "compiler defect, so nothing is written:");
+      for (const ir::UnreadPart& part : lowered.unread) {
+        write_err_line(console, "  " + ir::unread_part_text(part, file));
+      }
+    }
+    if (!lowered.defects.empty()) {
+      write_err_line(console, diagnostics::display_text(path) +
+                                  ": lowering did not carry these parts of a model the checks accept into the graph as "
+                                  "written, which is a compiler defect, so nothing is written:");
+      for (const ir::LoweringDefect& defect : lowered.defects) {
+        write_err_line(console, "  " + ir::lowering_defect_text(defect, file));
+      }
+    }
+    if (!lowered.unread.empty() || !lowered.defects.empty()) return 3;
   }
-  if (!lowered.unread.empty() || !lowered.defects.empty()) return 3;
   ir::ModelGraph& graph = lowered.graph;
   std::vector<FileRead> read = record_databases(graph.provenance, path);
   std::string target = output ? *output : ir_output_path(path);
@@ -144,7 +150,6 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
   relocate_paths(graph, fs::path(path).parent_path(), fs::path(target).parent_path());
   // The graph holds what it needs of them, the model text too: their memory goes before the
   // file is written, so that the file's pages are made of it rather than of fresh memory.
-  kinds = std::vector<const sema::BlockSpec*>{};
   parsed->tree = syntax::ParseOutput{};
   parsed->sources = diagnostics::SourceMap{};
 

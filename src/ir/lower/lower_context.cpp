@@ -24,11 +24,10 @@ std::optional<ParameterId> find_parameter(const LoweringContext& context, std::o
                                           std::string_view name) {
   // Most models have no block-local parameters: their blocks need not look for one.
   if (owner && context.owned_parameters == 0) return std::nullopt;
-  auto matches = is_owned_name(context.graph.parameters, owner, name);
-  std::optional<std::uint32_t> at = recent_match(context.recent_parameter, matches);
-  if (!at) at = context.parameters_by_owner.find(owned_name_hash(owner, name), matches);
+  std::optional<std::uint32_t> at =
+      find_recent(context.parameters_by_owner, context.recent_parameter, context.graph.parameters.size(),
+                  owned_name_hash(owner, name), is_owned_name(context.graph.parameters, owner, name));
   if (!at) return std::nullopt;
-  context.recent_parameter.position = at;
   return ParameterId{*at};
 }
 
@@ -56,13 +55,9 @@ ParameterId add_parameter(LoweringContext& context, std::optional<std::string> o
   std::optional<std::string_view> scope;
   if (added.owner) scope = *added.owner;
   if (added.owner) ++context.owned_parameters;
-  std::size_t names = context.parameters_by_owner.size();
   context.parameters_by_owner.assign(owned_name_hash(scope, added.name), id.index,
                                      is_owned_name(context.graph.parameters, scope, added.name));
-  RecentName& recent = context.recent_parameter;
-  if (context.parameters_by_owner.size() == names) recent.names_unique = false;
-  recent.indexed = id.index + 1;
-  recent.position = id.index;
+  context.recent_parameter.position = id.index;
   return id;
 }
 
@@ -125,10 +120,7 @@ auto is_named(const Records& records, std::string_view name) {
 template <class Records>
 std::optional<std::uint32_t> find_named(const sema::NameIndex& index, const RecentName& recent, const Records& records,
                                         std::string_view name) {
-  if (std::optional<std::uint32_t> near = recent_match(recent, is_named(records, name))) return recent.position = near;
-  std::optional<std::uint32_t> found = index.find(sema::NameIndex::hash(name), is_named(records, name));
-  if (found) recent.position = found;
-  return found;
+  return find_recent(index, recent, records.size(), sema::NameIndex::hash(name), is_named(records, name));
 }
 
 template <class Records>
@@ -136,16 +128,10 @@ void index_last(sema::NameIndex& index, RecentName& recent, const Records& recor
   std::string_view name = records.back().name;
   std::uint32_t hash = sema::NameIndex::hash(name);
   auto position = static_cast<std::uint32_t>(records.size() - 1);
-  recent.indexed = position + 1;
   if (replace) {
-    std::size_t names = index.size();
     index.assign(hash, position, is_named(records, name));
-    if (index.size() == names) recent.names_unique = false;
   } else {
-    if (index.find(hash, is_named(records, name))) {
-      recent.names_unique = false;
-      return;
-    }
+    if (index.find(hash, is_named(records, name))) return;
     index.add(hash, position);
   }
   recent.position = position;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,7 @@
 #include "ir/lower/lowering_defect.hpp"
 #include "ir/lower/read_ledger.hpp"
 #include "ir/lower/view_map.hpp"
+#include "sema/names/name_index.hpp"
 #include "sema/names/scoped_name.hpp"
 #include "sema/read/unit_defaults.hpp"
 #include "syntax/tree.hpp"
@@ -48,23 +51,33 @@ std::uint32_t owned_name_hash(std::optional<std::string_view> owner, std::string
 // reads that record instead of the index, whose slots a large model spreads past the caches.
 // Only positions the index gives for their name are kept, and each index step that changes what
 // it gives for a name keeps the new one, so the position is always the index's own answer.
-// While no two indexed records share a name, the record after it is tried next: a model names
-// its records in the order it defines them, and read in that order they are in the cache.
 struct RecentName {
   mutable std::optional<std::uint32_t> position;
-  std::uint32_t indexed = 0;  // the records indexed, the first ones of their list
-  bool names_unique = true;   // no two of them share a name
 };
 
-// The recent position or the one after it, whichever `is_match` holds of, as the index would
-// give it; none when neither does.
+// The recent position or the one after it, whichever `is_match` holds of, as the index over the
+// first `records` records would give it; none when neither does. The record after it is tried
+// only while the index holds each record under its own name: a model names its records in the
+// order it defines them, and read in that order they are in the cache.
 template <class IsMatch>
-std::optional<std::uint32_t> recent_match(const RecentName& recent, IsMatch is_match) {
+std::optional<std::uint32_t> recent_match(const RecentName& recent, const sema::NameIndex& index, std::size_t records,
+                                          IsMatch is_match) {
   if (!recent.position) return std::nullopt;
   if (is_match(*recent.position)) return recent.position;
   std::uint32_t next = *recent.position + 1;
-  if (recent.names_unique && next < recent.indexed && is_match(next)) return next;
+  if (index.size() == records && next < records && is_match(next)) return next;
   return std::nullopt;
+}
+
+// The position of the record `is_match` holds of, tried near the recent position before the
+// index, and kept as the recent position; none when the index has none.
+template <class IsMatch>
+std::optional<std::uint32_t> find_recent(const sema::NameIndex& index, const RecentName& recent, std::size_t records,
+                                         std::uint32_t hash, IsMatch is_match) {
+  std::optional<std::uint32_t> at = recent_match(recent, index, records, is_match);
+  if (!at) at = index.find(hash, is_match);
+  if (at) recent.position = at;
+  return at;
 }
 
 // The state every lowering pass works on. The maps are only ever looked up by key, so their

@@ -4,6 +4,7 @@
 
 #include "ir/graph/debug_number.hpp"
 #include "ir/lower/lower_expr.hpp"
+#include "sema/read/body_form.hpp"
 #include "sema/read/constant_expression.hpp"
 #include "sema/read/held_number.hpp"
 #include "sema/read/named_unit.hpp"
@@ -114,11 +115,10 @@ const syntax::AssignmentBody* find_definition(const LoweringContext& context, st
                                               std::string_view name) {
   // Most models have no block-local parameters: their blocks need not look for one.
   if (owner && context.owned_definitions == 0) return nullptr;
-  auto matches = is_definition_of(context.parameter_definitions, owner, name);
-  std::optional<std::uint32_t> at = recent_match(context.recent_definition, matches);
-  if (!at) at = context.definitions_by_name.find(owned_name_hash(owner, name), matches);
+  std::optional<std::uint32_t> at =
+      find_recent(context.definitions_by_name, context.recent_definition, context.parameter_definitions.size(),
+                  owned_name_hash(owner, name), is_definition_of(context.parameter_definitions, owner, name));
   if (!at) return nullptr;
-  context.recent_definition.position = at;
   return &assignment_of(context.parameter_definitions[*at]);
 }
 
@@ -134,7 +134,6 @@ void define(LoweringContext& context, ParameterDefinition definition) {
   }
   context.definitions_by_name.add(hash, context.parameter_definitions.size());
   context.parameter_definitions.push_back(definition);
-  context.recent_definition.indexed = static_cast<std::uint32_t>(context.parameter_definitions.size());
   if (owner) ++context.owned_definitions;
 }
 
@@ -170,20 +169,22 @@ void gather_parameter_definitions(LoweringContext& context, const std::vector<sy
                                   std::span<const sema::BlockSpec* const> kinds) {
   // Room for every statement of PARAMETERS, counted without reading a statement: an index that
   // grows places every name again. Block-local definitions are few.
-  std::size_t model_wide = 0;
+  std::size_t model_wide_statements = 0;
   for (std::size_t i = 0; i < blocks.size() && i < kinds.size(); ++i) {
-    if (kinds[i] != nullptr && kinds[i]->kind == sema::BlockKind::Parameters) model_wide += blocks[i].statements.size();
+    if (kinds[i] != nullptr && kinds[i]->kind == sema::BlockKind::Parameters) {
+      model_wide_statements += blocks[i].statements.size();
+    }
   }
-  context.parameter_definitions.reserve(model_wide);
-  context.definitions_by_name.reserve(model_wide);
+  context.parameter_definitions.reserve(model_wide_statements);
+  context.definitions_by_name.reserve(model_wide_statements);
   for (std::size_t i = 0; i < blocks.size() && i < kinds.size(); ++i) {
     const sema::BlockSpec* kind = kinds[i];
     if (kind == nullptr) continue;
     const syntax::Block& block = blocks[i];
-    bool model_wide = kind->kind == sema::BlockKind::Parameters;
     // The statements of a block that can define none are not read: a large model's tree is
     // far larger than the caches.
-    if (!model_wide && !(kind->local_parameters && block.name())) continue;
+    if (!sema::defines_parameters(*kind, block)) continue;
+    bool model_wide = kind->kind == sema::BlockKind::Parameters;
     for (const syntax::Statement& statement : block.statements) {
       const syntax::AssignmentBody* assignment = statement.assignment();
       if (assignment == nullptr || assignment->expr == nullptr) continue;

@@ -8,6 +8,7 @@
 #include "ir/lower/lower_declared.hpp"
 #include "ir/lower/lower_model.hpp"
 #include "ir/lower/lower_values.hpp"
+#include "sema/read/body_form.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/read/unit_defaults.hpp"
 #include "sema/schema/builtins.hpp"
@@ -334,12 +335,13 @@ bool may_hold_expressions(const sema::BlockSpec& kind, const syntax::Block& bloc
     case sema::BlockKind::Model:
       return true;
     default:
-      return kind.local_parameters && block.name();
+      return sema::defines_parameters(kind, block);
   }
 }
 
 // Whether lowering places an expression of the statement, when it reads the statement at all.
-bool holds_expression(const sema::BlockSpec& kind, const syntax::Block& block, const syntax::Statement& statement) {
+// Asked only of statements of blocks may_hold_expressions holds of.
+bool holds_expression(const sema::BlockSpec& kind, const syntax::Statement& statement) {
   switch (kind.kind) {
     case sema::BlockKind::Parameters:
       return statement.assignment() != nullptr && statement.assignment()->expr != nullptr;
@@ -348,7 +350,7 @@ bool holds_expression(const sema::BlockSpec& kind, const syntax::Block& block, c
     case sema::BlockKind::Model:
       return sema::key_is(statement, sema::Key::Until);
     default:
-      return may_hold_expressions(kind, block) && sema::key_is(statement, sema::Key::Parameter) &&
+      return sema::key_is(statement, sema::Key::Parameter) &&
              local_assignment(statement) != nullptr && local_assignment(statement)->expr != nullptr;
   }
 }
@@ -368,7 +370,7 @@ void check_lowered_as_written(LoweringContext& context, const std::vector<syntax
   for (std::size_t i = 0; i < blocks.size() && i < kinds.size(); ++i) {
     if (kinds[i] == nullptr || !lowering_pass(kinds[i]->kind) || !may_hold_expressions(*kinds[i], blocks[i])) continue;
     for (const syntax::Statement& statement : blocks[i].statements) {
-      if (!holds_expression(*kinds[i], blocks[i], statement) || !context.read.was_read(statement.span)) continue;
+      if (!holds_expression(*kinds[i], statement) || !context.read.was_read(statement.span)) continue;
       if (std::binary_search(placed.begin(), placed.end(), &statement)) continue;
       report(context, statement, "was read, but its expression reached no place in the graph");
     }

@@ -61,6 +61,10 @@ static_assert(form_texts.size() == static_cast<std::size_t>(BodyForm::Nested) + 
 
 }  // namespace
 
+bool defines_parameters(const BlockSpec& kind, const syntax::Block& block) {
+  return kind.expressions_only || (kind.local_parameters && block.name());
+}
+
 const BodyFormText& form_text(BodyForm form) { return form_texts[static_cast<std::size_t>(form)]; }
 
 }  // namespace ovm::sema

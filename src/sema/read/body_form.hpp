@@ -57,6 +57,10 @@ inline constexpr BodyForm local_parameter_form = BodyForm::NamedAssignment;
 // tried before the key alone. Null when the key is no property of the kind.
 const PropertySpec* statement_property(const BlockSpec& kind, const syntax::Statement& statement);
 
+// Whether statements of the block may define parameters: PARAMETERS, and a named block of a
+// kind with local ones. The statements of other blocks need not be read.
+bool defines_parameters(const BlockSpec& kind, const syntax::Block& block);
+
 // Whether the statement is a block-local `parameter` line of the kind. Asked of nearly every
 // statement, so inline.
 inline bool is_local_parameter_line(const BlockSpec& kind, const syntax::Statement& statement) {

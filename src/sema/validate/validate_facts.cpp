@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "diagnostics/text_match.hpp"
+#include "sema/read/body_form.hpp"
 #include "sema/read/pool_unit.hpp"
 #include "sema/read/statement_text.hpp"
 #include "sema/read/tree_readers.hpp"
@@ -163,10 +164,6 @@ const DeclaredRatio* find_declared_ratio(const ValidationContext& context, std::
     return context.ratios[i].ratio.element == element && context.ratios[i].ratio.numerator == numerator;
   });
   return at ? &context.ratios[*at] : nullptr;
-}
-
-bool defines_parameters(const BlockSpec& kind, const syntax::Block& block) {
-  return kind.expressions_only || (kind.local_parameters && block.name());
 }
 
 std::optional<KeyedDefinition> parameter_definition(const BlockSpec& kind, const syntax::Block& block,

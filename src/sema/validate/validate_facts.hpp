@@ -25,10 +25,6 @@ const DeclaredRatio* find_declared_ratio(const ValidationContext& context, std::
 // The first declaration of the ratio, denominator included, or null.
 const DeclaredRatio* first_declaration(const ValidationContext& context, const IsotopeRatio& ratio);
 
-// Whether statements of the block may define parameters: PARAMETERS, and a named block of a
-// kind with local ones. The statements of other blocks need not be read.
-bool defines_parameters(const BlockSpec& kind, const syntax::Block& block);
-
 // The parameter the statement of the block defines (PARAMETERS: `name = expression`; a kind
 // with local ones: `parameter name = expression`), or none.
 std::optional<KeyedDefinition> parameter_definition(const BlockSpec& kind, const syntax::Block& block,

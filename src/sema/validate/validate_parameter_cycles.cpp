@@ -12,6 +12,7 @@
 
 #include "diagnostics/internal_error.hpp"
 #include "diagnostics/message_text.hpp"
+#include "sema/read/body_form.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/schema/builtins.hpp"
 #include "sema/validate/validate_facts.hpp"

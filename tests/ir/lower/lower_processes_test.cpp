@@ -71,6 +71,21 @@ TEST(LowerProcessTest, AReservoirNameLeadsToItsLastReservoir) {
   EXPECT_EQ(graph.processes[1].location, 2u);
 }
 
+// A name looked up just after the reservoir before its first one still leads to its last one,
+// not to the reservoir that follows the one found last.
+TEST(LowerProcessTest, AReservoirNameLooksPastTheFirstReservoirOfIt) {
+  std::string reservoir = "    volume 1 L\n    Cr(VI) 1 umol/kgw\n    Cr(III) 0 umol/kgw\n\n";
+  std::string model = "RESERVOIR Pond\n" + reservoir + aquifer + "RESERVOIR Lake\n" + reservoir;
+  model += "RESERVOIR Aquifer\n" + reservoir;
+  model += "PROCESS First\n    type reduction\n    reactant Cr(VI)\n    product Cr(III)\n    from Pond\n"
+           "    into Aquifer\n\n";
+  ModelGraph graph = lower_unchecked(model);
+  ASSERT_EQ(graph.reservoirs.size(), 4u);
+  ASSERT_EQ(graph.processes.size(), 1u);
+  EXPECT_EQ(graph.processes[0].from, 0u);
+  EXPECT_EQ(graph.processes[0].into, 3u);
+}
+
 // The checks refuse a second process of a name; what is attached to the name goes to the first,
 // though the second was lowered last.
 TEST(LowerProcessTest, BlocksAttachedByNameGoToTheFirstProcessOfIt) {

@@ -176,6 +176,19 @@ TEST(LowerIdentifyTest, ReadsTheSearchAndConvertsCounts) {
   EXPECT_EQ(graph.identifications, (std::vector<Identification>{expected}));
 }
 
+// The checks refuse a second sample of a name; lowering finds the last one, also just after the
+// sample before the first one of the name was found.
+TEST(LowerIdentifyTest, ASampleNameLeadsToItsLastSample) {
+  ModelGraph graph = lower_unchecked("SAMPLE P\n    element Cr\n\n" + std::string(samples) +
+                                         "SAMPLE A\n    element Cr\n\n"
+                                         "IDENTIFY Plume\n    source P\n    product A\n    mode single\n",
+                                     sema::Profile::Identification);
+  ASSERT_EQ(graph.samples.size(), 4u);
+  ASSERT_EQ(graph.identifications.size(), 1u);
+  EXPECT_EQ(graph.identifications[0].source, 0u);
+  EXPECT_EQ(graph.identifications[0].product, 3u);
+}
+
 TEST(LowerIdentifyTest, CandidateTextsWriteNumbersInTheDebugFormAndJoinQualifiedNames) {
   ModelGraph graph = lower_unchecked(std::string(samples) + "IDENTIFY I\n    source A\n    product B\n    mode single\n"
                                          "    candidates [2, 0.5, 0.00001, 1e16, 273.15, a.b.c, \"s t\"]\n",
