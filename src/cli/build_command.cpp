@@ -1,6 +1,8 @@
 #include "cli/build_command.hpp"
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include <filesystem>
 #include <variant>
@@ -170,7 +172,9 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
     return 3;
   }
   // What the tree left free inside malloc's heap goes back too, for the same reason.
+#if defined(__GLIBC__)
   ::malloc_trim(0);
+#endif
   int status = write_lowered_model(path, target, graph, files::max_text_size, console);
   if (status != 0) return status;
   write_out_line(console, diagnostics::display_text(target));
