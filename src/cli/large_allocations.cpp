@@ -1,13 +1,17 @@
 // The program's own operator new. A block of 2 MiB or more is aligned to a huge page and the
 // whole huge pages inside it are marked for transparent huge pages, so a large model's text, tree
 // and tables fault in 2 MiB at a time rather than 4 KiB: on a large check the page faults were a
-// third of the time. Smaller blocks come from malloc as before, and every block goes back to free.
-// Sanitizer builds keep their own operator new, which checks more.
+// third of the time. That holds for the first 256 MiB of such blocks a process takes; past them a
+// huge page cost the kernel more to find and clear than the small faults it saves (a 50 MB
+// model's build spent about 0.4 s of system time with every large block marked, 0.2 s with the
+// first 256 MiB marked, 0.3 s with none), so later blocks come from malloc as smaller ones do.
+// Every block goes back to free. Sanitizer builds keep their own operator new, which checks more.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +23,19 @@
 namespace {
 
 constexpr std::size_t huge_page = std::size_t{2} << 20;
+constexpr std::size_t marked_at_most = std::size_t{256} << 20;
+
+// The bytes of large blocks marked so far, freed ones included.
+std::atomic<std::size_t> marked{0};
+
+// Whether a large block of `rounded` bytes is still to be marked, counting it if so.
+bool take_marked(std::size_t rounded) {
+  std::size_t before = marked.load(std::memory_order_relaxed);
+  do {
+    if (rounded > marked_at_most - std::min(before, marked_at_most)) return false;
+  } while (!marked.compare_exchange_weak(before, before + rounded, std::memory_order_relaxed));
+  return true;
+}
 
 // Throwing bad_alloc takes a little memory of its own, which the runtime sets aside at start;
 // a process bounded so tightly that it could not do so ends in terminate instead, with no
@@ -41,11 +58,11 @@ std::terminate_handler earlier_handler = nullptr;
 void* allocate(std::size_t bytes) {
   for (;;) {
     void* block = nullptr;
-    if (bytes >= huge_page) {
-      // aligned_alloc wants a multiple of the alignment, and the last huge page is one too: a
-      // text read whole fills it. A kernel without transparent huge pages refuses the advice,
-      // and the memory stays as it is.
-      std::size_t rounded = (bytes + huge_page - 1) & ~(huge_page - 1);
+    // aligned_alloc wants a multiple of the alignment, and the last huge page is one too: a
+    // text read whole fills it. A kernel without transparent huge pages refuses the advice, and
+    // the memory stays as it is.
+    std::size_t rounded = (bytes + huge_page - 1) & ~(huge_page - 1);
+    if (bytes >= huge_page && rounded >= bytes && take_marked(rounded)) {
       block = std::aligned_alloc(huge_page, rounded);
       if (block != nullptr) (void)::madvise(block, rounded, MADV_HUGEPAGE);
     } else {

@@ -76,4 +76,35 @@ TEST(LargeAllocationsTest, ALargeBlockStartsAHugePageAndIsMarkedForHugePages) {
   EXPECT_EQ(eligible, 1);
 }
 
+// Run last: it takes the process's whole share of marked blocks. The blocks are never written,
+// so they cost address space only.
+TEST(LargeAllocationsTest, PastTheFirst256MiBOfLargeBlocksTheyAreOrdinaryOnes) {
+  if (!replaced) GTEST_SKIP() << "sanitizer builds keep their own operator new";
+  constexpr std::size_t block_size = 2 * huge_page;
+  constexpr std::size_t share = std::size_t{256} << 20;
+  std::vector<std::unique_ptr<unsigned char[]>> blocks;
+  std::size_t aligned = 0;
+  while (blocks.size() <= share / block_size) {
+    blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(block_size));
+    if (reinterpret_cast<std::uintptr_t>(blocks.back().get()) % huge_page != 0) break;
+    ++aligned;
+  }
+  // Blocks taken by the tests before this one count against the share as well.
+  EXPECT_LE(aligned, share / block_size);
+  ASSERT_NE(reinterpret_cast<std::uintptr_t>(blocks.back().get()) % huge_page, 0u) << "every block was marked";
+  // Freeing gives nothing back to the share, and the plain block still holds what is written.
+  blocks.erase(blocks.begin(), blocks.end() - 1);
+  auto later = std::make_unique<unsigned char[]>(block_size);
+  EXPECT_NE(reinterpret_cast<std::uintptr_t>(later.get()) % huge_page, 0u);
+  for (std::size_t i = 0; i < block_size; i += 4093) later[i] = static_cast<unsigned char>(i);
+  for (std::size_t i = 0; i < block_size; i += 4093) ASSERT_EQ(later[i], static_cast<unsigned char>(i));
+
+  std::string mode = read_file("/sys/kernel/mm/transparent_hugepage/enabled");
+  if (mode.empty() || mode.find("[never]") != std::string::npos) return;
+  int eligible = huge_page_eligible(later.get());
+  if (eligible >= 0 && mode.find("[always]") == std::string::npos) {
+    EXPECT_EQ(eligible, 0);
+  }
+}
+
 }  // namespace
