@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # bench.sh: builds ovm and the benchmarks (Release), checks byte for byte that what is timed
 # writes what it must, then prints each speed and memory goal's measured figure next to its
-# target. Times are CPU seconds on one pinned core (OVM_BENCH_CPU, default 1), medians of
-# interleaved rounds (OVM_BENCH_ROUNDS, default 5); peak memory is the largest resident size.
+# target. Times are CPU seconds on one pinned core (OVM_BENCH_CPU, default 1), to the microsecond,
+# medians of interleaved rounds (OVM_BENCH_ROUNDS, default 5); peak memory is the largest
+# resident size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=Release -DOVM_BUILD_TESTS=OFF >/dev/null
 
 bin=build-bench
 ovm=$bin/src/cli/ovm
+measure_bin=$PWD/$bin/bench/measure
 rounds=${OVM_BENCH_ROUNDS:-5}
 pin=(taskset -c "${OVM_BENCH_CPU:-1}")
 dir=$(mktemp -d)
@@ -20,11 +22,10 @@ fail() { echo "bench: $*" >&2; exit 1; }
 measure() {
   local status=$1
   shift
-  local got=0
-  /usr/bin/time -f "%U %S %M" -o "$dir/time" "${pin[@]}" "$@" >/dev/null 2>"$dir/stderr" || got=$?
-  [ "$got" -eq "$status" ] || fail "$* exited with $got: $(cat "$dir/stderr")"
-  # A command that fails gets a line of its own before the figures.
-  tail -n 1 "$dir/time" | awk '{ printf "%.3f %d\n", $1 + $2, $3 }'
+  local got
+  got=$("$measure_bin" "$dir/stderr" "${pin[@]}" "$@") || fail "cannot run $*: $(cat "$dir/stderr")"
+  [ "${got%% *}" -eq "$status" ] || fail "$* exited with ${got%% *}: $(cat "$dir/stderr")"
+  echo "${got#* }"
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -108,7 +109,7 @@ for _ in $(seq "$rounds"); do
 done
 ts=$(cut -d' ' -f1 "$dir/scan" | median)
 tg=$(cut -d' ' -f1 "$dir/grep" | median)
-tg=$(awk -v t="$tg" 'BEGIN { print (t < 0.01 ? 0.01 : t) }')  # CPU times are counted in 10 ms
+tg=$(awk -v t="$tg" 'BEGIN { print (t < 0.001 ? 0.001 : t) }')  # never a division by zero
 report "read PHREEQC's output / grep -c (${ts} s / ${tg} s)" "$(ratio "$ts" "$tg")" "<=" 4 x
 
 echo "== PHREEQC selected output: 1 GB read by a oneshot export"
