@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <limits>
+#include <new>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -74,6 +76,14 @@ TEST(LargeAllocationsTest, ALargeBlockStartsAHugePageAndIsMarkedForHugePages) {
   int eligible = huge_page_eligible(block.get());
   if (eligible < 0) GTEST_SKIP() << "/proc/self/smaps does not tell";
   EXPECT_EQ(eligible, 1);
+}
+
+TEST(LargeAllocationsTest, ARequestNoBlockCanHoldIsRefused) {
+  if (!replaced) GTEST_SKIP() << "sanitizer builds keep their own operator new";
+  // Rounded up to whole huge pages, the size would wrap around to a few bytes.
+  for (std::size_t bytes : {std::numeric_limits<std::size_t>::max(), std::numeric_limits<std::size_t>::max() - huge_page}) {
+    EXPECT_THROW(static_cast<void>(::operator new(bytes)), std::bad_alloc) << bytes;
+  }
 }
 
 // Run last: it takes the process's whole share of marked blocks. The blocks are never written,
