@@ -1,11 +1,14 @@
 // The program's own operator new. A block of 2 MiB or more is aligned to a huge page and the
 // whole huge pages inside it are marked for transparent huge pages, so a large model's text, tree
 // and tables fault in 2 MiB at a time rather than 4 KiB: on a large check the page faults were a
-// third of the time. That holds for the first 256 MiB of such blocks a process takes; past them a
-// huge page cost the kernel more to find and clear than the small faults it saves (a 50 MB
-// model's build spent about 0.4 s of system time with every large block marked, 0.2 s with the
-// first 256 MiB marked, 0.3 s with none), so later blocks come from malloc as smaller ones do.
-// Every block goes back to free. Sanitizer builds keep their own operator new, which checks more.
+// third of the time, and the checks' passes over the tree miss the TLB less. That holds for the
+// first 128 MiB of such blocks a process takes, about what a process run just before it freed,
+// which the kernel hands out warm. Past them a huge page is likely one the kernel must fetch
+// cold: on a virtual machine that gives freed memory back to its host, a 50 MB model's parse took
+// a median 0.58 s with its first 256 MiB marked and 0.18 s with its first 128 MiB (0.22 s with
+// none), as the build of a 10 MB model had run just before. Later blocks come from malloc as
+// smaller ones do, and every block goes back to free. Sanitizer builds keep their own operator
+// new, which checks more.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 
 #include <sys/mman.h>
@@ -23,7 +26,7 @@
 namespace {
 
 constexpr std::size_t huge_page = std::size_t{2} << 20;
-constexpr std::size_t marked_at_most = std::size_t{256} << 20;
+constexpr std::size_t marked_at_most = std::size_t{128} << 20;
 
 // The bytes of large blocks marked so far, freed ones included.
 std::atomic<std::size_t> marked{0};

@@ -88,10 +88,10 @@ TEST(LargeAllocationsTest, ARequestNoBlockCanHoldIsRefused) {
 
 // Run last: it takes the process's whole share of marked blocks. The blocks are never written,
 // so they cost address space only.
-TEST(LargeAllocationsTest, PastTheFirst256MiBOfLargeBlocksTheyAreOrdinaryOnes) {
+TEST(LargeAllocationsTest, PastTheFirst128MiBOfLargeBlocksTheyAreOrdinaryOnes) {
   if (!replaced) GTEST_SKIP() << "sanitizer builds keep their own operator new";
   constexpr std::size_t block_size = 2 * huge_page;
-  constexpr std::size_t share = std::size_t{256} << 20;
+  constexpr std::size_t share = std::size_t{128} << 20;
   std::vector<std::unique_ptr<unsigned char[]>> blocks;
   std::size_t aligned = 0;
   while (blocks.size() <= share / block_size) {
