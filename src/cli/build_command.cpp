@@ -35,6 +35,15 @@ void write_diagnostics(const ParsedSource& parsed, const diagnostics::Diagnostic
                     [&](std::string_view text) { write_err(console, text); });
 }
 
+// A compiler defect: the heading, then each part as `text` says it, indented, a line each.
+template <class Parts, class Text>
+void write_defect_list(Console& console, const std::string& heading, const Parts& parts, Text text) {
+  write_err_line(console, heading);
+  for (const auto& part : parts) write_err_line(console, "  " + text(part));
+}
+
+std::string as_is(const std::string& message) { return message; }
+
 // Records where each database of the model was found and its digest, when the file can be
 // read; a database that cannot be read is left for the run to report. Returns the files read.
 std::vector<FileRead> record_databases(ir::Provenance& provenance, const std::string& source_path) {
@@ -127,20 +136,19 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
     lowered = ir::lower_model(tree.blocks, source, kinds, std::move(provenance));
     const diagnostics::SourceFile& file = parsed->sources.file(parsed->id);
     if (!lowered.unread.empty()) {
-      write_err_line(console, diagnostics::display_text(path) +
-                                  ": lowering made nothing of these parts of a model the checks accept, which is a "
-                                  "compiler defect, so nothing is written:");
-      for (const ir::UnreadPart& part : lowered.unread) {
-        write_err_line(console, "  " + ir::unread_part_text(part, file));
-      }
+      write_defect_list(console,
+                        diagnostics::display_text(path) +
+                            ": lowering made nothing of these parts of a model the checks accept, which is a "
+                            "compiler defect, so nothing is written:",
+                        lowered.unread, [&](const ir::UnreadPart& part) { return ir::unread_part_text(part, file); });
     }
     if (!lowered.defects.empty()) {
-      write_err_line(console, diagnostics::display_text(path) +
-                                  ": lowering did not carry these parts of a model the checks accept into the graph as "
-                                  "written, which is a compiler defect, so nothing is written:");
-      for (const ir::LoweringDefect& defect : lowered.defects) {
-        write_err_line(console, "  " + ir::lowering_defect_text(defect, file));
-      }
+      write_defect_list(console,
+                        diagnostics::display_text(path) +
+                            ": lowering did not carry these parts of a model the checks accept into the graph as "
+                            "written, which is a compiler defect, so nothing is written:",
+                        lowered.defects,
+                        [&](const ir::LoweringDefect& defect) { return ir::lowering_defect_text(defect, file); });
     }
     if (!lowered.unread.empty() || !lowered.defects.empty()) return 3;
   }
@@ -157,18 +165,18 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
 
   std::vector<std::string> defects = ir::check_model_graph(graph);
   if (!defects.empty()) {
-    write_err_line(console, "the lowered graph is inconsistent, which is a compiler defect:");
-    for (const std::string& message : defects) write_err_line(console, "  " + message);
+    write_defect_list(console, "the lowered graph is inconsistent, which is a compiler defect:", defects, as_is);
     return 3;
   }
   // The checks refuse every number and nesting the file cannot hold, so what is left to find
   // here is a compiler defect.
   std::vector<std::string> unreadable = ir::unreadable_parts(graph);
   if (!unreadable.empty()) {
-    write_err_line(console, diagnostics::display_text(path) +
-                                ": build could not read back the lowered model it would write, which is a compiler "
-                                "defect, so nothing is written:");
-    for (const std::string& message : unreadable) write_err_line(console, "  " + message);
+    write_defect_list(console,
+                      diagnostics::display_text(path) +
+                          ": build could not read back the lowered model it would write, which is a compiler "
+                          "defect, so nothing is written:",
+                      unreadable, as_is);
     return 3;
   }
   // What the tree left free inside malloc's heap goes back too, for the same reason.
