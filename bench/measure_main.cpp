@@ -1,7 +1,8 @@
 // measure STDERR-FILE COMMAND...: runs the command with its output thrown away and its errors
 // written to STDERR-FILE, and prints its exit status, its CPU seconds (user and system, to the
 // microsecond) and its peak resident KiB, as the kernel counted them when it was reaped. For
-// scripts/bench.sh: /usr/bin/time prints CPU time rounded to 10 ms, a twentieth of a 10 MB build.
+// scripts/bench.sh: /usr/bin/time prints user and system time each cut to 10 ms, a twentieth of a
+// 10 MB build.
 // Small, as the peak is also the largest this program's forked child had before its exec.
 #include <fcntl.h>
 #include <sys/resource.h>

@@ -14,7 +14,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -28,16 +27,13 @@ namespace {
 constexpr std::size_t huge_page = std::size_t{2} << 20;
 constexpr std::size_t marked_at_most = std::size_t{128} << 20;
 
-// The bytes of large blocks marked so far, freed ones included.
-std::atomic<std::size_t> marked{0};
+// The bytes of large blocks taken so far, freed ones included.
+std::atomic<std::size_t> taken{0};
 
-// Whether a large block of `rounded` bytes is still to be marked, counting it if so.
-bool take_marked(std::size_t rounded) {
-  std::size_t before = marked.load(std::memory_order_relaxed);
-  do {
-    if (rounded > marked_at_most - std::min(before, marked_at_most)) return false;
-  } while (!marked.compare_exchange_weak(before, before + rounded, std::memory_order_relaxed));
-  return true;
+// Whether a large block of `rounded` bytes is to be marked: while the blocks taken, it too,
+// stay within the share.
+bool within_share(std::size_t rounded) {
+  return taken.fetch_add(rounded, std::memory_order_relaxed) + rounded <= marked_at_most;
 }
 
 // Throwing bad_alloc takes a little memory of its own, which the runtime sets aside at start;
@@ -65,7 +61,7 @@ void* allocate(std::size_t bytes) {
     // text read whole fills it. A kernel without transparent huge pages refuses the advice, and
     // the memory stays as it is.
     std::size_t rounded = (bytes + huge_page - 1) & ~(huge_page - 1);
-    if (bytes >= huge_page && rounded >= bytes && take_marked(rounded)) {
+    if (bytes >= huge_page && rounded >= bytes && within_share(rounded)) {
       block = std::aligned_alloc(huge_page, rounded);
       if (block != nullptr) (void)::madvise(block, rounded, MADV_HUGEPAGE);
     } else {
