@@ -46,6 +46,6 @@ int main(int argc, char** argv) {
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  std::printf("%d %.4f %ld\n", code, cpu, usage.ru_maxrss);
+  std::printf("%d %.6f %ld\n", code, cpu, usage.ru_maxrss);
   return 0;
 }

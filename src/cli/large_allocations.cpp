@@ -31,8 +31,10 @@ constexpr std::size_t marked_at_most = std::size_t{128} << 20;
 std::atomic<std::size_t> taken{0};
 
 // Whether a large block of `rounded` bytes is to be marked: while the blocks taken, it too,
-// stay within the share.
+// stay within the share. A block larger than the whole share is not counted, so that no request
+// can wrap the total round.
 bool within_share(std::size_t rounded) {
+  if (rounded > marked_at_most) return false;
   return taken.fetch_add(rounded, std::memory_order_relaxed) + rounded <= marked_at_most;
 }
 

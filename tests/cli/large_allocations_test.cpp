@@ -81,9 +81,15 @@ TEST(LargeAllocationsTest, ALargeBlockStartsAHugePageAndIsMarkedForHugePages) {
 TEST(LargeAllocationsTest, ARequestNoBlockCanHoldIsRefused) {
   if (!replaced) GTEST_SKIP() << "sanitizer builds keep their own operator new";
   // Rounded up to whole huge pages, the size would wrap around to a few bytes.
-  for (std::size_t bytes : {std::numeric_limits<std::size_t>::max(), std::numeric_limits<std::size_t>::max() - huge_page}) {
-    EXPECT_THROW(static_cast<void>(::operator new(bytes)), std::bad_alloc) << bytes;
+  for (int repeat = 0; repeat < 100; ++repeat) {
+    for (std::size_t bytes : {std::numeric_limits<std::size_t>::max(), std::numeric_limits<std::size_t>::max() - huge_page}) {
+      EXPECT_THROW(static_cast<void>(::operator new(bytes)), std::bad_alloc) << bytes;
+    }
   }
+  // Nor do they count against the share of huge pages, however often they come: a large block
+  // taken after them is still marked.
+  auto block = std::make_unique_for_overwrite<unsigned char[]>(2 * huge_page);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.get()) % huge_page, 0u);
 }
 
 // Run last: it takes the process's whole share of marked blocks. The blocks are never written,
