@@ -40,9 +40,9 @@ inline std::size_t word_end(std::string_view text, std::size_t i) {
 // caller found it: an identifier, a chemical species or a delta symbol.
 Scanned scan_name(std::string_view text, std::size_t start, std::size_t run_end);
 
-// A lexeme starting at the digit at `start` whose run of digits ends at `digits_end`, as the
+// A lexeme starting at the digit at `start` whose run of digits ends at `leading_end`, as the
 // caller found it: an isotope ratio, a date or a number.
-Scanned scan_digits(std::string_view text, std::size_t start, std::size_t digits_end);
+Scanned scan_digits(std::string_view text, std::size_t start, std::size_t leading_end);
 
 // The bytes of the UTF-8 character that starts at `start` (1 to 4, never past the text).
 std::size_t utf8_length(std::string_view text, std::size_t start);

@@ -39,7 +39,8 @@ Block parse_block(ParserState& state) {
 // for the text's size over it is reserved up front, so the list of a large model is neither
 // copied as it grows nor counted in a pass over the whole text first; room never used is never
 // touched. A text of still smaller blocks reads the same, its list growing as it must. The room
-// is capped as the statements' is, so a very large text asks no more at once than a large model needs.
+// is capped at a million blocks (56 MiB), so a very large text asks no more at once than a large
+// model needs.
 constexpr std::size_t bytes_per_block = 32;
 constexpr std::size_t max_reserved_blocks = std::size_t{1} << 20;
 

@@ -23,7 +23,7 @@ auto is_owned_name(const std::vector<Parameter>& parameters, std::optional<std::
 std::optional<ParameterId> find_parameter(const LoweringContext& context, std::optional<std::string_view> owner,
                                           std::string_view name) {
   // Most models have no block-local parameters: their blocks need not look for one.
-  if (owner && context.owned_parameters == 0) return std::nullopt;
+  if (owner && !context.any_owned_parameter) return std::nullopt;
   std::optional<std::uint32_t> at =
       find_recent(context.parameters_by_owner, context.recent_parameter, context.graph.parameters.size(),
                   owned_name_hash(owner, name), is_owned_name(context.graph.parameters, owner, name));
@@ -54,7 +54,7 @@ ParameterId add_parameter(LoweringContext& context, std::optional<std::string> o
   const Parameter& added = context.graph.parameters.back();
   std::optional<std::string_view> scope;
   if (added.owner) scope = *added.owner;
-  if (added.owner) ++context.owned_parameters;
+  if (added.owner) context.any_owned_parameter = true;
   context.parameters_by_owner.assign(owned_name_hash(scope, added.name), id.index,
                                      is_owned_name(context.graph.parameters, scope, added.name));
   context.recent_parameter.position = id.index;

@@ -110,14 +110,14 @@ struct LoweringContext {
   RecentName recent_process;
   sema::NameIndex parameters_by_owner;  // graph parameters, by their owner and name
   RecentName recent_parameter;          // KINETICS blocks name their constants in order too
-  std::size_t owned_parameters = 0;     // of them, those a block owns
+  bool any_owned_parameter = false;    // whether a block owns one of them
   std::unordered_map<std::string, Standard> standards_by_name;
   // Every parameter definition of the model, found by owning block (none: PARAMETERS) and name;
   // a later one replaces an earlier. Numbers written as names read them, whatever the pass.
   std::vector<ParameterDefinition> parameter_definitions;
   sema::NameIndex definitions_by_name;  // positions in parameter_definitions
   RecentName recent_definition;         // of a name once at most, as a later one replaces it
-  std::size_t owned_definitions = 0;    // of them, those a block owns
+  bool any_owned_definition = false;   // whether a block owns one of them
   // Block-local parameters declared before their values are lowered, by the statement that
   // declares them; and the first of each PARAMETERS block's, which follow in statement order.
   ViewMap<const syntax::Statement*, ParameterId, std::hash<const syntax::Statement*>> declared_parameters;

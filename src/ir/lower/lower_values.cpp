@@ -114,7 +114,7 @@ auto is_definition_of(const std::vector<ParameterDefinition>& definitions, std::
 const syntax::AssignmentBody* find_definition(const LoweringContext& context, std::optional<std::string_view> owner,
                                               std::string_view name) {
   // Most models have no block-local parameters: their blocks need not look for one.
-  if (owner && context.owned_definitions == 0) return nullptr;
+  if (owner && !context.any_owned_definition) return nullptr;
   std::optional<std::uint32_t> at =
       find_recent(context.definitions_by_name, context.recent_definition, context.parameter_definitions.size(),
                   owned_name_hash(owner, name), is_definition_of(context.parameter_definitions, owner, name));
@@ -134,7 +134,7 @@ void define(LoweringContext& context, ParameterDefinition definition) {
   }
   context.definitions_by_name.add(hash, context.parameter_definitions.size());
   context.parameter_definitions.push_back(definition);
-  if (owner) ++context.owned_definitions;
+  if (owner) context.any_owned_definition = true;
 }
 
 }  // namespace

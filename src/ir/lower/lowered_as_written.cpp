@@ -329,14 +329,8 @@ void check_placed(LoweringContext& context, const LoweredExpression& placed) {
 // Whether lowering may place an expression of some statement of the block; the statements of
 // one that may not are not read.
 bool may_hold_expressions(const sema::BlockSpec& kind, const syntax::Block& block) {
-  switch (kind.kind) {
-    case sema::BlockKind::Parameters:
-    case sema::BlockKind::Fractionation:
-    case sema::BlockKind::Model:
-      return true;
-    default:
-      return sema::defines_parameters(kind, block);
-  }
+  return kind.kind == sema::BlockKind::Fractionation || kind.kind == sema::BlockKind::Model ||
+         sema::defines_parameters(kind, block);
 }
 
 // Whether lowering places an expression of the statement, when it reads the statement at all.

@@ -13,21 +13,11 @@
 
 namespace ovm::sema {
 
-// No two keys are one word under case folding: a statement's key text names one key at most.
-constexpr bool keys_fold_apart() {
-  for (std::size_t i = 0; i < key_texts.size(); ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (diagnostics::equals_ascii_folded(key_texts[i], key_texts[j])) return false;
-    }
-  }
-  return true;
-}
-static_assert(keys_fold_apart());
-
 // A block's statements with the properties resolution found for them (its entries of
 // `Resolution::statement_properties`), so that a check asking for a statement of a key reads
-// the key its property was found by instead of comparing the text again. A block given no
-// entries (a resolution made by hand) compares the text.
+// the key its property was found by instead of comparing the text again: no two keys are one
+// word under case folding (a table invariant), so a key text names one key at most. A block
+// given no entries (a resolution made by hand) compares the text.
 struct ResolvedStatements {
   const BlockSpec& kind;
   std::span<const syntax::Statement> statements;

@@ -52,8 +52,8 @@ struct KeyedDefinition {
 };
 
 // The facts of the whole model that block checks need, gathered before any block is checked,
-// so that a fact counts wherever in the file it is written. Only `diagnostics` and the walk
-// marks change once the checks run.
+// so that a fact counts wherever in the file it is written. Only `diagnostics`, the walk marks
+// and the two last-checked texts below change once the checks run.
 struct ValidationContext {
   diagnostics::Diagnostics diagnostics;
   std::vector<DeclaredRatio> ratios;                              // in file order; lookups take the first match
