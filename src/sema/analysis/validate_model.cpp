@@ -24,19 +24,35 @@ diagnostics::Diagnostics validate_model(const syntax::ParseOutput& tree, const R
   // The statements' properties as resolution found them, read when they are one per statement
   // of the blocks of a kind; a resolution made otherwise (by hand, in a test) has them looked up.
   PropertyWalk properties(tree, resolution);
+  // The checks that read one block at a time run in the walk of the block checks, while the
+  // block's lines are at hand: a large model's tree is far larger than the caches, and a walk of
+  // its own cost each check as much again. Each keeps its findings apart, and they are put in
+  // the order of one walk per check below.
+  ReferenceNames reference_names(context, tree, resolution);
+  diagnostics::Diagnostics references;
+  diagnostics::Diagnostics operands;
+  RunSupport run_support(tree, resolution);
+  const ProgressReads progress_reads(tree, resolution);
+  diagnostics::Diagnostics unread;
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     const BlockSpec* kind = resolution.blocks[i].spec;
     if (kind == nullptr) continue;
-    validate_block(context, tree.blocks[i], *kind, properties.take(tree.blocks[i].statements.size()));
+    const syntax::Block& block = tree.blocks[i];
+    std::span<const std::uint8_t> found = properties.take(block.statements.size());
+    validate_block(context, block, *kind, found);
+    // What lowering reads by name across blocks: each must have something to read.
+    collect_into(context, references, [&] { check_block_references(context, reference_names, *kind, block, found); });
+    collect_into(context, operands, [&] { check_block_operands(context, *kind, block); });
+    run_support.check_block(context, *kind, block);
+    collect_into(context, unread, [&] { progress_reads.check_block(context, *kind, block); });
   }
-  // What lowering reads by name across blocks: each must have something to read.
-  check_references(context, tree, resolution);
+  diagnostics::append_diagnostics(context.diagnostics, std::move(references));
   check_attached_blocks(context, tree, resolution);
   check_listed_reservoirs(context, tree, resolution);
-  check_operands(context, tree, resolution);
+  diagnostics::append_diagnostics(context.diagnostics, std::move(operands));
   check_parameter_cycles(context, tree, resolution);
-  check_run_support(context, tree, resolution);
-  check_progress_reads(context, tree, resolution);
+  run_support.finish(context);
+  diagnostics::append_diagnostics(context.diagnostics, std::move(unread));
   return std::move(context.diagnostics);
 }
 

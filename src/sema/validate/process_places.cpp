@@ -73,23 +73,6 @@ const VariantSpec* process_variant(const syntax::Block& process) {
 
 bool is_transfer(const VariantSpec& variant) { return variant.required.data() == reactant_and_product.data(); }
 
-std::vector<ModelProcess> model_processes(const syntax::ParseOutput& tree, const Resolution& resolution) {
-  auto is_process = [&](std::size_t i) {
-    const BlockSpec* kind = resolution.blocks[i].spec;
-    return kind != nullptr && kind->kind == BlockKind::Process && tree.blocks[i].name();
-  };
-  // Room for every process block at once: a list grown by doubling would hold up to twice that.
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) count += is_process(i) ? 1 : 0;
-  std::vector<ModelProcess> processes;
-  processes.reserve(count);
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    if (!is_process(i)) continue;
-    if (const VariantSpec* variant = process_variant(tree.blocks[i])) processes.push_back(ModelProcess{&tree.blocks[i], variant});
-  }
-  return processes;
-}
-
 std::vector<ProcessPlace> places_acted_in(const ReservoirIndex& index, const syntax::Block& process) {
   std::vector<ProcessPlace> places;
   const syntax::Value* type = counted_value(process, Key::Type);

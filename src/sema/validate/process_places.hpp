@@ -56,9 +56,6 @@ struct ModelProcess {
   const VariantSpec* variant = nullptr;
 };
 
-// The model's processes, in file order.
-std::vector<ModelProcess> model_processes(const syntax::ParseOutput& tree, const Resolution& resolution);
-
 // A reservoir a process acts in, with the value that names it: null for the model's only
 // reservoir, where a process that names none acts.
 struct ProcessPlace {

@@ -97,4 +97,15 @@ struct ValidationContext {
   std::optional<std::pair<std::string_view, bool>> resolved_delta_key;
 };
 
+// Runs `check` with its findings put in `list` rather than the context's own: checks that run
+// in one walk over the blocks keep their findings apart, to follow one another as if each check
+// had walked the model alone. The diagnostics are sorted stably later, and of two of one code at
+// one place the first is kept, so the order they are made in matters.
+template <class Check>
+void collect_into(ValidationContext& context, diagnostics::Diagnostics& list, Check check) {
+  std::swap(context.diagnostics, list);
+  check();
+  std::swap(context.diagnostics, list);
+}
+
 }  // namespace ovm::sema

@@ -139,21 +139,19 @@ struct OperandCheck {
 
 }  // namespace
 
-void check_operands(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
-  if (context.symbols == nullptr) return;
-  for (std::size_t i = 0; i < tree.blocks.size() && i < resolution.blocks.size(); ++i) {
-    const BlockSpec* kind = resolution.blocks[i].spec;
-    // The kinds whose bodies the block checks pass over.
-    if (kind == nullptr || !kind->implemented || kind->content_line || kind->law_body) continue;
-    OperandCheck check{context, resolution.blocks[i].name(tree.blocks[i])};
-    for (const syntax::Statement& statement : tree.blocks[i].statements) {
-      // Values hold no expression: the place of those, most statements, is not looked up.
-      if (syntax::body_as<syntax::ValuesBody>(statement)) continue;
-      // A statement in a form its place does not take is refused already.
-      if (!form_is_read(place_of(*kind, statement), statement)) continue;
-      // PARAMETERS statements get the literal check of the block checks; `parameter` lines not.
-      check.statement(statement, kind->expressions_only);
-    }
+void check_block_operands(ValidationContext& context, const BlockSpec& kind, const syntax::Block& block) {
+  // The kinds whose bodies the block checks pass over.
+  if (context.symbols == nullptr || !kind.implemented || kind.content_line || kind.law_body) return;
+  std::optional<std::string_view> scope;
+  if (std::optional<syntax::Name> name = block.name()) scope = name->text;
+  OperandCheck check{context, scope};
+  for (const syntax::Statement& statement : block.statements) {
+    // Values hold no expression: the place of those, most statements, is not looked up.
+    if (syntax::body_as<syntax::ValuesBody>(statement)) continue;
+    // A statement in a form its place does not take is refused already.
+    if (!form_is_read(place_of(kind, statement), statement)) continue;
+    // PARAMETERS statements get the literal check of the block checks; `parameter` lines not.
+    check.statement(statement, kind.expressions_only);
   }
 }
 

@@ -28,21 +28,18 @@ void warn_unread(ValidationContext& context, diagnostics::Span span, const Unrea
 
 }  // namespace
 
-void check_progress_reads(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
-  const std::optional<bool> by_extent = model_advances_by_extent(tree, resolution);
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    const BlockSpec* kind = resolution.blocks[i].spec;
-    if (kind == nullptr) continue;
-    const syntax::Block& block = tree.blocks[i];
-    for (const UnreadByProgress& row : unread_by_progress) {
-      if (row.kind != kind->kind || !unread_when(row, by_extent)) continue;
-      if (!row.key) {
-        warn_unread(context, anchor_span(block), row);
-        continue;
-      }
-      for (const syntax::Statement& statement : block.statements) {
-        if (key_is(statement, *row.key)) warn_unread(context, syntax::key_span(statement), row);
-      }
+ProgressReads::ProgressReads(const syntax::ParseOutput& tree, const Resolution& resolution)
+    : by_extent_(model_advances_by_extent(tree, resolution)) {}
+
+void ProgressReads::check_block(ValidationContext& context, const BlockSpec& kind, const syntax::Block& block) const {
+  for (const UnreadByProgress& row : unread_by_progress) {
+    if (row.kind != kind.kind || !unread_when(row, by_extent_)) continue;
+    if (!row.key) {
+      warn_unread(context, anchor_span(block), row);
+      continue;
+    }
+    for (const syntax::Statement& statement : block.statements) {
+      if (key_is(statement, *row.key)) warn_unread(context, syntax::key_span(statement), row);
     }
   }
 }

@@ -40,55 +40,6 @@ constexpr std::string_view fraction_words[] = {"reacted", "remaining"};
 constexpr std::string_view variable_help =
     "`variable` records `time`, a parameter, or what a reservoir holds written after a dot, as in `Sea.delta53Cr`";
 
-// What the parts after a reservoir may name, as lowering resolves them. Gathered at the first
-// dotted reference, the delta names at the first that needs them: most models have few.
-class Names {
- public:
-  Names(const ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution)
-      : context_(context), tree_(tree), resolution_(resolution) {}
-
-  bool is_species(std::string_view text) { return gathered().species_set.contains(text); }
-  const std::vector<std::string_view>& species() { return gathered().species; }
-
-  // The delta name of each declared ratio, once.
-  const std::vector<std::string_view>& deltas() {
-    if (!deltas_) {
-      deltas_.emplace();
-      std::unordered_set<std::string_view> seen;
-      for (const DeclaredRatio& declared : context_.ratios) {
-        std::string delta = "delta" + std::to_string(declared.ratio.numerator) + declared.ratio.element;
-        if (seen.contains(delta)) continue;
-        delta_texts_.push_back(std::move(delta));
-        seen.insert(delta_texts_.back());
-        deltas_->push_back(delta_texts_.back());
-      }
-    }
-    return *deltas_;
-  }
-
- private:
-  struct Species {
-    std::vector<std::string_view> species;
-    std::unordered_set<std::string_view> species_set;
-  };
-
-  Species& gathered() {
-    if (!species_) {
-      species_.emplace();
-      species_->species = model_species(tree_, resolution_);
-      species_->species_set.insert(species_->species.begin(), species_->species.end());
-    }
-    return *species_;
-  }
-
-  const ValidationContext& context_;
-  const syntax::ParseOutput& tree_;
-  const Resolution& resolution_;
-  std::optional<Species> species_;
-  std::deque<std::string> delta_texts_;  // a deque: the views into it stay valid as it grows
-  std::optional<std::vector<std::string_view>> deltas_;
-};
-
 // The parts of a qualified value with their spans. The parts are slices of the source text,
 // like the value's span, so each lies at its distance from the first.
 std::vector<Part> value_parts(const syntax::Value& value) {
@@ -120,7 +71,7 @@ std::string joined(std::span<const Part> parts) {
 
 struct ReferenceCheck {
   ValidationContext& context;
-  Names& names;
+  ReferenceNames& names;
 
   void report(Diagnostic diagnostic) { push_diagnostic(context.diagnostics, std::move(diagnostic)); }
 
@@ -250,21 +201,44 @@ bool reads_references(const BlockSpec& kind) {
 
 }  // namespace
 
-void check_references(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
-  if (context.symbols == nullptr) return;
-  Names names(context, tree, resolution);
-  ReferenceCheck check{context, names};
-  PropertyWalk properties(tree, resolution);
-  for (std::size_t i = 0; i < tree.blocks.size() && i < resolution.blocks.size(); ++i) {
-    const BlockSpec* kind = resolution.blocks[i].spec;
-    if (kind == nullptr) continue;
-    std::span<const syntax::Statement> statements = tree.blocks[i].statements;
-    std::span<const std::uint8_t> found = properties.take(statements.size());
-    if (!kind->implemented || !reads_references(*kind)) continue;
-    const ResolvedStatements lines{*kind, statements, found};
-    for (std::size_t j = 0; j < statements.size(); ++j) {
-      check.statement(*kind, statements[j], lines.key_property(j));
+ReferenceNames::ReferenceNames(const ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution)
+    : context_(context), tree_(tree), resolution_(resolution) {}
+
+bool ReferenceNames::is_species(std::string_view text) { return gathered().species_set.contains(text); }
+
+const std::vector<std::string_view>& ReferenceNames::species() { return gathered().species; }
+
+const std::vector<std::string_view>& ReferenceNames::deltas() {
+  if (!deltas_) {
+    deltas_.emplace();
+    std::unordered_set<std::string_view> seen;
+    for (const DeclaredRatio& declared : context_.ratios) {
+      std::string delta = "delta" + std::to_string(declared.ratio.numerator) + declared.ratio.element;
+      if (seen.contains(delta)) continue;
+      delta_texts_.push_back(std::move(delta));
+      seen.insert(delta_texts_.back());
+      deltas_->push_back(delta_texts_.back());
     }
+  }
+  return *deltas_;
+}
+
+ReferenceNames::Species& ReferenceNames::gathered() {
+  if (!species_) {
+    species_.emplace();
+    species_->species = model_species(tree_, resolution_);
+    species_->species_set.insert(species_->species.begin(), species_->species.end());
+  }
+  return *species_;
+}
+
+void check_block_references(ValidationContext& context, ReferenceNames& names, const BlockSpec& kind,
+                            const syntax::Block& block, std::span<const std::uint8_t> found) {
+  if (context.symbols == nullptr || !kind.implemented || !reads_references(kind)) return;
+  ReferenceCheck check{context, names};
+  const ResolvedStatements lines{kind, block.statements, found};
+  for (std::size_t j = 0; j < block.statements.size(); ++j) {
+    check.statement(kind, block.statements[j], lines.key_property(j));
   }
 }
 

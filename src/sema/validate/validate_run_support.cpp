@@ -88,18 +88,15 @@ void check_kinetic_mixing(ValidationContext& context, const syntax::Block& block
 }
 
 // A transfer draws from `from`, else `location`; with one reservoir, that one is meant.
-void check_transfer_places(ValidationContext& context, std::span<const ModelProcess> processes,
-                           const ReservoirIndex& reservoirs) {
+void check_transfer_place(ValidationContext& context, const ModelProcess& process, const ReservoirIndex& reservoirs) {
   if (reservoirs.named < 2) return;
-  for (const ModelProcess& process : processes) {
-    const syntax::Block& block = *process.block;
-    if (!is_transfer(*process.variant)) continue;
-    if (has_statement(block, Key::From) || has_statement(block, Key::Location)) continue;
-    push_diagnostic(context.diagnostics,
-                    Diagnostic(DiagnosticCode::OV211, anchor_span(block))
-                        .with_label("`PROCESS` requires `location` or `from` when the model holds several reservoirs")
-                        .with_help("name the reservoir it draws from, as in `location Aquifer`"));
-  }
+  const syntax::Block& block = *process.block;
+  if (!is_transfer(*process.variant)) return;
+  if (has_statement(block, Key::From) || has_statement(block, Key::Location)) return;
+  push_diagnostic(context.diagnostics,
+                  Diagnostic(DiagnosticCode::OV211, anchor_span(block))
+                      .with_label("`PROCESS` requires `location` or `from` when the model holds several reservoirs")
+                      .with_help("name the reservoir it draws from, as in `location Aquifer`"));
 }
 
 // Whether a pool line, as read, states no matter: a line named by a parameter of no known number
@@ -156,42 +153,38 @@ std::string_view amount_words(std::string_view dimension) {
 // A transfer adds its reactant's matter to its product's pool, and the run adds no amounts of
 // unlike kinds: a molality reactant cannot feed a mass-concentration product, nor the other way.
 // Only pools whose lines say their kind, and a reactant that holds matter at the start, are
-// judged; the run says the rest. The transfers whose source holds no line of their reactant are
-// given back, for the search of what may bring it there: their places are read here already.
-std::vector<Starved> check_transfer_kinds(ValidationContext& context, std::span<const ModelProcess> processes,
-                                          const ReservoirIndex& reservoirs) {
-  std::vector<Starved> starved;
-  for (const ModelProcess& process : processes) {
-    const syntax::Block& block = *process.block;
-    if (!is_transfer(*process.variant)) continue;
-    const syntax::Value* reactant_value = counted_value(block, Key::Reactant);
-    const auto [source, destination] = process_places(reservoirs, block);
-    const syntax::Block* drawn = source ? find_reservoir(reservoirs, *source) : nullptr;
-    if (!process.variant->counts_sources) {
-      if (std::optional<Starved> found = starved_transfer(block, reactant_value, drawn)) starved.push_back(*found);
-    }
-    std::optional<std::string_view> reactant = name_in(reactant_value);
-    std::optional<std::string_view> product = named_by(block, Key::Product);
-    if (!reactant || !product || !source || !destination) continue;
-    // Most transfers deliver where they draw.
-    const syntax::Block* delivered = *destination == *source ? drawn : find_reservoir(reservoirs, *destination);
-    if (drawn == nullptr || delivered == nullptr) continue;
-    // The reactant's line is read once, for whether it starts empty and for its kind.
-    const syntax::Statement* drawn_line = pool_line(*drawn, *reactant);
-    if (drawn_line == nullptr) continue;
-    const LineReading reading = read_line_value(*drawn_line);
-    if (holds_none(context, drawn->name()->text, reading)) continue;
-    std::span<const std::string_view> from = line_dimensions(context, drawn->name()->text, reading);
-    std::span<const std::string_view> into = pool_dimensions(context, *delivered, *product);
-    if (from.size() != 1 || into.size() != 1 || from.front() == into.front()) continue;
-    push_diagnostic(context.diagnostics,
-                    Diagnostic(DiagnosticCode::OV214, anchor_span(block))
-                        .with_label(diagnostics::fill_message("`{}` would add {} to {} of `{}` in `{}`",
-                                                              {block.name()->text, amount_words(from.front()),
-                                                               amount_words(into.front()), *product, *destination}))
-                        .with_help("write the reactant's and the product's amounts in units of one kind: both "
-                                   "molalities (such as umol/kgw) or both mass concentrations (such as mg/L)"));
-  }
+// judged; the run says the rest. A transfer whose source holds no line of its reactant is given
+// back, for the search of what may bring it there: its places are read here already.
+std::optional<Starved> check_transfer_kind(ValidationContext& context, const ModelProcess& process,
+                                           const ReservoirIndex& reservoirs) {
+  std::optional<Starved> starved;
+  const syntax::Block& block = *process.block;
+  if (!is_transfer(*process.variant)) return starved;
+  const syntax::Value* reactant_value = counted_value(block, Key::Reactant);
+  const auto [source, destination] = process_places(reservoirs, block);
+  const syntax::Block* drawn = source ? find_reservoir(reservoirs, *source) : nullptr;
+  if (!process.variant->counts_sources) starved = starved_transfer(block, reactant_value, drawn);
+  std::optional<std::string_view> reactant = name_in(reactant_value);
+  std::optional<std::string_view> product = named_by(block, Key::Product);
+  if (!reactant || !product || !source || !destination) return starved;
+  // Most transfers deliver where they draw.
+  const syntax::Block* delivered = *destination == *source ? drawn : find_reservoir(reservoirs, *destination);
+  if (drawn == nullptr || delivered == nullptr) return starved;
+  // The reactant's line is read once, for whether it starts empty and for its kind.
+  const syntax::Statement* drawn_line = pool_line(*drawn, *reactant);
+  if (drawn_line == nullptr) return starved;
+  const LineReading reading = read_line_value(*drawn_line);
+  if (holds_none(context, drawn->name()->text, reading)) return starved;
+  std::span<const std::string_view> from = line_dimensions(context, drawn->name()->text, reading);
+  std::span<const std::string_view> into = pool_dimensions(context, *delivered, *product);
+  if (from.size() != 1 || into.size() != 1 || from.front() == into.front()) return starved;
+  push_diagnostic(context.diagnostics,
+                  Diagnostic(DiagnosticCode::OV214, anchor_span(block))
+                      .with_label(diagnostics::fill_message("`{}` would add {} to {} of `{}` in `{}`",
+                                                            {block.name()->text, amount_words(from.front()),
+                                                             amount_words(into.front()), *product, *destination}))
+                      .with_help("write the reactant's and the product's amounts in units of one kind: both "
+                                 "molalities (such as umol/kgw) or both mass concentrations (such as mg/L)"));
   return starved;
 }
 
@@ -255,30 +248,51 @@ void check_extents(ValidationContext& context, std::span<const ModelProcess> pro
 
 }  // namespace
 
-void check_run_support(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
-  const ReservoirIndex reservoirs = index_reservoirs(tree, resolution);
-  // The process checks read each process's type, read once.
-  const std::vector<ModelProcess> processes = model_processes(tree, resolution);
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    const BlockSpec* kind = resolution.blocks[i].spec;
-    if (kind == nullptr) continue;
-    const syntax::Block& block = tree.blocks[i];
-    if (kind->kind == BlockKind::Kinetics) {
+RunSupport::RunSupport(const syntax::ParseOutput& tree, const Resolution& resolution)
+    : tree_(tree), resolution_(resolution), reservoirs_(index_reservoirs(tree, resolution)) {
+  // Room for every process block at once: a list grown by doubling would hold up to twice that.
+  std::size_t processes = 0;
+  for (const BlockResolution& block : resolution.blocks) {
+    processes += block.spec != nullptr && block.spec->kind == BlockKind::Process ? 1 : 0;
+  }
+  processes_.reserve(processes);
+}
+
+void RunSupport::check_block(ValidationContext& context, const BlockSpec& kind, const syntax::Block& block) {
+  if (kind.kind == BlockKind::Kinetics) {
+    collect_into(context, by_block_, [&] {
       check_rate(context, block);
       check_kinetic_mixing(context, block);
-    }
-    if (kind->kind == BlockKind::Fractionation) check_law_file(context, block);
-    if (kind->kind != BlockKind::Model) continue;
-    if (advances_by_extent(block)) {
-      check_extents(context, processes, block);
+    });
+  }
+  if (kind.kind == BlockKind::Fractionation) collect_into(context, by_block_, [&] { check_law_file(context, block); });
+  if (kind.kind == BlockKind::Model) models_.push_back(&block);
+  if (kind.kind != BlockKind::Process || !block.name()) return;
+  // The process checks read each process's type, read once.
+  const VariantSpec* variant = process_variant(block);
+  if (variant == nullptr) return;
+  const ModelProcess& process = processes_.emplace_back(ModelProcess{&block, variant});
+  collect_into(context, places_, [&] { check_transfer_place(context, process, reservoirs_); });
+  collect_into(context, kinds_, [&] {
+    if (std::optional<Starved> found = check_transfer_kind(context, process, reservoirs_)) starved_.push_back(*found);
+  });
+}
+
+void RunSupport::finish(ValidationContext& context) {
+  diagnostics::append_diagnostics(context.diagnostics, std::move(by_block_));
+  // A MODEL block's checks follow the other blocks' here, not among them: theirs are of other
+  // codes or other places, so the order between them decides nothing.
+  for (const syntax::Block* model : models_) {
+    if (advances_by_extent(*model)) {
+      check_extents(context, processes_, *model);
     } else {
-      check_stop_on_empty_pool(context, reservoirs, block);
+      check_stop_on_empty_pool(context, reservoirs_, *model);
     }
   }
-  check_transfer_places(context, processes, reservoirs);
-  const std::vector<Starved> starved = check_transfer_kinds(context, processes, reservoirs);
-  check_reactant_supply(context, starved, processes, reservoirs);
-  check_temperature_reads(context, tree, resolution);
+  diagnostics::append_diagnostics(context.diagnostics, std::move(places_));
+  diagnostics::append_diagnostics(context.diagnostics, std::move(kinds_));
+  check_reactant_supply(context, starved_, processes_, reservoirs_);
+  check_temperature_reads(context, tree_, resolution_);
 }
 
 }  // namespace ovm::sema

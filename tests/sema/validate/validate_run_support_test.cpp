@@ -86,6 +86,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"mixing_names_its_sources", sea + blend, {}}),
     case_name);
 
+// Both rules fault one transfer at one place with one code, and the first found is the one
+// shown: the model's rule comes first whether the MODEL block is written before the process or
+// after it.
+const std::string unplaced = sea + transfer + "    into River\n\n";
+const std::string by_extent = "MODEL Run\n    progress extent\n\n";
+INSTANTIATE_TEST_SUITE_P(
+    PlaceAndExtent, ValidationCaseTest,
+    ::testing::Values(Case{"model_after_the_process", unplaced + by_extent,
+                           {{"OV211", extent_label, "Reduce", 0, extent_help}, {"OV211", place_label, "Reduce"}}},
+                      Case{"model_before_the_process", by_extent + unplaced,
+                           {{"OV211", extent_label, "Reduce", 0, extent_help}, {"OV211", place_label, "Reduce"}}}),
+    case_name);
+
 // A rate on a mixing has nothing to move; any other process may take one.
 INSTANTIATE_TEST_SUITE_P(
     KineticMixing, ValidationCaseTest,
