@@ -46,7 +46,7 @@ Finding unread_field_unwarned(const syntax::ParseOutput& tree, const sema::Analy
   for (const diagnostics::Diagnostic& d : analysis.diagnostics) {
     if (d.code == diagnostics::DiagnosticCode::OV306) warned.push_back(file.line_column(d.span.start).line);
   }
-  const std::vector<const sema::BlockSpec*> kinds = ir::block_kinds(analysis);
+  const std::vector<const sema::BlockSpec*> kinds = ir::checked_model(analysis).kinds;
   const std::optional<bool> by_extent = ir::runs_by_extent(graph);
   for (const sema::UnreadByProgress& row : sema::unread_by_progress) {
     if (!sema::unread_when(row, by_extent) || !ir::holds_field(graph, row.field)) continue;

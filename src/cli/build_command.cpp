@@ -124,16 +124,16 @@ int cmd_build(std::span<const std::string> positionals, const std::optional<std:
     write_diagnostics(*parsed, analysis.diagnostics, console);
     if (diagnostics::has_errors(analysis.diagnostics)) return 1;
 
-    // Lowering reads only each block's kind: the rest of the analysis goes first, as the graph
-    // grows beside the tree.
-    std::vector<const sema::BlockSpec*> kinds = ir::block_kinds(analysis);
+    // Lowering reads only each block's kind and where parameters are defined: the rest of the
+    // analysis goes first, as the graph grows beside the tree.
+    const ir::CheckedModel checked = ir::checked_model(analysis);
     analysis = sema::Analysis{};
 
     ir::Provenance provenance;
     provenance.source_path = diagnostics::display_text(path);
     provenance.source_sha256 = engine::sha256_hex(source);
     provenance.generator = std::string(program_version);
-    lowered = ir::lower_model(tree.blocks, source, kinds, std::move(provenance));
+    lowered = ir::lower_model(tree.blocks, source, checked, std::move(provenance));
     const diagnostics::SourceFile& file = parsed->sources.file(parsed->id);
     if (!lowered.unread.empty()) {
       write_defect_list(console,

@@ -82,27 +82,29 @@ std::vector<std::uint8_t> block_passes(std::span<const sema::BlockSpec* const> k
 
 }  // namespace
 
-std::vector<const sema::BlockSpec*> block_kinds(const sema::Analysis& analysis) {
-  std::vector<const sema::BlockSpec*> kinds;
-  kinds.reserve(analysis.resolution.blocks.size());
-  for (const sema::BlockResolution& block : analysis.resolution.blocks) kinds.push_back(block.spec);
-  return kinds;
+CheckedModel checked_model(const sema::Analysis& analysis) {
+  CheckedModel checked;
+  checked.kinds.reserve(analysis.resolution.blocks.size());
+  for (const sema::BlockResolution& block : analysis.resolution.blocks) checked.kinds.push_back(block.spec);
+  checked.parameter_lines = analysis.resolution.parameter_lines;
+  return checked;
 }
 
 LoweredModel lower_model(const std::vector<syntax::Block>& blocks, std::string_view source,
                          const sema::Analysis& analysis, Provenance provenance) {
-  return lower_model(blocks, source, block_kinds(analysis), std::move(provenance));
+  return lower_model(blocks, source, checked_model(analysis), std::move(provenance));
 }
 
 LoweringContext lower_passes(const std::vector<syntax::Block>& blocks, std::string_view source,
-                             std::span<const sema::BlockSpec* const> kinds, Provenance provenance) {
+                             const CheckedModel& checked, Provenance provenance) {
+  std::span<const sema::BlockSpec* const> kinds = checked.kinds;
   LoweringContext context;
   context.source = source;
   context.read = ReadLedger(source.size());
   context.graph.provenance = std::move(provenance);
   context.graph.provenance.ir_version = std::string(lowered_ir_version);
 
-  gather_parameter_definitions(context, blocks, kinds);
+  gather_parameter_definitions(context, checked.parameter_lines);
   reserve_graph(context, kinds);
   std::vector<std::uint8_t> passes = block_passes(kinds);
   for (std::uint8_t p = 0; p < lowering_pass_count; ++p) {
@@ -115,10 +117,10 @@ LoweringContext lower_passes(const std::vector<syntax::Block>& blocks, std::stri
 }
 
 LoweredModel lower_model(const std::vector<syntax::Block>& blocks, std::string_view source,
-                         std::span<const sema::BlockSpec* const> kinds, Provenance provenance) {
-  LoweringContext context = lower_passes(blocks, source, kinds, std::move(provenance));
-  check_lowered_as_written(context, blocks, kinds);
-  std::vector<UnreadPart> unread = unread_parts(blocks, kinds, context.read);
+                         const CheckedModel& checked, Provenance provenance) {
+  LoweringContext context = lower_passes(blocks, source, checked, std::move(provenance));
+  check_lowered_as_written(context, blocks, checked.kinds);
+  std::vector<UnreadPart> unread = unread_parts(blocks, checked.kinds, context.read);
   return LoweredModel{std::move(context.graph), std::move(unread), std::move(context.defects)};
 }
 

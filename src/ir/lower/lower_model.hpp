@@ -13,6 +13,7 @@
 #include "ir/lower/lowering_defect.hpp"
 #include "ir/lower/unread_parts.hpp"
 #include "sema/analysis/analysis.hpp"
+#include "sema/read/parameter_line.hpp"
 #include "sema/schema/block_kind.hpp"
 #include "syntax/tree.hpp"
 
@@ -72,9 +73,15 @@ constexpr std::optional<std::uint8_t> lowering_pass(sema::BlockKind kind) {
   return std::nullopt;
 }
 
-// The kind of each block the analysis matched its header to, null where it matched none: all
-// that lowering reads of the analysis.
-std::vector<const sema::BlockSpec*> block_kinds(const sema::Analysis& analysis);
+// All that lowering reads of the analysis: the kind of each block the analysis matched its
+// header to (null where it matched none), and the statements that define parameters, in file
+// order, as resolution found them.
+struct CheckedModel {
+  std::vector<const sema::BlockSpec*> kinds;
+  std::vector<sema::ParameterLine> parameter_lines;
+};
+
+CheckedModel checked_model(const sema::Analysis& analysis);
 
 // The graph of a model, what of its tree lowering made nothing of, and what it did not carry
 // as written. A model that passed the semantic checks has neither: every part of it reaches
@@ -88,15 +95,15 @@ struct LoweredModel {
 // The nine passes alone, and the state they leave: lower_model then holds what they made to
 // the source. Apart so that the checks on that state can be shown to find a graph that strays.
 LoweringContext lower_passes(const std::vector<syntax::Block>& blocks, std::string_view source,
-                             std::span<const sema::BlockSpec* const> kinds, Provenance provenance);
+                             const CheckedModel& checked, Provenance provenance);
 
 // Lowers a model that passed the semantic checks. Never fails and reports nothing but what it
-// left unread. `blocks` are the tree's, whose texts view `source`; only the per-block kinds of
-// the analysis are read. The provenance is taken over with its version set.
+// left unread. `blocks` are the tree's, whose texts view `source`; only what checked_model
+// takes of the analysis is read. The provenance is taken over with its version set.
 LoweredModel lower_model(const std::vector<syntax::Block>& blocks, std::string_view source,
                          const sema::Analysis& analysis, Provenance provenance);
-// The same from the kinds alone, one per block, so that the analysis can go before lowering.
+// The same from what checked_model took, so that the analysis can go before lowering.
 LoweredModel lower_model(const std::vector<syntax::Block>& blocks, std::string_view source,
-                         std::span<const sema::BlockSpec* const> kinds, Provenance provenance);
+                         const CheckedModel& checked, Provenance provenance);
 
 }  // namespace ovm::ir

@@ -165,36 +165,11 @@ std::optional<NamedNumber> named_number(const LoweringContext& context, const sy
   return NamedNumber{sema::to_base(unit->unit, *number), unit->dimension.name, found};
 }
 
-void gather_parameter_definitions(LoweringContext& context, const std::vector<syntax::Block>& blocks,
-                                  std::span<const sema::BlockSpec* const> kinds) {
-  // Room for every statement of PARAMETERS, counted without reading a statement: an index that
-  // grows places every name again. Block-local definitions are few.
-  std::size_t model_wide_statements = 0;
-  for (std::size_t i = 0; i < blocks.size() && i < kinds.size(); ++i) {
-    if (kinds[i] != nullptr && kinds[i]->kind == sema::BlockKind::Parameters) {
-      model_wide_statements += blocks[i].statements.size();
-    }
-  }
-  context.parameter_definitions.reserve(model_wide_statements);
-  context.definitions_by_name.reserve(model_wide_statements);
-  for (std::size_t i = 0; i < blocks.size() && i < kinds.size(); ++i) {
-    const sema::BlockSpec* kind = kinds[i];
-    if (kind == nullptr) continue;
-    const syntax::Block& block = blocks[i];
-    // The statements of a block that can define none are not read: a large model's tree is
-    // far larger than the caches.
-    if (!sema::defines_parameters(*kind, block)) continue;
-    bool model_wide = kind->kind == sema::BlockKind::Parameters;
-    for (const syntax::Statement& statement : block.statements) {
-      const syntax::AssignmentBody* assignment = statement.assignment();
-      if (assignment == nullptr || assignment->expr == nullptr) continue;
-      if (model_wide) {
-        define(context, ParameterDefinition{&statement, nullptr});
-      } else if (assignment->target && key_is(statement, sema::Key::Parameter)) {
-        define(context, ParameterDefinition{&statement, &block});
-      }
-    }
-  }
+void gather_parameter_definitions(LoweringContext& context, std::span<const sema::ParameterLine> lines) {
+  // Room for every definition at once: an index that grows places every name again.
+  context.parameter_definitions.reserve(lines.size());
+  context.definitions_by_name.reserve(lines.size());
+  for (const sema::ParameterLine& line : lines) define(context, ParameterDefinition{line.statement, line.owner});
 }
 
 std::optional<double> number_or_name(const LoweringContext& context, const syntax::Value& value,

@@ -10,6 +10,7 @@
 
 #include "ir/graph/enum_words.hpp"
 #include "ir/lower/lower_context.hpp"
+#include "sema/read/parameter_line.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/schema/block_schema.hpp"
 #include "sema/schema/unit_registry.hpp"
@@ -62,9 +63,9 @@ constexpr bool names_follow(std::span<const std::string_view> names, const std::
   return true;
 }
 
-// Fills the context's parameter definitions from every block, before any pass lowers.
-void gather_parameter_definitions(LoweringContext& context, const std::vector<syntax::Block>& blocks,
-                                  std::span<const sema::BlockSpec* const> kinds);
+// Fills the context's parameter definitions from the statements that make them, in file
+// order, before any pass lowers.
+void gather_parameter_definitions(LoweringContext& context, std::span<const sema::ParameterLine> lines);
 
 // The definition of the parameter `name` the owner sees: its own, else the model-wide one; null
 // for a name no parameter has.

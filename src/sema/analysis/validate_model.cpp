@@ -50,7 +50,7 @@ diagnostics::Diagnostics validate_model(const syntax::ParseOutput& tree, const R
   check_attached_blocks(context, tree, resolution);
   check_listed_reservoirs(context, tree, resolution);
   diagnostics::append_diagnostics(context.diagnostics, std::move(operands));
-  check_parameter_cycles(context, tree, resolution);
+  check_parameter_cycles(context, resolution);
   run_support.finish(context);
   diagnostics::append_diagnostics(context.diagnostics, std::move(unread));
   return std::move(context.diagnostics);

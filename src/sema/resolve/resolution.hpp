@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "diagnostics/diagnostic.hpp"
+#include "sema/read/parameter_line.hpp"
 #include "sema/resolve/symbol_table.hpp"
 #include "sema/schema/block_schema.hpp"
 #include "sema/schema/profile.hpp"
@@ -40,6 +41,10 @@ struct Resolution {
   // another in tree order, the blocks of no kind left out. Nearly every statement is looked up
   // so: found once here and read again by the checks.
   std::vector<std::uint8_t> statement_properties;
+  // Every statement that defines a parameter, in file order, as `parameter_line` finds them:
+  // found where names are bound, and read by the checks and lowering instead of the tree, whose
+  // blocks of many kinds may hold one.
+  std::vector<ParameterLine> parameter_lines;
   diagnostics::Diagnostics diagnostics;
 };
 

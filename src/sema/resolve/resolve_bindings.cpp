@@ -84,6 +84,9 @@ void bind_names(const syntax::ParseOutput& tree, Resolution& resolution) {
     if (!kind.expressions_only && !backend && !(kind.local_parameters && scope)) continue;
     // Nested statements bind nothing.
     for (const syntax::Statement& statement : tree.blocks[i].statements) {
+      if (std::optional<ParameterLine> line = parameter_line(kind, tree.blocks[i], statement)) {
+        resolution.parameter_lines.push_back(*line);
+      }
       if (kind.expressions_only) {
         bind_parameter(resolution, statement);
       } else if (backend && key_is(statement, Key::Export)) {

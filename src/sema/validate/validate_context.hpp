@@ -12,6 +12,7 @@
 #include "diagnostics/diagnostic.hpp"
 #include "sema/names/name_index.hpp"
 #include "sema/names/scoped_name.hpp"
+#include "sema/read/parameter_line.hpp"
 #include "sema/read/unit_defaults.hpp"
 #include "sema/resolve/symbol_table.hpp"
 #include "sema/schema/isotope.hpp"
@@ -37,20 +38,6 @@ struct StandardPair {
   std::string_view notation;
 };
 
-// A parameter's definition, an assignment statement, with what it is found by: the name of its
-// statement, and of the block that owns it, when one does. 16 bytes: everything else is read
-// from the tree.
-struct KeyedDefinition {
-  const syntax::Block* owner = nullptr;  // null for PARAMETERS
-  const syntax::Statement* statement = nullptr;
-
-  std::string_view scope() const { return owner != nullptr ? owner->name()->text : std::string_view{}; }
-  std::string_view name() const { return owner != nullptr ? statement->assignment()->target->text : statement->key().text(); }
-  // What the parameter is set to, as written: `k = 0.05 1/d` gives the expression 0.05 and the
-  // unit 1/d (null without one).
-  const syntax::AssignmentBody& assignment() const { return *statement->assignment(); }
-};
-
 // The facts of the whole model that block checks need, gathered before any block is checked,
 // so that a fact counts wherever in the file it is written. Only `diagnostics`, the walk marks
 // and the two last-checked texts below change once the checks run.
@@ -71,7 +58,7 @@ struct ValidationContext {
   std::optional<std::string_view> pool_default;
   // Found by the owning block's name (none for PARAMETERS) and the parameter's name; a later
   // definition replaces an earlier one, as lowering reads them.
-  std::vector<KeyedDefinition> parameter_definitions;
+  std::vector<ParameterLine> parameter_definitions;
   NameIndex parameter_index;
   // Whether some block defines a parameter of its own: in a model where none does, a block's
   // names are looked up model-wide only.

@@ -5,7 +5,6 @@
 #include <variant>
 
 #include "diagnostics/text_match.hpp"
-#include "sema/read/body_form.hpp"
 #include "sema/read/pool_unit.hpp"
 #include "sema/read/statement_text.hpp"
 #include "sema/read/tree_readers.hpp"
@@ -103,26 +102,17 @@ void gather_unit_defaults(ValidationContext& context, const syntax::Block& block
 }
 
 // A later definition of the same name replaces the earlier one.
-void define_parameter(ValidationContext& context, KeyedDefinition keyed) {
+void define_parameter(ValidationContext& context, ParameterLine keyed) {
   if (keyed.owner != nullptr) context.local_parameters = true;
   std::string_view scope = keyed.scope();
   std::string_view name = keyed.name();
-  std::vector<KeyedDefinition>& definitions = context.parameter_definitions;
+  std::vector<ParameterLine>& definitions = context.parameter_definitions;
   if (std::optional<std::size_t> earlier = parameter_position(context, scope, name)) {
     definitions[*earlier] = keyed;
     return;
   }
   context.parameter_index.add(scoped_name_hash(scope, name), definitions.size());
   definitions.push_back(keyed);
-}
-
-void gather_parameter_definitions(ValidationContext& context, const syntax::Block& block, const BlockSpec& kind) {
-  if (!defines_parameters(kind, block)) return;
-  for (const syntax::Statement& statement : block.statements) {
-    // Most statements are no assignment: the test inline spares them the call.
-    if (statement.assignment() == nullptr) continue;
-    if (std::optional<KeyedDefinition> keyed = parameter_definition(kind, block, statement)) define_parameter(context, *keyed);
-  }
 }
 
 // The process's first `type` line is the one the checks and lowering read.
@@ -139,7 +129,6 @@ void gather_mixing_process(ValidationContext& context, const syntax::Block& bloc
 }
 
 void gather_declarations(ValidationContext& context, const syntax::Block& block, const BlockSpec& kind) {
-  gather_parameter_definitions(context, block, kind);
   if (kind.kind == BlockKind::Process) gather_mixing_process(context, block);
   if (kind.kind == BlockKind::Isotopes) gather_ratios(context, block);
   if (kind.kind == BlockKind::Standard) gather_standards(context, block);
@@ -166,22 +155,11 @@ const DeclaredRatio* find_declared_ratio(const ValidationContext& context, std::
   return at ? &context.ratios[*at] : nullptr;
 }
 
-std::optional<KeyedDefinition> parameter_definition(const BlockSpec& kind, const syntax::Block& block,
-                                                    const syntax::Statement& statement) {
-  const syntax::AssignmentBody* assignment = statement.assignment();
-  if (assignment == nullptr || assignment->expr == nullptr) return std::nullopt;
-  if (kind.expressions_only) return KeyedDefinition{nullptr, &statement};
-  if (kind.local_parameters && block.name() && assignment->target && key_is(statement, Key::Parameter)) {
-    return KeyedDefinition{&block, &statement};
-  }
-  return std::nullopt;
-}
-
 std::optional<std::size_t> parameter_position(const ValidationContext& context, std::string_view owner,
                                               std::string_view name) {
   // Only a block's own definitions have an owner's name.
   if (!owner.empty() && !context.local_parameters) return std::nullopt;
-  const std::vector<KeyedDefinition>& definitions = context.parameter_definitions;
+  const std::vector<ParameterLine>& definitions = context.parameter_definitions;
   return context.parameter_index.find(scoped_name_hash(owner, name), [&](std::size_t at) {
     return diagnostics::same_text(definitions[at].scope(), owner) && diagnostics::same_text(definitions[at].name(), name);
   });
@@ -215,15 +193,10 @@ ValidationContext gather_model_facts(const syntax::ParseOutput& tree, const Reso
   for (std::size_t i = 0; i < tree.blocks.size() && !context.has_database; ++i) {
     context.has_database = is_of(i, BlockKind::Database);
   }
-  // The definitions are at most the assignments, and their index is made at that count.
-  std::size_t assignments = 0;
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    const BlockSpec* kind = resolution.blocks[i].spec;
-    if (kind == nullptr || !defines_parameters(*kind, tree.blocks[i])) continue;
-    for (const syntax::Statement& statement : tree.blocks[i].statements) assignments += statement.assignment() != nullptr;
-  }
-  context.parameter_definitions.reserve(assignments);
-  context.parameter_index.reserve(assignments);
+  // The definitions are at most the lines that make them, and their index is made at that count.
+  context.parameter_definitions.reserve(resolution.parameter_lines.size());
+  context.parameter_index.reserve(resolution.parameter_lines.size());
+  for (const ParameterLine& line : resolution.parameter_lines) define_parameter(context, line);
   for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
     if (const BlockSpec* kind = resolution.blocks[i].spec) gather_declarations(context, tree.blocks[i], *kind);
   }

@@ -25,11 +25,6 @@ const DeclaredRatio* find_declared_ratio(const ValidationContext& context, std::
 // The first declaration of the ratio, denominator included, or null.
 const DeclaredRatio* first_declaration(const ValidationContext& context, const IsotopeRatio& ratio);
 
-// The parameter the statement of the block defines (PARAMETERS: `name = expression`; a kind
-// with local ones: `parameter name = expression`), or none.
-std::optional<KeyedDefinition> parameter_definition(const BlockSpec& kind, const syntax::Block& block,
-                                                    const syntax::Statement& statement);
-
 // The place in `parameter_definitions` of the parameter `name` of the block named `owner`, or of
 // PARAMETERS when `owner` is empty; none when no such parameter is defined.
 std::optional<std::size_t> parameter_position(const ValidationContext& context, std::string_view owner,

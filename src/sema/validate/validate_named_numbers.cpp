@@ -144,7 +144,7 @@ std::optional<UnitRead> unit_read(ValidationContext& context, std::optional<std:
     if (!at) at = parameter_position(context, {}, text);
     if (!at || context.passed_in_walk[*at] == context.walk) continue;
     context.passed_in_walk[*at] = context.walk;
-    const KeyedDefinition& definition = context.parameter_definitions[*at];
+    const ParameterLine& definition = context.parameter_definitions[*at];
     const syntax::AssignmentBody& assignment = definition.assignment();
     // A unit that names none is reported where the parameter is set.
     if (assignment.unit != nullptr) {

@@ -12,7 +12,6 @@
 
 #include "diagnostics/internal_error.hpp"
 #include "diagnostics/message_text.hpp"
-#include "sema/read/body_form.hpp"
 #include "sema/read/tree_readers.hpp"
 #include "sema/schema/builtins.hpp"
 #include "sema/validate/validate_facts.hpp"
@@ -70,34 +69,25 @@ std::optional<std::size_t> find_parameter(const ValidationContext& context, std:
 
 // Links the value of each first definition, in model order; a later definition of a name is
 // passed over.
-Links link_definitions(const ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
+Links link_definitions(const ValidationContext& context, const Resolution& resolution) {
   Links links;
   links.ends.reserve(context.parameter_definitions.size());
   std::vector<Use> names;
-  for (std::size_t i = 0; i < tree.blocks.size() && i < resolution.blocks.size(); ++i) {
-    const BlockSpec* kind = resolution.blocks[i].spec;
-    const syntax::Block& block = tree.blocks[i];
-    if (kind == nullptr || !defines_parameters(*kind, block)) continue;
-    for (const syntax::Statement& statement : block.statements) {
-      // Most statements are no assignment: the test inline spares them the call.
-      if (statement.assignment() == nullptr) continue;
-      std::optional<KeyedDefinition> keyed = parameter_definition(*kind, block, statement);
-      if (!keyed) continue;
-      std::string_view scope = keyed->scope();
-      // The first definitions come in the order of their places, each at the next one, as the
-      // context gathered them.
-      std::optional<std::size_t> place = parameter_position(context, scope, keyed->name());
-      if (!place || *place != links.ends.size()) continue;
-      names.clear();
-      collect_names(*keyed->assignment().expr, names);
-      for (const Use& use : names) {
-        if (std::optional<std::size_t> target = find_parameter(context, scope, use.name)) {
-          links.targets.push_back(static_cast<std::uint32_t>(*target));
-          links.spans.push_back(use.span);
-        }
+  for (const ParameterLine& line : resolution.parameter_lines) {
+    std::string_view scope = line.scope();
+    // The first definitions come in the order of their places, each at the next one, as the
+    // context gathered them.
+    std::optional<std::size_t> place = parameter_position(context, scope, line.name());
+    if (!place || *place != links.ends.size()) continue;
+    names.clear();
+    collect_names(*line.assignment().expr, names);
+    for (const Use& use : names) {
+      if (std::optional<std::size_t> target = find_parameter(context, scope, use.name)) {
+        links.targets.push_back(static_cast<std::uint32_t>(*target));
+        links.spans.push_back(use.span);
       }
-      links.ends.push_back(static_cast<std::uint32_t>(links.targets.size()));
     }
+    links.ends.push_back(static_cast<std::uint32_t>(links.targets.size()));
   }
   if (links.ends.size() != context.parameter_definitions.size()) {
     diagnostics::internal_error("the cycle check did not meet each parameter's first definition");
@@ -124,8 +114,8 @@ std::string cycle_text(const ValidationContext& context, const std::vector<std::
 
 }  // namespace
 
-void check_parameter_cycles(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
-  Links links = link_definitions(context, tree, resolution);
+void check_parameter_cycles(ValidationContext& context, const Resolution& resolution) {
+  Links links = link_definitions(context, resolution);
   enum class Mark : std::uint8_t { New, Open, Done };
   std::vector<Mark> marks(links.ends.size(), Mark::New);
   // A walk with a stack of its own: a chain of any length of parameters cannot exhaust the call stack.

@@ -21,7 +21,7 @@ using Texts = std::vector<std::string>;
 struct Parsed {
   std::string source;
   syntax::ParseOutput tree;
-  std::vector<const sema::BlockSpec*> kinds;
+  CheckedModel checked;
 };
 
 // The model parsed and resolved, whatever the checks say of it.
@@ -29,7 +29,7 @@ Parsed parsed(std::string source) {
   Parsed model{std::move(source), {}, {}};
   model.tree = syntax::parse_source(model.source, 0);
   EXPECT_TRUE(model.tree.diagnostics.empty()) << model.source;
-  model.kinds = block_kinds(sema::analyze(model.tree, sema::Profile::Core));
+  model.checked = checked_model(sema::analyze(model.tree, sema::Profile::Core));
   return model;
 }
 
@@ -58,7 +58,7 @@ TEST(LoweredAsWrittenTest, EveryOperatorFunctionAndComparisonArrivesAsWritten) {
       "    scaled = a * 2 C\n\n";
   Parsed model = parsed(parameters + std::string(head) +
                         "FRACTIONATION Red\n    isotope 53Cr/52Cr\n    law\n        epsilon = -3 + 0.01 * (T - 298.15)\n");
-  LoweredModel lowered = lower_model(model.tree.blocks, model.source, model.kinds, Provenance{});
+  LoweredModel lowered = lower_model(model.tree.blocks, model.source, model.checked, Provenance{});
   EXPECT_EQ(defect_texts(model.source, lowered.defects), Texts{});
   std::vector<std::string> values;
   for (const Parameter& parameter : lowered.graph.parameters) values.push_back(graph_expr_text(*parameter.value, lowered.graph));
@@ -72,7 +72,7 @@ TEST(LoweredAsWrittenTest, EveryOperatorFunctionAndComparisonArrivesAsWritten) {
   };
   for (const auto& [op, comparison] : comparisons) {
     Parsed run = parsed(std::string(head) + "MODEL Run\n    step 1 d\n    until Sea.Cr(VI) " + std::string(op) + " 2\n");
-    LoweredModel stop = lower_model(run.tree.blocks, run.source, run.kinds, Provenance{});
+    LoweredModel stop = lower_model(run.tree.blocks, run.source, run.checked, Provenance{});
     EXPECT_EQ(defect_texts(run.source, stop.defects), Texts{}) << op;
     ASSERT_TRUE(stop.graph.simulation && stop.graph.simulation->stop) << op;
     EXPECT_EQ(stop.graph.simulation->stop->comparison, comparison) << op;
@@ -138,10 +138,10 @@ TEST(LoweredAsWrittenTest, AGraphThatStraysFromItsSourceIsFound) {
   };
   for (const Tampering& c : cases) {
     Parsed model = parsed(std::string(head) + c.tail);
-    LoweringContext context = lower_passes(model.tree.blocks, model.source, model.kinds, Provenance{});
+    LoweringContext context = lower_passes(model.tree.blocks, model.source, model.checked, Provenance{});
     EXPECT_TRUE(context.defects.empty()) << c.name;
     c.tamper(context.graph);
-    check_lowered_as_written(context, model.tree.blocks, model.kinds);
+    check_lowered_as_written(context, model.tree.blocks, model.checked.kinds);
     EXPECT_EQ(defect_texts(model.source, context.defects), c.defects) << c.name;
   }
 }
@@ -149,9 +149,9 @@ TEST(LoweredAsWrittenTest, AGraphThatStraysFromItsSourceIsFound) {
 // An expression statement the ledger holds as read, with no place in the graph, is found too.
 TEST(LoweredAsWrittenTest, AnExpressionReadButPlacedNowhereIsFound) {
   Parsed model = parsed(std::string(head) + "PARAMETERS\n    k = 2\n\nMODEL Run\n    step 1 d\n    until time > 5 d\n");
-  LoweringContext context = lower_passes(model.tree.blocks, model.source, model.kinds, Provenance{});
+  LoweringContext context = lower_passes(model.tree.blocks, model.source, model.checked, Provenance{});
   context.expressions.clear();
-  check_lowered_as_written(context, model.tree.blocks, model.kinds);
+  check_lowered_as_written(context, model.tree.blocks, model.checked.kinds);
   EXPECT_EQ(defect_texts(model.source, context.defects),
             (Texts{"line 17 column 5: `k = 2` was read, but its expression reached no place in the graph",
                    "line 21 column 5: `until time > 5 d` was read, but its expression reached no place in the graph"}));
@@ -191,7 +191,7 @@ TEST(LoweredAsWrittenTest, ASecondWriteOverAValueSetIsReportedAndTheFirstKept) {
   };
   for (const Case& c : cases) {
     Parsed model = parsed(std::string(head) + c.tail);
-    LoweredModel lowered = lower_model(model.tree.blocks, model.source, model.kinds, Provenance{});
+    LoweredModel lowered = lower_model(model.tree.blocks, model.source, model.checked, Provenance{});
     EXPECT_EQ(defect_texts(model.source, lowered.defects), c.defects) << c.name;
     c.kept(lowered.graph);
   }
