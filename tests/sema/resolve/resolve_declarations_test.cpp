@@ -139,5 +139,21 @@ TEST(DeclarationPassTest, TableHoldsEveryKindInDeclarationOrder) {
   EXPECT_EQ(lookup_global(resolution.symbols, "x"), nullptr);
 }
 
+// The checks and lowering read every definition from this list: each assignment of PARAMETERS,
+// refused ones and later ones of a name included, and each top-level `parameter` line of a named
+// block of a kind with parameters of its own, in file order.
+TEST(DeclarationPassTest, ParameterLinesAreEveryDefinitionInFileOrder) {
+  std::string text = model({"RESERVOIR Ocean", "  parameter x = 2", "  group", "    parameter y = 1", "  mass x",
+                            "PARAMETERS", "  k = 1", "  T = 5", "  k = 2", "MODEL Main", "  parameter z = 1",
+                            "PROCESS Flow", "  parameter x = 3", "  location Ocean"});
+  Resolution resolution = resolve_model(testing::parse_model(text), Profile::Extended);
+  std::vector<std::string> lines;
+  for (const ParameterLine& line : resolution.parameter_lines) {
+    std::string_view expression = text.substr(line.assignment().expr->span.start, 1);
+    lines.push_back(std::string(line.scope()) + ":" + std::string(line.name()) + "=" + std::string(expression));
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"Ocean:x=2", ":k=1", ":T=5", ":k=2", "Flow:x=3"}));
+}
+
 }  // namespace
 }  // namespace ovm::sema
