@@ -26,10 +26,12 @@ diagnostics::Diagnostics validate_model(const syntax::ParseOutput& tree, const R
   PropertyWalk properties(tree, resolution);
   // The checks that read one block at a time run in the walk of the block checks, while the
   // block's lines are at hand: a large model's tree is far larger than the caches, and a walk of
-  // its own cost each check as much again. Each keeps its findings apart, and they are put in
-  // the order of one walk per check below.
+  // its own had each check read the whole tree from memory again. Each keeps its findings apart,
+  // and below they are put in the order one walk per check would make them in.
   ReferenceNames reference_names(context, tree, resolution);
   diagnostics::Diagnostics references;
+  AttachedBlocks attached_blocks(tree, resolution);
+  diagnostics::Diagnostics attached;
   diagnostics::Diagnostics operands;
   RunSupport run_support(tree, resolution);
   const ProgressReads progress_reads(tree, resolution);
@@ -42,12 +44,13 @@ diagnostics::Diagnostics validate_model(const syntax::ParseOutput& tree, const R
     validate_block(context, block, *kind, found);
     // What lowering reads by name across blocks: each must have something to read.
     collect_into(context, references, [&] { check_block_references(context, reference_names, *kind, block, found); });
+    collect_into(context, attached, [&] { attached_blocks.check_block(context, *kind, block); });
     collect_into(context, operands, [&] { check_block_operands(context, *kind, block); });
     run_support.check_block(context, *kind, block);
     collect_into(context, unread, [&] { progress_reads.check_block(context, *kind, block); });
   }
   diagnostics::append_diagnostics(context.diagnostics, std::move(references));
-  check_attached_blocks(context, tree, resolution);
+  diagnostics::append_diagnostics(context.diagnostics, std::move(attached));
   check_listed_reservoirs(context, tree, resolution);
   diagnostics::append_diagnostics(context.diagnostics, std::move(operands));
   check_parameter_cycles(context, resolution);

@@ -60,36 +60,32 @@ void report_second(ValidationContext& context, const Attachment& attachment, con
 
 }  // namespace
 
-void check_attached_blocks(ValidationContext& context, const syntax::ParseOutput& tree, const Resolution& resolution) {
-  auto attachment_at = [&](std::size_t i) -> std::optional<Attachment> {
-    const BlockSpec* kind = resolution.blocks[i].spec;
-    return kind == nullptr ? std::nullopt : attachment_of(tree.blocks[i], kind->kind);
-  };
-  // The blocks that attach to something, found by their attachment's hash: a model attaches a
-  // block or two to each of its processes, so the index takes a few words a block. Blocks are
-  // met in file order, so each second block is reported in the order written.
+AttachedBlocks::AttachedBlocks(const syntax::ParseOutput& tree, const Resolution& resolution)
+    : tree_(tree), resolution_(resolution) {
+  // A model attaches a block or two to each of its processes: the index takes a few words a block.
   std::size_t count = 0;
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    const BlockSpec* kind = resolution.blocks[i].spec;
-    count += kind != nullptr && (kind->kind == BlockKind::Fractionation || kind->kind == BlockKind::Kinetics) ? 1 : 0;
+  for (const BlockResolution& block : resolution.blocks) {
+    count += block.spec != nullptr && (block.spec->kind == BlockKind::Fractionation || block.spec->kind == BlockKind::Kinetics);
   }
-  std::vector<std::size_t> attached;  // the blocks' places in the tree
-  attached.reserve(count);
-  NameIndex by_attachment;
-  by_attachment.reserve(count);
-  for (std::size_t i = 0; i < tree.blocks.size(); ++i) {
-    std::optional<Attachment> attachment = attachment_at(i);
-    if (!attachment) continue;
-    std::uint32_t hash = attachment_hash(*attachment);
-    std::optional<std::size_t> first =
-        by_attachment.find(hash, [&](std::size_t at) { return attachment_at(attached[at]) == attachment; });
-    if (first) {
-      report_second(context, *attachment, tree.blocks[i], tree.blocks[attached[*first]]);
-      continue;
-    }
-    by_attachment.add(hash, attached.size());
-    attached.push_back(i);
+  attached_.reserve(count);
+  by_attachment_.reserve(count);
+}
+
+void AttachedBlocks::check_block(ValidationContext& context, const BlockSpec& kind, const syntax::Block& block) {
+  std::optional<Attachment> attachment = attachment_of(block, kind.kind);
+  if (!attachment) return;
+  // The blocks met before, found by their attachment's hash; a second block is reported at its
+  // header, in the order written.
+  std::uint32_t hash = attachment_hash(*attachment);
+  auto same = [&](std::size_t at) {
+    std::uint32_t earlier = attached_[at];
+    return attachment_of(tree_.blocks[earlier], resolution_.blocks[earlier].spec->kind) == attachment;
+  };
+  if (std::optional<std::size_t> first = by_attachment_.find(hash, same)) {
+    return report_second(context, *attachment, block, tree_.blocks[attached_[*first]]);
   }
+  by_attachment_.add(hash, attached_.size());
+  attached_.push_back(static_cast<std::uint32_t>(&block - tree_.blocks.data()));
 }
 
 }  // namespace ovm::sema
