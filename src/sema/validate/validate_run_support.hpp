@@ -6,8 +6,8 @@
 #include "sema/resolve/resolution.hpp"
 #include "sema/schema/block_schema.hpp"
 #include "sema/validate/process_places.hpp"
-#include "sema/validate/validate_reactant_supply.hpp"
 #include "sema/validate/validate_context.hpp"
+#include "sema/validate/validate_reactant_supply.hpp"
 #include "syntax/tree.hpp"
 
 namespace ovm::sema {

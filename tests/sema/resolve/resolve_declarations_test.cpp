@@ -146,11 +146,13 @@ TEST(DeclarationPassTest, ParameterLinesAreEveryDefinitionInFileOrder) {
   std::string text = model({"RESERVOIR Ocean", "  parameter x = 2", "  group", "    parameter y = 1", "  mass x",
                             "PARAMETERS", "  k = 1", "  T = 5", "  k = 2", "MODEL Main", "  parameter z = 1",
                             "PROCESS Flow", "  parameter x = 3", "  location Ocean"});
-  Resolution resolution = resolve_model(testing::parse_model(text), Profile::Extended);
+  // The lines point into the tree, which is kept.
+  syntax::ParseOutput tree = testing::parse_model(text);
+  Resolution resolution = resolve_model(tree, Profile::Extended);
   std::vector<std::string> lines;
   for (const ParameterLine& line : resolution.parameter_lines) {
-    std::string_view expression = text.substr(line.assignment().expr->span.start, 1);
-    lines.push_back(std::string(line.scope()) + ":" + std::string(line.name()) + "=" + std::string(expression));
+    std::string expression = text.substr(line.assignment().expr->span.start, 1);
+    lines.push_back(std::string(line.scope()) + ":" + std::string(line.name()) + "=" + expression);
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"Ocean:x=2", ":k=1", ":T=5", ":k=2", "Flow:x=3"}));
 }
