@@ -41,7 +41,6 @@ diagnostics::Diagnostics validate_model(const syntax::ParseOutput& tree, const R
     if (kind == nullptr) continue;
     const syntax::Block& block = tree.blocks[i];
     std::span<const std::uint8_t> found = properties.take(block.statements.size());
-    attached_blocks.expect(*kind, block);
     validate_block(context, block, *kind, found);
     // What lowering reads by name across blocks: each must have something to read.
     collect_into(context, references, [&] { check_block_references(context, reference_names, *kind, block, found); });

@@ -36,13 +36,6 @@ class NameIndex {
     }
   }
 
-  // Starts loading the slot a lookup of this hash enters first: a large model's table is far
-  // larger than the caches, and a pass that knows a key before it needs the answer can have the
-  // slot fetched while it does other work. Changes nothing.
-  void prefetch(std::uint32_t hash) const {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
-  }
-
   // Records a position not recorded before.
   void add(std::uint32_t hash, std::size_t position);
 

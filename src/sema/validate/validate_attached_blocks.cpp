@@ -71,12 +71,6 @@ AttachedBlocks::AttachedBlocks(const syntax::ParseOutput& tree, const Resolution
   by_attachment_.reserve(count);
 }
 
-void AttachedBlocks::expect(const BlockSpec& kind, const syntax::Block& block) const {
-  if (std::optional<Attachment> attachment = attachment_of(block, kind.kind)) {
-    by_attachment_.prefetch(attachment_hash(*attachment));
-  }
-}
-
 void AttachedBlocks::check_block(ValidationContext& context, const BlockSpec& kind, const syntax::Block& block) {
   std::optional<Attachment> attachment = attachment_of(block, kind.kind);
   if (!attachment) return;

@@ -17,8 +17,6 @@ namespace ovm::sema {
 class AttachedBlocks {
  public:
   AttachedBlocks(const syntax::ParseOutput& tree, const Resolution& resolution);
-  // Has what check_block reads first fetched, for a block it is about to be given after other work.
-  void expect(const BlockSpec& kind, const syntax::Block& block) const;
   void check_block(ValidationContext& context, const BlockSpec& kind, const syntax::Block& block);
 
  private:
