@@ -102,17 +102,17 @@ void gather_unit_defaults(ValidationContext& context, const syntax::Block& block
 }
 
 // A later definition of the same name replaces the earlier one.
-void define_parameter(ValidationContext& context, ParameterLine keyed) {
-  if (keyed.owner != nullptr) context.local_parameters = true;
-  std::string_view scope = keyed.scope();
-  std::string_view name = keyed.name();
+void define_parameter(ValidationContext& context, ParameterLine line) {
+  if (line.owner != nullptr) context.local_parameters = true;
+  std::string_view scope = line.scope();
+  std::string_view name = line.name();
   std::vector<ParameterLine>& definitions = context.parameter_definitions;
   if (std::optional<std::size_t> earlier = parameter_position(context, scope, name)) {
-    definitions[*earlier] = keyed;
+    definitions[*earlier] = line;
     return;
   }
   context.parameter_index.add(scoped_name_hash(scope, name), definitions.size());
-  definitions.push_back(keyed);
+  definitions.push_back(line);
 }
 
 // The process's first `type` line is the one the checks and lowering read.
