@@ -31,7 +31,6 @@ diagnostics::Diagnostics validate_model(const syntax::ParseOutput& tree, const R
   ReferenceNames reference_names(context, tree, resolution);
   diagnostics::Diagnostics references;
   AttachedBlocks attached_blocks(tree, resolution);
-  diagnostics::Diagnostics attached;
   diagnostics::Diagnostics operands;
   RunSupport run_support(tree, resolution);
   const ProgressReads progress_reads(tree, resolution);
@@ -44,13 +43,13 @@ diagnostics::Diagnostics validate_model(const syntax::ParseOutput& tree, const R
     validate_block(context, block, *kind, found);
     // What lowering reads by name across blocks: each must have something to read.
     collect_into(context, references, [&] { check_block_references(context, reference_names, *kind, block, found); });
-    collect_into(context, attached, [&] { attached_blocks.check_block(context, *kind, block); });
+    attached_blocks.meet_block(*kind, block);
     collect_into(context, operands, [&] { check_block_operands(context, *kind, block); });
     run_support.check_block(context, *kind, block);
     collect_into(context, unread, [&] { progress_reads.check_block(context, *kind, block); });
   }
   diagnostics::append_diagnostics(context.diagnostics, std::move(references));
-  diagnostics::append_diagnostics(context.diagnostics, std::move(attached));
+  attached_blocks.finish(context);
   check_listed_reservoirs(context, tree, resolution);
   diagnostics::append_diagnostics(context.diagnostics, std::move(operands));
   check_parameter_cycles(context, resolution);

@@ -62,30 +62,41 @@ void report_second(ValidationContext& context, const Attachment& attachment, con
 
 AttachedBlocks::AttachedBlocks(const syntax::ParseOutput& tree, const Resolution& resolution)
     : tree_(tree), resolution_(resolution) {
-  // A model attaches a block or two to each of its processes: the index takes a few words a block.
+  // A model attaches a block or two to each of its processes.
   std::size_t count = 0;
   for (const BlockResolution& block : resolution.blocks) {
     count += block.spec != nullptr && (block.spec->kind == BlockKind::Fractionation || block.spec->kind == BlockKind::Kinetics);
   }
-  attached_.reserve(count);
-  by_attachment_.reserve(count);
+  met_.reserve(count);
 }
 
-void AttachedBlocks::check_block(ValidationContext& context, const BlockSpec& kind, const syntax::Block& block) {
-  std::optional<Attachment> attachment = attachment_of(block, kind.kind);
-  if (!attachment) return;
-  // The blocks met before, found by their attachment's hash; a second block is reported at its
-  // header, in the order written.
-  std::uint32_t hash = attachment_hash(*attachment);
-  auto same = [&](std::size_t at) {
-    std::uint32_t earlier = attached_[at];
-    return attachment_of(tree_.blocks[earlier], resolution_.blocks[earlier].spec->kind) == attachment;
-  };
-  if (std::optional<std::size_t> first = by_attachment_.find(hash, same)) {
-    return report_second(context, *attachment, block, tree_.blocks[attached_[*first]]);
+void AttachedBlocks::meet_block(const BlockSpec& kind, const syntax::Block& block) {
+  if (std::optional<Attachment> attachment = attachment_of(block, kind.kind)) {
+    met_.push_back(Met{attachment_hash(*attachment), static_cast<std::uint32_t>(&block - tree_.blocks.data())});
   }
-  by_attachment_.add(hash, attached_.size());
-  attached_.push_back(static_cast<std::uint32_t>(&block - tree_.blocks.data()));
+}
+
+void AttachedBlocks::finish(ValidationContext& context) const {
+  auto attachment_at = [&](std::uint32_t place) {
+    return attachment_of(tree_.blocks[place], resolution_.blocks[place].spec->kind);
+  };
+  // Found by their attachment's hash; the blocks come in file order, so each second block is
+  // reported in the order written.
+  NameIndex by_attachment;  // positions in `met_` of the first block of each attachment
+  by_attachment.reserve(met_.size());
+  for (std::size_t i = 0; i < met_.size(); ++i) {
+    const Met& met = met_[i];
+    std::optional<Attachment> attachment;
+    auto same = [&](std::size_t at) {
+      if (!attachment) attachment = attachment_at(met.place);
+      return attachment_at(met_[at].place) == attachment;
+    };
+    if (std::optional<std::size_t> first = by_attachment.find(met.hash, same)) {
+      report_second(context, *attachment, tree_.blocks[met.place], tree_.blocks[met_[*first].place]);
+      continue;
+    }
+    by_attachment.add(met.hash, i);
+  }
 }
 
 }  // namespace ovm::sema
