@@ -45,6 +45,16 @@ const syntax::Block* find_reservoir(const ReservoirIndex& index, std::string_vie
   return found ? index.blocks[*found] : nullptr;
 }
 
+void ReservoirsInWalk::meet(const syntax::Block& block) {
+  // The index holds the first block of each name, in file order: the walk meets them so.
+  if (next_ < index_.blocks.size() && index_.blocks[next_] == &block) recent_ = index_.blocks[next_++];
+}
+
+const syntax::Block* ReservoirsInWalk::find(std::string_view name) const {
+  if (recent_ != nullptr && diagnostics::same_text(recent_->name()->text, name)) return recent_;
+  return find_reservoir(index_, name);
+}
+
 std::optional<std::string_view> name_in(const syntax::Value* value) {
   if (value == nullptr || value->kind == ValueKind::Unreadable) return std::nullopt;
   return value_text(*value);

@@ -27,6 +27,22 @@ ReservoirIndex index_reservoirs(const syntax::ParseOutput& tree, const Resolutio
 // The reservoir block of that name, or null.
 const syntax::Block* find_reservoir(const ReservoirIndex& index, std::string_view name);
 
+// Finds reservoirs as find_reservoir does, for a walk over the blocks in file order. A process is
+// most often written after the reservoir it acts in, so the last reservoir met is compared
+// first: in a large model the index is far larger than the caches, and that one is at hand.
+class ReservoirsInWalk {
+ public:
+  explicit ReservoirsInWalk(const ReservoirIndex& index) : index_(index) {}
+  // Each block of the walk, in file order.
+  void meet(const syntax::Block& block);
+  const syntax::Block* find(std::string_view name) const;
+
+ private:
+  const ReservoirIndex& index_;
+  std::size_t next_ = 0;                     // the first of `index_.blocks` not met yet
+  const syntax::Block* recent_ = nullptr;  // the last of them met
+};
+
 // The name a statement's first value gives (the last statement of the key, as lowering takes
 // it), or nothing.
 std::optional<std::string_view> named_by(const syntax::Block& block, Key key);

@@ -156,19 +156,19 @@ std::string_view amount_words(std::string_view dimension) {
 // judged; the run says the rest. A transfer whose source holds no line of its reactant is given
 // back, for the search of what may bring it there: its places are read here already.
 std::optional<Starved> check_transfer_kind(ValidationContext& context, const ModelProcess& process,
-                                           const ReservoirIndex& reservoirs) {
+                                           const ReservoirIndex& reservoirs, const ReservoirsInWalk& walk) {
   std::optional<Starved> starved;
   const syntax::Block& block = *process.block;
   if (!is_transfer(*process.variant)) return starved;
   const syntax::Value* reactant_value = counted_value(block, Key::Reactant);
   const auto [source, destination] = process_places(reservoirs, block);
-  const syntax::Block* drawn = source ? find_reservoir(reservoirs, *source) : nullptr;
+  const syntax::Block* drawn = source ? walk.find(*source) : nullptr;
   if (!process.variant->counts_sources) starved = starved_transfer(block, reactant_value, drawn);
   std::optional<std::string_view> reactant = name_in(reactant_value);
   std::optional<std::string_view> product = named_by(block, Key::Product);
   if (!reactant || !product || !source || !destination) return starved;
   // Most transfers deliver where they draw.
-  const syntax::Block* delivered = *destination == *source ? drawn : find_reservoir(reservoirs, *destination);
+  const syntax::Block* delivered = *destination == *source ? drawn : walk.find(*destination);
   if (drawn == nullptr || delivered == nullptr) return starved;
   // The reactant's line is read once, for whether it starts empty and for its kind.
   const syntax::Statement* drawn_line = pool_line(*drawn, *reactant);
@@ -249,7 +249,7 @@ void check_extents(ValidationContext& context, std::span<const ModelProcess> pro
 }  // namespace
 
 RunSupport::RunSupport(const syntax::ParseOutput& tree, const Resolution& resolution)
-    : tree_(tree), resolution_(resolution), reservoirs_(index_reservoirs(tree, resolution)) {
+    : tree_(tree), resolution_(resolution), reservoirs_(index_reservoirs(tree, resolution)), in_walk_(reservoirs_) {
   // Room for every process block at once: a list grown by doubling would hold up to twice that.
   std::size_t processes = 0;
   for (const BlockResolution& block : resolution.blocks) {
@@ -259,6 +259,7 @@ RunSupport::RunSupport(const syntax::ParseOutput& tree, const Resolution& resolu
 }
 
 void RunSupport::check_block(ValidationContext& context, const BlockSpec& kind, const syntax::Block& block) {
+  if (kind.kind == BlockKind::Reservoir) in_walk_.meet(block);
   if (kind.kind == BlockKind::Kinetics) {
     collect_into(context, by_block_, [&] {
       check_rate(context, block);
@@ -274,7 +275,7 @@ void RunSupport::check_block(ValidationContext& context, const BlockSpec& kind, 
   const ModelProcess& process = processes_.emplace_back(ModelProcess{&block, variant});
   collect_into(context, places_, [&] { check_transfer_place(context, process, reservoirs_); });
   collect_into(context, kinds_, [&] {
-    if (std::optional<Starved> found = check_transfer_kind(context, process, reservoirs_)) starved_.push_back(*found);
+    if (std::optional<Starved> found = check_transfer_kind(context, process, reservoirs_, in_walk_)) starved_.push_back(*found);
   });
 }
 

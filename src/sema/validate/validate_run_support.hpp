@@ -33,6 +33,7 @@ class RunSupport {
   const syntax::ParseOutput& tree_;
   const Resolution& resolution_;
   const ReservoirIndex reservoirs_;
+  ReservoirsInWalk in_walk_;  // over reservoirs_
   std::vector<ModelProcess> processes_;     // the model's processes, in file order
   std::vector<const syntax::Block*> models_;  // the MODEL blocks, in file order
   std::vector<Starved> starved_;
