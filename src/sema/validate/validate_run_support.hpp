@@ -24,6 +24,9 @@ namespace ovm::sema {
 class RunSupport {
  public:
   RunSupport(const syntax::ParseOutput& tree, const Resolution& resolution);
+  // The walk's finder points into the index the checks hold.
+  RunSupport(const RunSupport&) = delete;
+  RunSupport& operator=(const RunSupport&) = delete;
   // The checks of one block of a known kind.
   void check_block(ValidationContext& context, const BlockSpec& kind, const syntax::Block& block);
   // After the last block: the checks that read the whole model, and every finding in order.
