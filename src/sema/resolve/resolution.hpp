@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,6 +49,16 @@ struct Resolution {
   std::vector<ParameterLine> parameter_lines;
   diagnostics::Diagnostics diagnostics;
 };
+
+// The blocks of any of these kinds, counted from their entries alone: room for a list of them is
+// made at this count, where one grown by doubling would hold up to twice it.
+inline std::size_t blocks_of_kinds(const Resolution& resolution, std::initializer_list<BlockKind> kinds) {
+  std::size_t count = 0;
+  for (const BlockResolution& block : resolution.blocks) {
+    if (block.spec != nullptr && std::find(kinds.begin(), kinds.end(), block.spec->kind) != kinds.end()) ++count;
+  }
+  return count;
+}
 
 // The statements of the blocks of a known kind, the ones `statement_properties` holds one entry for.
 inline std::size_t statements_of_known_kinds(const syntax::ParseOutput& tree, const Resolution& resolution) {

@@ -62,12 +62,7 @@ void report_second(ValidationContext& context, const Attachment& attachment, con
 
 AttachedBlocks::AttachedBlocks(const syntax::ParseOutput& tree, const Resolution& resolution)
     : tree_(tree), resolution_(resolution) {
-  // A model attaches a block or two to each of its processes.
-  std::size_t count = 0;
-  for (const BlockResolution& block : resolution.blocks) {
-    count += block.spec != nullptr && (block.spec->kind == BlockKind::Fractionation || block.spec->kind == BlockKind::Kinetics);
-  }
-  met_.reserve(count);
+  met_.reserve(blocks_of_kinds(resolution, {BlockKind::Fractionation, BlockKind::Kinetics}));
 }
 
 void AttachedBlocks::meet_block(const BlockSpec& kind, const syntax::Block& block) {

@@ -250,12 +250,7 @@ void check_extents(ValidationContext& context, std::span<const ModelProcess> pro
 
 RunSupport::RunSupport(const syntax::ParseOutput& tree, const Resolution& resolution)
     : tree_(tree), resolution_(resolution), reservoirs_(index_reservoirs(tree, resolution)), in_walk_(reservoirs_) {
-  // Room for every process block at once: a list grown by doubling would hold up to twice that.
-  std::size_t processes = 0;
-  for (const BlockResolution& block : resolution.blocks) {
-    processes += block.spec != nullptr && block.spec->kind == BlockKind::Process ? 1 : 0;
-  }
-  processes_.reserve(processes);
+  processes_.reserve(blocks_of_kinds(resolution, {BlockKind::Process}));
 }
 
 void RunSupport::check_block(ValidationContext& context, const BlockSpec& kind, const syntax::Block& block) {
